@@ -1,0 +1,47 @@
+// DOS file services: handles on files and devices under DOS names.
+//
+// Every call returns a DosError (kDosOk on success) and hands results back through arguments.
+// "LPT1:" to "LPT3:" (also without the colon) open the printer port where the PC leads it; a port
+// that leads nowhere fails with kDosAccessDenied, like a printer that is off.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+enum class OpenMode { kRead, kWrite, kReadWrite };
+enum class SeekOrigin { kStart, kCurrent, kEnd };
+
+int DosCreate(std::string_view path, int& handle);  // create or truncate, read-write
+int DosOpen(std::string_view path, OpenMode mode, int& handle);
+// Opens for reading and writing, creating an empty file when there is none.
+int DosOpenOrCreate(std::string_view path, int& handle);
+int DosRead(int handle, void* buffer, size_t count, size_t& actual);
+int DosWrite(int handle, const void* data, size_t count, size_t& actual);
+int DosSeek(int handle, int64_t offset, SeekOrigin origin, int64_t& position);
+int DosFileLength(int handle, int64_t& length);
+int DosClose(int handle);
+void DosCloseAll();  // closes every handle of this program (done at exit)
+
+// Text form: reads the next line without its end. A line ends at CR LF, a lone CR or a lone LF;
+// a Ctrl+Z (26) ends the text. Returns false at the end of the file with nothing read.
+bool DosReadLine(int handle, std::string& line);
+// Writes text followed by CR LF.
+int DosWriteLine(int handle, std::string_view text);
+
+int DosDelete(std::string_view path);
+int DosRename(std::string_view from, std::string_view to);
+int DosMakeDirectory(std::string_view path);
+int DosRemoveDirectory(std::string_view path);
+
+// Attribute bits of a file: 1 read-only, 2 hidden, 4 system, 16 directory, 32 archive.
+int DosGetAttributes(std::string_view path, uint8_t& attributes);
+
+// Whole-file helpers over the calls above (true on success).
+bool DosReadWholeFile(std::string_view path, std::string& bytes);
+bool DosWriteWholeFile(std::string_view path, std::string_view bytes);
+
+}  // namespace platform

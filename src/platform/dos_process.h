@@ -1,0 +1,30 @@
+// The program's side of DOS process services: environment, command tail, ending, running a child.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Environment variable that carries a child's raw command tail (the text after the program name,
+// blanks included), so that a program sees its tail exactly as the batch line gave it.
+inline constexpr const char* kCommandTailEnv = "LNRPC_TAIL";
+
+// Value of an environment variable; "" when unset. Names compare without regard to case.
+std::string GetEnvironment(std::string_view name);
+
+// The raw command tail; without LNRPC_TAIL, the program's arguments joined with single blanks.
+std::string CommandTail();
+// Called once from main() so that CommandTail() can fall back on the arguments.
+void SetProgramArguments(int argc, char** argv);
+
+// Closes every handle and ends the program with the exit code.
+[[noreturn]] void DosExit(int exit_code);
+
+// Runs a program given by DOS path (a host executable, or a program that knows the PC) as a child
+// process with the raw tail, in the host directory of the current DOS directory, and waits for it.
+// Never runs through a host shell; the arguments are the tail split at blanks. Returns a DosError;
+// the child's exit code is handed back.
+int RunProgram(std::string_view dos_path, std::string_view tail, int& exit_code);
+
+}  // namespace platform

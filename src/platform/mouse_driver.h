@@ -1,0 +1,18 @@
+// The mouse driver of interrupt 33h (functions 0, 1, 2, 3, 4, 7, 8).
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// Whether a driver is installed: the PC's "driver present" flag stands in for the interrupt-vector
+// test of a real machine (lnrpc --no-mouse starts a PC without one).
+bool MouseDriverInstalled();
+
+// Issues interrupt 33h with AX, BX, CX and DX, and stores the registers the driver returns.
+// Function 0 answers AX = FFFFh and BX = 2 buttons when installed; 1 shows, 2 hides the pointer
+// (the driver counts them); 3 returns BX buttons, CX x, DX y; 4 moves the pointer (clamped into the
+// limits); 7 and 8 set the horizontal and vertical limits.
+void MouseInterrupt(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx);
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+// VGA services: display mode, bit planes, palette registers, text-mode cells.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/pc_memory.h"
+
+namespace platform {
+
+// Switching the mode clears the screen: graphics mode zeroes the planes, text mode fills the cells
+// with blanks on attribute 7 and homes the cursor. Palette registers are left as they are.
+void SetVideoMode(VideoMode mode);
+VideoMode GetVideoMode();
+
+uint8_t* VideoPlane(int plane);  // 38400 bytes
+void SetPaletteRegister(int index, uint8_t red, uint8_t green, uint8_t blue);  // 6-bit levels
+void MarkVideoChanged();  // bumps the generation so the PC presents the new picture
+
+// Colour attribute of one pixel, read back from the planes (tests and screen dumps).
+uint8_t ReadPixel(int x, int y);
+
+}  // namespace platform
