@@ -130,6 +130,10 @@ struct PrinterState {
 struct MachineState {
   std::atomic<uint8_t> power_off{0};   // set by the PC when it is switching off
   std::atomic<uint32_t> pc_pid{0};     // process id of lnrpc, 0 in a private block
+  // Bumped by Pc() each time a program attaches to the shared block (pc.cpp does this). RunProgram
+  // feeds typed keys to a child's standard input only while this has not changed since the child
+  // started: a program that knows the PC reads the key ring itself.
+  std::atomic<uint32_t> attach_count{0};
   char node[3]{'0', '1', '\0'};       // --node, handed to programs as LNRNODE
 };
 
