@@ -1,0 +1,94 @@
+// The interrupt 33h mouse driver over the PC's mouse state.
+#include "platform/mouse_driver.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/pc.h"
+
+namespace platform {
+namespace {
+
+constexpr uint16_t kResetAnswer = 0xFFFF;
+constexpr uint16_t kButtonCount = 2;
+
+int16_t Signed(uint16_t value) {
+  return static_cast<int16_t>(value);
+}
+
+// Keeps `position` within [low, high]; limits read from shared memory are put in order first.
+void ClampInto(std::atomic<int16_t>& position, int16_t low, int16_t high) {
+  if (low > high) std::swap(low, high);
+  position.store(std::clamp(position.load(), low, high));
+}
+
+void SetLimits(std::atomic<int16_t>& min, std::atomic<int16_t>& max, std::atomic<int16_t>& position,
+               uint16_t cx, uint16_t dx) {
+  int16_t low = Signed(cx);
+  int16_t high = Signed(dx);
+  if (low > high) std::swap(low, high);  // drivers accept the limits either way round
+  min.store(low);
+  max.store(high);
+  ClampInto(position, low, high);
+}
+
+}  // namespace
+
+bool MouseDriverInstalled() {
+  return Pc().mouse.driver_present.load() != 0;
+}
+
+void MouseInterrupt(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx) {
+  MouseState& mouse = Pc().mouse;
+  if (!MouseDriverInstalled()) {
+    // The vector leads to an IRET: no register changes, so a reset leaves AX = 0 (no driver).
+    return;
+  }
+  switch (ax) {
+    case 0:  // reset
+      mouse.min_x.store(0);
+      mouse.max_x.store(kScreenWidth - 1);
+      mouse.min_y.store(0);
+      mouse.max_y.store(kScreenHeight - 1);
+      mouse.x.store(kScreenWidth / 2);
+      mouse.y.store(kScreenHeight / 2);
+      mouse.show_counter.store(-1);
+      ax = kResetAnswer;
+      bx = kButtonCount;
+      break;
+    case 1: {  // show: the counter rises to 0 at most, where the pointer is visible
+      int16_t counter = mouse.show_counter.load();
+      while (counter < 0 && !mouse.show_counter.compare_exchange_weak(counter, counter + 1)) {
+      }
+      break;
+    }
+    case 2: {  // hide: every hide needs its own show
+      int16_t counter = mouse.show_counter.load();
+      while (counter > INT16_MIN &&
+             !mouse.show_counter.compare_exchange_weak(counter, counter - 1)) {
+      }
+      break;
+    }
+    case 3:  // status
+      bx = mouse.buttons.load() & 3;
+      cx = static_cast<uint16_t>(mouse.x.load());
+      dx = static_cast<uint16_t>(mouse.y.load());
+      break;
+    case 4:  // set position
+      mouse.x.store(Signed(cx));
+      mouse.y.store(Signed(dx));
+      ClampInto(mouse.x, mouse.min_x.load(), mouse.max_x.load());
+      ClampInto(mouse.y, mouse.min_y.load(), mouse.max_y.load());
+      break;
+    case 7:  // horizontal limits
+      SetLimits(mouse.min_x, mouse.max_x, mouse.x, cx, dx);
+      break;
+    case 8:  // vertical limits
+      SetLimits(mouse.min_y, mouse.max_y, mouse.y, cx, dx);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,139 @@
+// The BIOS key ring, the shift-state byte and Num Lock.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/bios_keyboard.h"
+#include "platform/pc.h"
+#include "platform/test_pc.h"
+
+namespace platform {
+namespace {
+
+class KeyboardTest : public ::testing::Test {
+ protected:
+  void SetUp() override { TestResetPc(); }
+};
+
+KeyStroke Key(uint8_t character, uint8_t scan) {
+  KeyStroke key;
+  key.character = character;
+  key.scan = scan;
+  return key;
+}
+
+TEST_F(KeyboardTest, RingHoldsFifteenKeysAndRefusesTheSixteenth) {
+  for (int i = 0; i < kKeyRingCapacity; ++i) {
+    EXPECT_TRUE(KeyboardStore(Key(static_cast<uint8_t>('a' + i), static_cast<uint8_t>(i + 1))))
+        << "key " << i;
+  }
+  EXPECT_EQ(KeyboardWaiting(), 15);
+  EXPECT_FALSE(KeyboardStore(Key('z', 44)));
+  EXPECT_FALSE(TestPushKey('z', 44));
+  EXPECT_EQ(KeyboardWaiting(), 15);
+
+  // Keys come out in the order they went in, with their scan codes; the refused one never does.
+  for (int i = 0; i < kKeyRingCapacity; ++i) {
+    KeyStroke key;
+    ASSERT_TRUE(KeyboardRead(key)) << "key " << i;
+    EXPECT_EQ(key.character, 'a' + i);
+    EXPECT_EQ(key.scan, i + 1);
+  }
+  KeyStroke none = Key(1, 2);
+  EXPECT_FALSE(KeyboardRead(none));
+  EXPECT_EQ(none.character, 1);  // untouched when nothing waits
+  EXPECT_EQ(none.scan, 2);
+}
+
+TEST_F(KeyboardTest, RingWrapsAroundItsEnd) {
+  // Move head and tail near the end of the ring, then run several laps through it.
+  int next_in = 0;
+  int next_out = 0;
+  for (int lap = 0; lap < 5; ++lap) {
+    for (int i = 0; i < 11; ++i) {
+      ASSERT_TRUE(KeyboardStore(Key(static_cast<uint8_t>(next_in), 0))) << next_in;
+      ++next_in;
+    }
+    for (int i = 0; i < 7; ++i) {
+      KeyStroke key;
+      ASSERT_TRUE(KeyboardRead(key));
+      EXPECT_EQ(key.character, next_out % 256);
+      ++next_out;
+    }
+    // The ring is full again at exactly 15 waiting keys, wherever head and tail stand.
+    while (KeyboardWaiting() < kKeyRingCapacity) {
+      ASSERT_TRUE(KeyboardStore(Key(static_cast<uint8_t>(next_in), 0)));
+      ++next_in;
+    }
+    EXPECT_FALSE(KeyboardStore(Key(0xEE, 0)));
+    while (KeyboardWaiting() > 0) {
+      KeyStroke key;
+      ASSERT_TRUE(KeyboardRead(key));
+      EXPECT_EQ(key.character, next_out % 256);
+      ++next_out;
+    }
+  }
+  EXPECT_EQ(next_in, next_out);
+}
+
+TEST_F(KeyboardTest, PeekLeavesTheKeyAndDiscardEmptiesTheRing) {
+  KeyStroke key;
+  EXPECT_FALSE(KeyboardPeek(key));
+  TestPushKey(0, 72);  // Up: an extended key
+  TestPushText("ab");
+  ASSERT_TRUE(KeyboardPeek(key));
+  EXPECT_EQ(key.character, 0);
+  EXPECT_EQ(key.scan, 72);
+  EXPECT_EQ(KeyboardWaiting(), 3);
+  ASSERT_TRUE(KeyboardRead(key));
+  EXPECT_EQ(key.scan, 72);
+  ASSERT_TRUE(KeyboardPeek(key));
+  EXPECT_EQ(key.character, 'a');
+  EXPECT_EQ(key.scan, 0);
+
+  KeyboardDiscard();
+  EXPECT_EQ(KeyboardWaiting(), 0);
+  EXPECT_FALSE(KeyboardRead(key));
+  // After a discard the ring takes its full 15 again.
+  for (int i = 0; i < kKeyRingCapacity; ++i) EXPECT_TRUE(TestPushKey('x', 45));
+  EXPECT_FALSE(TestPushKey('x', 45));
+}
+
+TEST_F(KeyboardTest, GarbledRingIndicesStayInsideTheRing) {
+  Pc().keyboard.head = 200;
+  Pc().keyboard.tail = 250;
+  const int waiting = KeyboardWaiting();
+  EXPECT_GE(waiting, 0);
+  EXPECT_LE(waiting, kKeyRingCapacity);
+  KeyStroke key;
+  for (int i = 0; i < 40; ++i) KeyboardRead(key);
+  EXPECT_EQ(KeyboardWaiting(), 0);
+  EXPECT_TRUE(KeyboardStore(Key('q', 16)));
+  ASSERT_TRUE(KeyboardRead(key));
+  EXPECT_EQ(key.character, 'q');
+}
+
+TEST_F(KeyboardTest, ShiftStateAndNumLock) {
+  EXPECT_EQ(KeyboardShiftState(), kShiftNumLock);  // a booted PC has Num Lock on
+
+  struct Case {
+    uint8_t before;
+    bool num_lock;
+    uint8_t after;
+  };
+  const std::vector<Case> cases = {
+      {0x00, true, 0x20},  {0x20, true, 0x20},  {0x20, false, 0x00},
+      {0x00, false, 0x00}, {0xFF, false, 0xDF},  // every other bit stays as it was
+      {0x83, true, 0xA3},  {0xA3, false, 0x83},
+  };
+  for (const Case& c : cases) {
+    TestSetShiftState(c.before);
+    EXPECT_EQ(KeyboardShiftState(), c.before);
+    KeyboardSetNumLock(c.num_lock);
+    EXPECT_EQ(KeyboardShiftState(), c.after)
+        << "before " << int{c.before} << " num lock " << c.num_lock;
+  }
+}
+
+}  // namespace
+}  // namespace platform
