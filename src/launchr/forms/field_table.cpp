@@ -71,12 +71,6 @@ int LineNumber(std::string_view line, int first, int last) {
   return negative ? -value : value;
 }
 
-std::string_view TrimTrailingBlanks(std::string_view text) {
-  size_t end = text.size();
-  while (end > 0 && text[end - 1] == ' ') --end;
-  return text.substr(0, end);
-}
-
 FieldDefinition ParseFieldLine(std::string_view line) {
   FieldDefinition f;
   f.type = LineColumn(line, 1);
@@ -95,13 +89,13 @@ FieldDefinition ParseFieldLine(std::string_view line) {
   f.right_aligned = LineColumn(line, 29) == '1';
   f.protection = LineColumn(line, 30);
   std::string_view tail = line.size() >= 38 ? line.substr(37) : std::string_view{};
-  f.caption = std::string(TrimTrailingBlanks(tail));
+  f.caption = TrimTrailingBlanks(tail);
   size_t comma = tail.find(',');
   if (comma == std::string_view::npos) {
     f.mask = f.caption;
   } else {
-    f.mask = std::string(TrimTrailingBlanks(tail.substr(0, comma)));
-    f.help_name = std::string(TrimTrailingBlanks(tail.substr(comma + 1)));
+    f.mask = TrimTrailingBlanks(tail.substr(0, comma));
+    f.help_name = TrimTrailingBlanks(tail.substr(comma + 1));
   }
   return f;
 }

@@ -20,6 +20,8 @@
 #include <string>
 #include <string_view>
 
+#include "launchr/data/fixed_text.h"  // TrimTrailingBlanks
+
 namespace launchr {
 
 inline constexpr int kFieldEntries = 90;
@@ -61,7 +63,6 @@ char LineColumn(std::string_view line, int column);
 // A numeric column: the number at its start with blanks ignored (an optional sign, then digits);
 // a blank column, or one that starts with anything else, reads as 0.
 int LineNumber(std::string_view line, int first, int last);
-std::string_view TrimTrailingBlanks(std::string_view text);
 
 // Decoded columns of a field line.
 struct FieldDefinition {
