@@ -75,6 +75,8 @@ PcMemory* AttachFromEnvironment(const char* handle) {
     munmap(address, sizeof(PcMemory));
     return fail(why);
   }
+  // Tells the PC that this program reads the key ring and the screen itself.
+  pc->machine.attach_count.fetch_add(1, std::memory_order_acq_rel);
   return pc;
 }
 
