@@ -1,0 +1,175 @@
+// The interrupt 33h mouse driver: each function as a table of register cases.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/mouse_driver.h"
+#include "platform/pc.h"
+#include "platform/test_pc.h"
+
+namespace platform {
+namespace {
+
+struct Registers {
+  uint16_t ax{0}, bx{0}, cx{0}, dx{0};
+};
+
+Registers Call(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
+  Registers r{ax, bx, cx, dx};
+  MouseInterrupt(r.ax, r.bx, r.cx, r.dx);
+  return r;
+}
+
+uint16_t U(int value) {
+  return static_cast<uint16_t>(value);
+}
+
+class MouseTest : public ::testing::Test {
+ protected:
+  void SetUp() override { TestResetPc(); }
+};
+
+TEST_F(MouseTest, ResetAnswersAndRestoresTheDriverState) {
+  EXPECT_TRUE(MouseDriverInstalled());
+  // Spoil everything reset restores.
+  Call(7, 0, 100, 200);
+  Call(8, 0, 50, 60);
+  Call(1);
+  Call(4, 0, 150, 55);
+  const Registers r = Call(0, 7, 8, 9);
+  EXPECT_EQ(r.ax, 0xFFFF);
+  EXPECT_EQ(r.bx, 2);
+  const MouseState& mouse = Pc().mouse;
+  EXPECT_EQ(mouse.show_counter.load(), -1);
+  EXPECT_EQ(mouse.x.load(), 320);
+  EXPECT_EQ(mouse.y.load(), 240);
+  EXPECT_EQ(mouse.min_x.load(), 0);
+  EXPECT_EQ(mouse.max_x.load(), 639);
+  EXPECT_EQ(mouse.min_y.load(), 0);
+  EXPECT_EQ(mouse.max_y.load(), 479);
+  // After a reset the whole screen is reachable again.
+  Call(4, 0, 639, 479);
+  const Registers status = Call(3);
+  EXPECT_EQ(status.cx, 639);
+  EXPECT_EQ(status.dx, 479);
+}
+
+TEST_F(MouseTest, WithoutADriverNothingAnswers) {
+  TestSetMousePresent(false);
+  EXPECT_FALSE(MouseDriverInstalled());
+  const int16_t x_before = Pc().mouse.x.load();
+  for (uint16_t function : {0, 1, 2, 3, 4, 7, 8, 9}) {
+    const Registers r = Call(function, 11, 22, 33);
+    EXPECT_EQ(r.ax, function) << "function " << function;
+    EXPECT_EQ(r.bx, 11) << "function " << function;
+    EXPECT_EQ(r.cx, 22) << "function " << function;
+    EXPECT_EQ(r.dx, 33) << "function " << function;
+  }
+  EXPECT_EQ(Pc().mouse.x.load(), x_before);
+  EXPECT_EQ(Pc().mouse.show_counter.load(), -1);
+}
+
+TEST_F(MouseTest, ShowAndHideAreCounted) {
+  // Each step: the function called and the counter after it. Show never lifts it above 0.
+  struct Step {
+    uint16_t function;
+    int counter;
+  };
+  const std::vector<Step> steps = {
+      {1, 0}, {1, 0}, {2, -1}, {2, -2}, {2, -3}, {1, -2}, {1, -1}, {1, 0}, {2, -1}, {0, -1},
+  };
+  Call(0);
+  for (size_t i = 0; i < steps.size(); ++i) {
+    Call(steps[i].function);
+    EXPECT_EQ(Pc().mouse.show_counter.load(), steps[i].counter) << "step " << i;
+  }
+  // A hide far below any show never wraps round to visible.
+  Pc().mouse.show_counter.store(INT16_MIN + 1);
+  Call(2);
+  Call(2);
+  EXPECT_EQ(Pc().mouse.show_counter.load(), INT16_MIN);
+}
+
+TEST_F(MouseTest, StatusReportsButtonsAndPosition) {
+  struct Case {
+    int x, y;
+    uint16_t buttons;
+  };
+  const std::vector<Case> cases = {
+      {0, 0, 0}, {632, 424, 1}, {0, 40, 2}, {639, 479, 3}, {17, 300, 0},
+  };
+  for (const Case& c : cases) {
+    TestSetMouse(c.x, c.y, c.buttons);
+    const Registers r = Call(3, 0xAAAA, 0xBBBB, 0xCCCC);
+    EXPECT_EQ(r.ax, 3);
+    EXPECT_EQ(r.bx, c.buttons) << c.x << "," << c.y;
+    EXPECT_EQ(r.cx, c.x);
+    EXPECT_EQ(r.dx, c.y);
+  }
+}
+
+TEST_F(MouseTest, SetPositionIsClampedIntoTheLimits) {
+  struct Case {
+    std::string name;
+    int min_x, max_x, min_y, max_y;  // limits set with functions 7 and 8
+    int x, y;                        // asked with function 4
+    int got_x, got_y;                // reported by function 3
+  };
+  const std::vector<Case> cases = {
+      {"inside", 0, 639, 0, 479, 100, 200, 100, 200},
+      {"start-up limits, bottom left", 0, 632, 40, 424, 1, 480, 1, 424},
+      {"beyond the right and top", 0, 632, 40, 424, 700, 0, 632, 40},
+      {"negative", 0, 639, 0, 479, -5, -300, 0, 0},
+      {"large unsigned is negative", 0, 639, 0, 479, 0xFFF0, 0x8000, 0, 0},
+      {"on the edges", 8, 16, 8, 16, 8, 16, 8, 16},
+      {"reversed limits", 632, 0, 424, 40, 1, 480, 1, 424},
+      {"single point", 300, 300, 200, 200, 0, 479, 300, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Call(0);
+    Call(7, 0, U(c.min_x), U(c.max_x));
+    Call(8, 0, U(c.min_y), U(c.max_y));
+    Call(4, 0, U(c.x), U(c.y));
+    const Registers r = Call(3);
+    EXPECT_EQ(static_cast<int16_t>(r.cx), c.got_x);
+    EXPECT_EQ(static_cast<int16_t>(r.dx), c.got_y);
+  }
+}
+
+TEST_F(MouseTest, NewLimitsPullThePointerInAndKeepItThere) {
+  Call(0);  // pointer at 320, 240
+  Call(7, 0, 0, 200);
+  EXPECT_EQ(Call(3).cx, 200);
+  Call(8, 0, 300, 100);  // given reversed: 100..300
+  EXPECT_EQ(Pc().mouse.min_y.load(), 100);
+  EXPECT_EQ(Pc().mouse.max_y.load(), 300);
+  EXPECT_EQ(Call(3).dx, 240);
+  Call(8, 0, 400, 450);
+  EXPECT_EQ(Call(3).dx, 400);
+  // Hardware movement stays inside them too.
+  TestSetMouse(639, 0, 0);
+  const Registers r = Call(3);
+  EXPECT_EQ(r.cx, 200);
+  EXPECT_EQ(r.dx, 400);
+}
+
+TEST_F(MouseTest, OtherFunctionsChangeNothing) {
+  Call(0);
+  for (uint16_t function : {5, 6, 9, 10, 11, 0x21, 0xFFFF}) {
+    const Registers r = Call(function, 1, 2, 3);
+    EXPECT_EQ(r.ax, function);
+    EXPECT_EQ(r.bx, 1);
+    EXPECT_EQ(r.cx, 2);
+    EXPECT_EQ(r.dx, 3);
+  }
+  const MouseState& mouse = Pc().mouse;
+  EXPECT_EQ(mouse.x.load(), 320);
+  EXPECT_EQ(mouse.y.load(), 240);
+  EXPECT_EQ(mouse.show_counter.load(), -1);
+  EXPECT_EQ(mouse.max_x.load(), 639);
+}
+
+}  // namespace
+}  // namespace platform
