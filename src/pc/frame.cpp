@@ -109,12 +109,12 @@ void DrawArrow(Frame& frame, int x, int y) {
   }
 }
 
-// In text mode the driver's pointer is the cell under it with its colours inverted (the usual
-// software cursor, screen mask 77FFh and cursor mask 7700h); the driver counts positions in a
-// virtual 640 x 200 screen, 8 x 8 per cell.
+// In text mode the pointer is the cell under it with its colours inverted (the usual software
+// cursor: screen mask 77FFh, cursor mask 7700h). The driver counts in pixels of the frame in either
+// mode, so the cell is the one drawn under that pixel.
 void DrawTextPointer(const PcMemory& pc, const FrameOptions& options, Frame& frame, int x, int y) {
   const int col = std::clamp(x / 8, 0, platform::kTextColumns - 1);
-  const int row = std::clamp(y / 8, 0, platform::kTextRows - 1);
+  const int row = std::clamp((y - kTextTopLine) / 16, 0, platform::kTextRows - 1);
   const uint16_t cell = static_cast<uint16_t>(
       (pc.video.text_cells[row * platform::kTextColumns + col] & 0x77FF) ^ 0x7700);
   Pixel fg = 0;

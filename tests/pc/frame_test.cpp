@@ -227,13 +227,22 @@ TEST_F(FrameTest, TextModePointerInvertsTheCellUnderIt) {
   SetCell(5, 10, 'M', 0x1E);
   memory_->video.cursor_visible = 0;
   memory_->mouse.show_counter = 0;
-  memory_->mouse.x = 10 * 8 + 3;  // the driver counts 8 x 8 per cell in text mode
-  memory_->mouse.y = 5 * 8 + 7;
+  memory_->mouse.x = 10 * 8 + 3;  // a pixel inside the cell as the frame shows it
+  memory_->mouse.y = kTextTopLine + 5 * 16 + 15;
   const Frame frame = Render();
   // Attribute 1Eh becomes (1Eh & 77h) ^ 77h = 61h: blue on brown.
   ExpectCell(frame, 5, 10, 'M', TextColour(1), TextColour(6));
   memory_->mouse.show_counter = -1;
   ExpectCell(Render(), 5, 10, 'M', TextColour(14), TextColour(1));
+  // Over the black bars the pointer stays on the nearest row.
+  SetCell(0, 0, 'T', 0x07);
+  SetCell(24, 0, 'B', 0x07);
+  memory_->mouse.show_counter = 0;
+  memory_->mouse.x = 0;
+  memory_->mouse.y = 0;
+  ExpectCell(Render(), 0, 0, 'T', TextColour(0), TextColour(7));
+  memory_->mouse.y = kFrameHeight - 1;
+  ExpectCell(Render(), 24, 0, 'B', TextColour(0), TextColour(7));
 }
 
 TEST(BlinkPhases, FollowTheVgaFrameCounter) {
