@@ -28,8 +28,8 @@ constexpr uint8_t kDefaultPalette[16][3] = {
     {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
 };
 
-PcMemory g_private_pc;
-std::atomic<PcMemory*> g_active_pc{nullptr};
+constinit PcMemory g_private_pc;
+constinit std::atomic<PcMemory*> g_active_pc{nullptr};
 std::once_flag g_attach_once;
 
 std::string ShmObjectName(const char* handle) {
