@@ -1,0 +1,118 @@
+#include "pc/audio.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/spin_lock.h"
+
+namespace pc {
+
+ToneSynth::ToneSynth(int sample_rate) : sample_rate_(std::max(sample_rate, 1)) {}
+
+bool ToneSynth::Queue(uint32_t frequency_hz, uint32_t duration_ms) {
+  if (duration_ms == 0) return true;
+  const uint32_t tail = tail_.load(std::memory_order_relaxed);
+  if (tail - head_.load(std::memory_order_acquire) >= kQueueSlots) return false;
+  queue_[tail % kQueueSlots] = Tone{frequency_hz, duration_ms};
+  tail_.store(tail + 1, std::memory_order_release);
+  return true;
+}
+
+int ToneSynth::Waiting() const {
+  return static_cast<int>(tail_.load(std::memory_order_acquire) -
+                          head_.load(std::memory_order_acquire));
+}
+
+bool ToneSynth::Start() {
+  const uint32_t head = head_.load(std::memory_order_relaxed);
+  if (head == tail_.load(std::memory_order_acquire)) return false;
+  const Tone tone = queue_[head % kQueueSlots];
+  head_.store(head + 1, std::memory_order_release);
+  remaining_samples_ = uint64_t{tone.duration_ms} * static_cast<uint64_t>(sample_rate_) / 1000;
+  // The phase runs through 2^32 per period; a square wave is high in the first half.
+  const bool audible = tone.frequency_hz > 0 && tone.frequency_hz <= kHighestHz &&
+                       uint64_t{tone.frequency_hz} * 2 < static_cast<uint64_t>(sample_rate_);
+  phase_step_ = audible ? static_cast<uint32_t>((uint64_t{tone.frequency_hz} << 32) /
+                                                static_cast<uint64_t>(sample_rate_))
+                        : 0;
+  phase_ = 0;
+  return true;
+}
+
+void ToneSynth::Fill(int16_t* out, int count) {
+  int i = 0;
+  while (i < count) {
+    if (remaining_samples_ == 0 && !Start()) {
+      std::fill(out + i, out + count, int16_t{0});
+      return;
+    }
+    const int run = static_cast<int>(std::min<uint64_t>(remaining_samples_, count - i));
+    if (phase_step_ == 0) {
+      std::fill(out + i, out + i + run, int16_t{0});
+    } else {
+      for (int k = 0; k < run; ++k) {
+        out[i + k] = phase_ < 0x80000000u ? kAmplitude : static_cast<int16_t>(-kAmplitude);
+        phase_ += phase_step_;
+      }
+    }
+    i += run;
+    remaining_samples_ -= static_cast<uint64_t>(run);
+  }
+}
+
+SpeakerAudio::SpeakerAudio() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    std::fprintf(stderr, "lnrpc: no sound (%s)\n", SDL_GetError());
+    return;
+  }
+  SDL_AudioSpec want{};
+  want.freq = 48000;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 512;  // about 10 ms: a tone starts without a noticeable delay
+  want.callback = &SpeakerAudio::Callback;
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (device_ == 0) {
+    std::fprintf(stderr, "lnrpc: no sound (%s)\n", SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  synth_ = std::make_unique<ToneSynth>(have.freq);
+  SDL_PauseAudioDevice(device_, 0);  // the device opens paused; the synth is ready now
+}
+
+SpeakerAudio::~SpeakerAudio() {
+  if (device_ == 0) return;
+  SDL_CloseAudioDevice(device_);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+uint32_t QueueNewTones(platform::SpeakerState& speaker, uint32_t seen, ToneSynth& synth) {
+  if (speaker.tone_count.load(std::memory_order_acquire) == seen) return seen;
+  platform::SpinLockGuard guard(speaker.lock);
+  const uint32_t count = speaker.tone_count.load(std::memory_order_acquire);
+  if (count - seen > static_cast<uint32_t>(platform::kToneLogSlots)) {
+    seen = count - platform::kToneLogSlots;  // older entries are overwritten
+  }
+  for (; seen != count; ++seen) {
+    const platform::ToneRecord& tone = speaker.log[seen % platform::kToneLogSlots];
+    synth.Queue(tone.frequency_hz, tone.duration_ms);
+  }
+  return seen;
+}
+
+void SpeakerAudio::Update(platform::SpeakerState& speaker) {
+  if (synth_) seen_ = QueueNewTones(speaker, seen_, *synth_);
+}
+
+void SpeakerAudio::Callback(void* user, Uint8* stream, int length_bytes) {
+  auto* self = static_cast<SpeakerAudio*>(user);
+  self->synth_->Fill(reinterpret_cast<int16_t*>(stream),
+                     length_bytes / static_cast<int>(sizeof(int16_t)));
+}
+
+}  // namespace pc

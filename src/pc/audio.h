@@ -1,0 +1,73 @@
+// The PC speaker through the host's sound: the tones programs log become a square wave.
+#pragma once
+
+#include <SDL2/SDL_audio.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "platform/pc_memory.h"
+
+namespace pc {
+
+// Turns queued tones into samples, one after the other, silence when none is waiting. One thread
+// queues (the presenter), another takes samples (the audio callback); neither ever waits for the
+// other, so a slow sound device can never hold up the PC.
+class ToneSynth {
+ public:
+  static constexpr int kQueueSlots = 64;
+  static constexpr int16_t kAmplitude = 6000;    // a speaker's plain beep, well below full scale
+  static constexpr uint32_t kHighestHz = 20000;  // above this a tone is inaudible: silence instead
+
+  explicit ToneSynth(int sample_rate);
+
+  // Adds a tone after those waiting; false when the queue is full (the tone is dropped).
+  bool Queue(uint32_t frequency_hz, uint32_t duration_ms);
+  // Tones waiting, not counting the one sounding now.
+  int Waiting() const;
+  // Writes `count` mono samples.
+  void Fill(int16_t* out, int count);
+
+ private:
+  struct Tone {
+    uint32_t frequency_hz{0};
+    uint32_t duration_ms{0};
+  };
+  bool Start();  // takes the next tone from the queue into the current one
+
+  int sample_rate_{0};
+  Tone queue_[kQueueSlots]{};
+  std::atomic<uint32_t> head_{0};  // next tone to take (consumer)
+  std::atomic<uint32_t> tail_{0};  // next free slot (producer)
+  uint64_t remaining_samples_{0};  // of the tone sounding now
+  uint32_t phase_{0};              // 2^32 per period
+  uint32_t phase_step_{0};         // 0 for a silent tone
+};
+
+// Queues the tones logged after the first `seen` of them and returns how many the log holds now
+// (the log's lock is held only while they are copied). Tones the log has already overwritten, or
+// that find the queue full, are lost.
+uint32_t QueueNewTones(platform::SpeakerState& speaker, uint32_t seen, ToneSynth& synth);
+
+// The host's audio output playing the PC's tone log. Without a sound device the PC stays silent.
+class SpeakerAudio {
+ public:
+  SpeakerAudio();
+  ~SpeakerAudio();
+  SpeakerAudio(const SpeakerAudio&) = delete;
+  SpeakerAudio& operator=(const SpeakerAudio&) = delete;
+
+  bool Playing() const { return device_ != 0; }
+  // Queues every tone logged since the last call.
+  void Update(platform::SpeakerState& speaker);
+
+ private:
+  static void Callback(void* user, Uint8* stream, int length_bytes);
+
+  SDL_AudioDeviceID device_{0};
+  std::unique_ptr<ToneSynth> synth_;
+  uint32_t seen_{0};  // tones of the log already queued
+};
+
+}  // namespace pc
