@@ -1,0 +1,38 @@
+// Fixed-width text fields and 16-bit integers as LAUNCHR's data files store them: text padded with
+// blanks and never terminated, integers signed little-endian, flags set by a capital "X".
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace launchr {
+
+// The text without its trailing blanks.
+std::string TrimTrailingBlanks(std::string_view text);
+// The text without leading and trailing blanks.
+std::string TrimBlanks(std::string_view text);
+
+// Stores text in a field of `width` bytes: cut to the width, padded with blanks.
+void PutFixedText(char* field, size_t width, std::string_view text);
+// The field's text with trailing blanks removed.
+std::string FixedText(const char* field, size_t width);
+// The field's text as stored, all `width` bytes.
+std::string RawFixedText(const char* field, size_t width);
+bool IsBlankText(std::string_view text);
+
+inline bool FlagSet(char flag) {
+  return flag == 'X';
+}
+
+int16_t GetInt16(const uint8_t* bytes);
+void PutInt16(uint8_t* bytes, int16_t value);
+
+// Value of the number at the start of a text: leading blanks are skipped, then decimal digits are
+// taken up to the first other character; no digits give 0. A value too large for the caller's
+// purpose saturates at kLeadingNumberLimit instead of wrapping.
+inline constexpr int kLeadingNumberLimit = 999999;
+int LeadingNumber(std::string_view text);
+
+}  // namespace launchr

@@ -1,0 +1,186 @@
+#include "launchr/data/help_file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "launchr/data/fixed_text.h"
+#include "platform/dos_error.h"
+#include "platform/dos_file.h"
+
+namespace launchr {
+
+// Layout of the help file: record k (k >= 1) at byte (k - 1) * 82, no header.
+//   offset  width  field
+//        0      2  HelpMenu   int16 (0 in a free record)
+//        2      2  HelpEntry  int16 (0 in a free record)
+//        4     78  HelpText   text
+namespace {
+
+constexpr size_t kHelpMenu = 0;
+constexpr size_t kHelpEntry = 2;
+constexpr size_t kHelpText = 4;
+constexpr int kLargestNumber = 32767;
+
+bool ValidPair(int m, int e) {
+  return m >= 1 && m <= kLargestNumber && e >= 1 && e <= kLargestNumber;
+}
+
+HelpLine MakeLine(int m, int e, std::string_view text) {
+  HelpLine line;
+  line.HelpMenu = static_cast<int16_t>(m);
+  line.HelpEntry = static_cast<int16_t>(e);
+  PutFixedText(line.HelpText, kHelpTextWidth, text);
+  return line;
+}
+
+// The open help file and the length the loop below keeps up to date as it writes.
+struct HelpFile {
+  int handle{-1};
+  int64_t length{0};
+
+  bool Open() {
+    if (platform::DosOpenOrCreate(kHelpFileName, handle) != platform::kDosOk) {
+      handle = -1;
+      if (platform::DosOpen(kHelpFileName, platform::OpenMode::kRead, handle) != platform::kDosOk) {
+        handle = -1;
+        return false;
+      }
+    }
+    if (platform::DosFileLength(handle, length) != platform::kDosOk) length = 0;
+    return true;
+  }
+  void Close() {
+    if (handle >= 0) platform::DosClose(handle);
+    handle = -1;
+  }
+  // Reads the record at p, as far as the file goes (blanks after).
+  bool Read(int64_t p, HelpLine& line) const {
+    uint8_t bytes[kHelpLineBytes]{};
+    const auto want = static_cast<size_t>(std::min<int64_t>(length - p, kHelpLineBytes));
+    size_t actual = 0;
+    int64_t position = 0;
+    const bool ok =
+        platform::DosSeek(handle, p, platform::SeekOrigin::kStart, position) == platform::kDosOk &&
+        platform::DosRead(handle, bytes, want, actual) == platform::kDosOk;
+    line = DecodeHelpLine(bytes, ok ? actual : 0);
+    return ok;
+  }
+  bool Write(int64_t p, const uint8_t* data, size_t count) {
+    int64_t position = 0;
+    size_t actual = 0;
+    if (platform::DosSeek(handle, p, platform::SeekOrigin::kStart, position) != platform::kDosOk ||
+        platform::DosWrite(handle, data, count, actual) != platform::kDosOk || actual != count) {
+      return false;
+    }
+    length = std::max<int64_t>(length, p + static_cast<int64_t>(count));
+    return true;
+  }
+  bool Write(int64_t p, const HelpLine& line) {
+    const HelpLineBytes bytes = EncodeHelpLine(line);
+    return Write(p, bytes.data(), bytes.size());
+  }
+};
+
+}  // namespace
+
+HelpLineBytes EncodeHelpLine(const HelpLine& line) {
+  HelpLineBytes bytes{};
+  PutInt16(bytes.data() + kHelpMenu, line.HelpMenu);
+  PutInt16(bytes.data() + kHelpEntry, line.HelpEntry);
+  std::memcpy(bytes.data() + kHelpText, line.HelpText, kHelpTextWidth);
+  return bytes;
+}
+
+HelpLine DecodeHelpLine(const uint8_t* data, size_t length) {
+  HelpLineBytes bytes;
+  bytes.fill(' ');
+  if (data != nullptr && length > 0)
+    std::memcpy(bytes.data(), data, std::min(length, bytes.size()));
+  HelpLine line;
+  line.HelpMenu = GetInt16(bytes.data() + kHelpMenu);
+  line.HelpEntry = GetInt16(bytes.data() + kHelpEntry);
+  std::memcpy(line.HelpText, bytes.data() + kHelpText, kHelpTextWidth);
+  return line;
+}
+
+std::vector<std::string> ReadHelpLines(int m, int e, int limit) {
+  std::vector<std::string> lines;
+  if (!ValidPair(m, e) || limit <= 0) return lines;
+  HelpFile file;
+  if (!file.Open()) return lines;
+  HelpLine line;
+  for (int64_t p = 0; p < file.length && static_cast<int>(lines.size()) < limit;
+       p += kHelpLineBytes) {
+    if (!file.Read(p, line)) break;
+    if (line.HelpMenu == m && line.HelpEntry == e) {
+      lines.push_back(RawFixedText(line.HelpText, kHelpTextWidth));
+    }
+  }
+  file.Close();
+  return lines;
+}
+
+bool WriteHelpLines(int m, int e, const std::vector<std::string>& given) {
+  if (!ValidPair(m, e)) return false;
+  // n = number of the last non-blank line; the lines as they will be stored.
+  std::vector<std::string> lines;
+  int n = 0;
+  for (size_t i = 0; i < given.size() && i < static_cast<size_t>(kMaxHelpLines); ++i) {
+    std::string text(kHelpTextWidth, ' ');
+    PutFixedText(text.data(), kHelpTextWidth, given[i]);
+    lines.push_back(text);
+    if (!IsBlankText(text)) n = static_cast<int>(i) + 1;
+  }
+
+  HelpFile file;
+  if (!file.Open()) return false;
+  bool ok = true;
+  int w = 0;  // lines written so far
+  HelpLine line;
+  const HelpLine free_line = MakeLine(0, 0, "");
+  // Records stand on 82-byte boundaries; the position moves one whole record per step, so a
+  // partial last record counts as one and new records are appended after it, never inside it.
+  for (int64_t p = 0; ok;) {
+    if (p >= file.length) {  // END
+      if (w == n) break;
+      if (p > file.length) {
+        // Complete a partial last record with blanks so that the appended record stays aligned.
+        const std::string blanks(static_cast<size_t>(p - file.length), ' ');
+        ok =
+            file.Write(file.length, reinterpret_cast<const uint8_t*>(blanks.data()), blanks.size());
+        if (!ok) break;
+      }
+      ++w;
+      ok = file.Write(p, MakeLine(m, e, lines[static_cast<size_t>(w - 1)]));
+      p += kHelpLineBytes;
+      if (w == n) break;
+      continue;
+    }
+    if (!file.Read(p, line)) {
+      ok = false;
+      break;
+    }
+    const bool own = line.HelpMenu == m && line.HelpEntry == e;
+    const bool free = line.HelpMenu == 0 && line.HelpEntry == 0;
+    if (own || free) {
+      if (w == n) {
+        if (own) ok = file.Write(p, free_line);
+      } else {
+        ++w;
+        const std::string& text = lines[static_cast<size_t>(w - 1)];
+        if (own) {
+          ok = file.Write(p + static_cast<int64_t>(kHelpText),
+                          reinterpret_cast<const uint8_t*>(text.data()), kHelpTextWidth);
+        } else {
+          ok = file.Write(p, MakeLine(m, e, text));
+        }
+      }
+    }
+    p += kHelpLineBytes;
+  }
+  file.Close();
+  return ok;
+}
+
+}  // namespace launchr

@@ -1,0 +1,97 @@
+// The menu file "launchr.CF1": one 18527-byte MenuRecord per menu, record 1 the main menu. The
+// file is opened once at start-up and stays open for the whole run; one record is in memory.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace launchr {
+
+inline constexpr const char* kMenuFileName = "launchr.CF1";
+inline constexpr size_t kMenuEntryBytes = 183;
+inline constexpr size_t kMenuHeadBytes = 44;
+inline constexpr int kMenuEntryCount = 101;
+inline constexpr size_t kMenuRecordBytes = kMenuHeadBytes + kMenuEntryCount * kMenuEntryBytes;
+inline constexpr size_t kMenuTitleWidth = 40;
+static_assert(kMenuRecordBytes == 18527);
+
+using MenuEntryBytes = std::array<uint8_t, kMenuEntryBytes>;
+using MenuHeadBytes = std::array<uint8_t, kMenuHeadBytes>;
+
+// Text fields are blank-padded and never terminated; HasHelp is a flag set by "X".
+struct MenuEntry {
+  char Description[40]{};
+  char Drive{0};
+  char Directory[50]{};
+  char Command[50]{};
+  char Kind{0};  // "P" program, "S" sub-menu, "C" command list, blank unused
+  int16_t SubMenu{0};
+  char HasHelp{0};
+  char Password[8]{};
+  char Reserved[30]{};
+};
+
+struct MenuRecord {
+  char Title[40]{};  // blank: the record is free
+  int16_t ParentMenu{0};
+  int16_t ParentEntry{0};
+  MenuEntry Entries[kMenuEntryCount]{};  // entry i (1 to 101) is Entries[i - 1]
+};
+
+// The single record in memory: the menu on screen, or the one maintenance is editing.
+extern MenuRecord CurrentMenuRecord;
+
+// Entry i (1 to 101) of a record; i outside that range is clamped into it.
+MenuEntry& EntryOf(MenuRecord& record, int i);
+const MenuEntry& EntryOf(const MenuRecord& record, int i);
+
+// 183 blanks with SubMenu 0.
+MenuEntry BlankMenuEntry();
+// Blank title, both parent numbers 0, every entry blank with SubMenu 0.
+MenuRecord BlankMenuRecord();
+// Record 1 of a new file: BlankMenuRecord titled "MAIN MENU".
+MenuRecord NewMainMenuRecord();
+
+MenuEntryBytes EncodeMenuEntry(const MenuEntry& entry);
+// Reads `length` bytes; missing bytes are taken from a blank entry.
+MenuEntry DecodeMenuEntry(const uint8_t* bytes, size_t length);
+// Whole records: `bytes` holds kMenuRecordBytes.
+void EncodeMenuRecord(const MenuRecord& record, uint8_t* bytes);
+// Reads `length` bytes; missing bytes are taken from BlankMenuRecord.
+MenuRecord DecodeMenuRecord(const uint8_t* bytes, size_t length);
+
+// Opens the menu file for the run, creating it (record 1 only) when it is missing or empty. A
+// write-protected file is opened for reading. False when it cannot be opened.
+bool OpenMenuFile();
+void CloseMenuFile();
+bool MenuFileIsOpen();
+
+// Byte offset of record n (n >= 1).
+int64_t MenuRecordOffset(int n);
+// Whether record n starts before the end of the file.
+bool MenuRecordInFile(int n);
+
+// Reads record n. A record that starts at or past the end of the file reads as BlankMenuRecord; a
+// record cut short by the end of the file is read as far as it goes, blank after. False (and the
+// blank record) when the file is not open, n < 1 or the read fails.
+// Writes extend a short file with blanks up to the record written.
+bool ReadMenuRecord(int n, MenuRecord& record);
+bool ReadMenuRecord(int n);  // into CurrentMenuRecord
+bool WriteMenuRecord(int n, const MenuRecord& record);
+bool WriteMenuRecord(int n);  // from CurrentMenuRecord
+
+// Entry i (1 to 101) of record n, 183 bytes; past the end of the file it reads as a blank entry.
+bool ReadMenuEntry(int n, int i, MenuEntry& entry);
+bool WriteMenuEntry(int n, int i, const MenuEntry& entry);
+
+// The 40-byte title of record n as stored (blank past the end of the file).
+std::string ReadMenuTitle(int n);
+// Rewrites the first 44 bytes of record n in place: title, parent menu, parent entry.
+bool WriteMenuHead(int n, std::string_view title, int16_t parent_menu, int16_t parent_entry);
+// Writes 44 blanks over the head of record n, which frees it; its entries stay in the file.
+bool WriteBlankMenuHead(int n);
+
+}  // namespace launchr

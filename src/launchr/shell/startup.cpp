@@ -1,0 +1,80 @@
+#include "launchr/shell/startup.h"
+
+#include <algorithm>
+#include <string>
+
+#include "launchr/data/fixed_text.h"
+#include "launchr/data/menu_file.h"
+#include "launchr/data/settings_file.h"
+#include "launchr/shell/launch_batch.h"
+#include "launchr/shell/main_menu.h"
+#include "platform/bios_clock.h"
+#include "platform/bios_keyboard.h"
+#include "platform/dos_process.h"
+
+namespace launchr {
+
+namespace {
+
+// Record numbers are 16-bit in the files (ParentMenu, SubMenu), so no menu lies beyond this.
+constexpr int kLargestMenuNumber = 32767;
+
+}  // namespace
+
+MenuPosition ParseCommandTail(std::string_view raw_tail) {
+  const std::string tail = TrimBlanks(raw_tail);
+  MenuPosition position;
+  if (tail == "1") return position;
+  const std::string_view rest = std::string_view(tail).substr(std::min<size_t>(2, tail.size()));
+  const size_t blank = rest.find(' ');
+  position.menu = LeadingNumber(rest.substr(0, blank));
+  position.entry = blank == std::string_view::npos ? 0 : LeadingNumber(rest.substr(blank + 1));
+  if (position.menu < 1 || position.menu > kLargestMenuNumber) return MenuPosition{};
+  position.entry = std::clamp(position.entry, 1, kMenuEntryCount);
+  return position;
+}
+
+MenuPosition ClampMenuPosition(MenuPosition position) {
+  if (position.menu == 1) return position;
+  if (!MenuRecordInFile(position.menu) || IsBlankText(ReadMenuTitle(position.menu))) {
+    return MenuPosition{};
+  }
+  return position;
+}
+
+bool TypeIntoKeyboard(std::string_view text) {
+  for (char c : text) {
+    if (!platform::KeyboardStore(platform::KeyStroke{static_cast<uint8_t>(c), 0})) return false;
+  }
+  return true;
+}
+
+int LaunchrMain() {
+  ResetSharedState();
+  ReadEnvironmentSettings();
+  const std::string tail = TrimBlanks(platform::CommandTail());
+  // Keys typed while LAUNCHR was loading are thrown away.
+  platform::KeyboardDiscard();
+
+  if (tail.empty()) {
+    // First start: the start form makes the batch file run LAUNCHR with the tail "1"; typing the
+    // batch file's name makes the command interpreter run it as soon as LAUNCHR has ended. When
+    // the file cannot be written, nothing is typed, so no older batch file is run instead.
+    if (!WriteStartForm()) return 1;
+    platform::KeyboardDiscard();
+    TypeIntoKeyboard(LaunchBatchName() + "\r");
+    return 0;
+  }
+
+  MenuPosition position = ParseCommandTail(tail);
+  LoadSettings();
+  OpenMenuFile();
+  position = ClampMenuPosition(position);
+  CurrentMenu = position.menu;
+  CurrentEntry = position.entry;
+  IdleSeconds = SaverSeconds(Settings);
+  platform::RandomSeedFromClock();
+  return EnterMainMenu();
+}
+
+}  // namespace launchr

@@ -1,0 +1,29 @@
+// Start-up: shared state, environment, command tail, the first start's batch handshake, the data
+// files and the hand-over to the main menu.
+#pragma once
+
+#include <string_view>
+
+#include "launchr/shell/shared_state.h"
+
+namespace launchr {
+
+// Runs LAUNCHR from start to end and returns its exit code.
+int LaunchrMain();
+
+// The menu position a non-empty command tail names (leading and trailing blanks are ignored):
+// "1" is menu 1, entry 1; any other tail skips its first two characters and splits the rest at its
+// first blank into the menu number and the entry number. Numbers that no record or entry can have
+// are clamped: a menu below 1 or beyond 32767 becomes menu 1 (entry 1), an entry outside 1 to 101
+// the nearest of the two.
+MenuPosition ParseCommandTail(std::string_view tail);
+
+// With the menu file open: a menu whose record does not exist (it starts at or past the end of
+// the file, or it is free) becomes menu 1 with entry 1.
+MenuPosition ClampMenuPosition(MenuPosition position);
+
+// Stores each character in the keyboard buffer with scan code 0. Stops at the first keystroke the
+// full buffer refuses and returns false then.
+bool TypeIntoKeyboard(std::string_view text);
+
+}  // namespace launchr
