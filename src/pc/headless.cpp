@@ -1,0 +1,247 @@
+#include "pc/headless.h"
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "pc/cp437.h"
+#include "pc/frame.h"
+#include "pc/png_file.h"
+#include "pc/screen_text.h"
+#include "platform/spin_lock.h"
+
+namespace pc {
+namespace {
+
+// Each turn lets the programs run this long before looking again.
+constexpr int kTurnSleepMs = 2;
+// The screen's text is read again at most this often while nothing says it changed.
+constexpr int kRereadMs = 100;
+
+bool PushKey(platform::PcMemory& pc, uint16_t word) {
+  platform::KeyboardState& kb = pc.keyboard;
+  const platform::SpinLockGuard guard(kb.lock);
+  const uint8_t head = kb.head % platform::kKeyRingSlots;
+  const uint8_t tail = kb.tail % platform::kKeyRingSlots;
+  const uint8_t next = static_cast<uint8_t>((tail + 1) % platform::kKeyRingSlots);
+  if (next == head) return false;
+  kb.ring[tail] = word;
+  kb.tail = next;
+  return true;
+}
+
+std::string Quoted(const std::string& cp437) {
+  return "\"" + Cp437ToUtf8(cp437) + "\"";
+}
+
+}  // namespace
+
+HeadlessPresenter::HeadlessPresenter(std::vector<ScriptCommand> script, std::string script_name,
+                                     bool follow_script, std::FILE* report)
+    : script_(std::move(script)),
+      script_name_(std::move(script_name)),
+      follow_script_(follow_script),
+      report_(report) {}
+
+void HeadlessPresenter::RecordTones(platform::PcMemory& pc) {
+  platform::SpeakerState& speaker = pc.speaker;
+  const platform::SpinLockGuard guard(speaker.lock);
+  const uint32_t count = speaker.tone_count.load();
+  // Entries older than the log's 64 slots have been overwritten.
+  if (count - tones_seen_ > static_cast<uint32_t>(platform::kToneLogSlots)) {
+    tones_seen_ = count - platform::kToneLogSlots;
+  }
+  for (; tones_seen_ != count; ++tones_seen_) {
+    tones_.push_back(speaker.log[tones_seen_ % platform::kToneLogSlots]);
+  }
+}
+
+const std::vector<std::string>& HeadlessPresenter::ScreenLines(platform::PcMemory& pc,
+                                                               int64_t now_ms) {
+  const uint32_t generation = pc.video.generation.load();
+  const uint8_t mode = pc.video.mode.load();
+  if (lines_ms_ < 0 || generation != lines_generation_ || mode != lines_mode_ ||
+      now_ms - lines_ms_ >= kRereadMs) {
+    lines_ = ReadScreenLines(pc);
+    lines_generation_ = generation;
+    lines_mode_ = mode;
+    lines_ms_ = now_ms;
+  }
+  return lines_;
+}
+
+void HeadlessPresenter::Fail(platform::PcMemory& pc, int exit_code, const std::string& what) {
+  exit_code_ = exit_code;
+  finished_ = true;
+  const ScriptCommand& cmd = script_[next_];
+  std::fprintf(report_, "%s:%d: %s\n  %s\n", script_name_.c_str(), cmd.line, what.c_str(),
+               cmd.source.c_str());
+  if (exit_code == kExitExpectationFailed) {
+    std::fprintf(report_, "Screen text:\n");
+    for (const std::string& line : ReadScreenLines(pc)) {
+      std::fprintf(report_, "  |%s\n", Cp437ToUtf8(line).c_str());
+    }
+  }
+  std::fflush(report_);
+}
+
+bool HeadlessPresenter::Step(platform::PcMemory& pc, const PcStatus& status) {
+  const ScriptCommand& cmd = script_[next_];
+  const int64_t now = status.uptime_ms;
+  if (!started_) {
+    started_ = true;
+    started_ms_ = now;
+    next_key_ = 0;
+  }
+  const int64_t waited = now - started_ms_;
+
+  switch (cmd.op) {
+    case ScriptOp::kType: {
+      if (!status.program_running) {
+        Fail(pc, kExitExpectationFailed, "the PC is switched off; nothing reads the keys");
+        return false;
+      }
+      while (next_key_ < cmd.keys.size()) {
+        const ScriptKey& key = cmd.keys[next_key_];
+        const uint8_t state = pc.keyboard.shift_state.load();
+        std::optional<uint16_t> word;
+        uint8_t new_state = state;
+        if (!key.named && held_ == 0) {
+          word = CharacterWord(key.character);
+        } else {
+          PcKey pc_key = key.key;
+          uint8_t modifiers = key.modifiers;
+          if (!key.named) {
+            // A character typed while shift keys are held: its key, with Shift if it needs it.
+            const uint16_t plain = CharacterWord(key.character);
+            pc_key = static_cast<PcKey>(plain >> 8);
+            const BiosKeyEntry* entry = FindBiosKey(pc_key);
+            if (entry != nullptr && entry->normal != plain) modifiers |= platform::kShiftLeft;
+          }
+          const KeyPress press = PressKey(pc_key, static_cast<uint8_t>(state | modifiers));
+          word = press.word;
+          if (!key.named && !word && pc_key == PcKey::kNone) word = key.character;
+          // Only the toggles stay changed; the modifiers of a key name are let go at once.
+          constexpr uint8_t kToggles = platform::kShiftNumLock | platform::kShiftCapsLock |
+                                       platform::kShiftScrollLock | platform::kShiftInsert;
+          new_state = static_cast<uint8_t>((state & ~kToggles) | (press.shift_state & kToggles));
+        }
+        if (word && !PushKey(pc, *word)) {
+          if (waited > kKeyRingWaitMs) {
+            Fail(pc, kExitExpectationFailed, "the keyboard buffer stayed full; nothing reads it");
+          }
+          return false;  // wait for room
+        }
+        if (new_state != state) pc.keyboard.shift_state.store(new_state);
+        ++next_key_;
+      }
+      return true;
+    }
+    case ScriptOp::kHold:
+      held_ |= cmd.shift_bits;
+      pc.keyboard.shift_state.fetch_or(cmd.shift_bits);
+      return true;
+    case ScriptOp::kRelease:
+      held_ = static_cast<uint8_t>(held_ & ~cmd.shift_bits);
+      pc.keyboard.shift_state.fetch_and(static_cast<uint8_t>(~cmd.shift_bits));
+      return true;
+    case ScriptOp::kMouse: {
+      platform::MouseState& mouse = pc.mouse;
+      const int min_x = mouse.min_x.load(), max_x = mouse.max_x.load();
+      const int min_y = mouse.min_y.load(), max_y = mouse.max_y.load();
+      const int x = cmd.x < min_x ? min_x : cmd.x > max_x ? max_x : cmd.x;
+      const int y = cmd.y < min_y ? min_y : cmd.y > max_y ? max_y : cmd.y;
+      mouse.x.store(static_cast<int16_t>(x));
+      mouse.y.store(static_cast<int16_t>(y));
+      mouse.buttons.store(cmd.buttons);
+      return true;
+    }
+    case ScriptOp::kWait:
+      return waited >= cmd.ms;
+    case ScriptOp::kWaitText:
+      if (ScreenShows(ScreenLines(pc, now), cmd.text)) return true;
+      // Once the PC is off nothing changes the screen any more.
+      if (waited >= cmd.ms || !status.program_running) {
+        Fail(pc, kExitExpectationFailed,
+             Quoted(cmd.text) + " did not appear within " + std::to_string(cmd.ms) + " ms");
+      }
+      return false;
+    case ScriptOp::kExpectText:
+      if (ScreenShows(ReadScreenLines(pc), cmd.text)) return true;
+      Fail(pc, kExitExpectationFailed, Quoted(cmd.text) + " is not on the screen");
+      return false;
+    case ScriptOp::kExpectNoText:
+      if (!ScreenShows(ReadScreenLines(pc), cmd.text)) return true;
+      Fail(pc, kExitExpectationFailed, Quoted(cmd.text) + " is on the screen");
+      return false;
+    case ScriptOp::kScreenshot: {
+      Frame frame;
+      FrameOptions options;
+      options.blink_on = true;
+      options.cursor_on = true;
+      options.draw_pointer = true;
+      RenderFrame(pc, options, frame);
+      std::string error;
+      if (!WritePng(cmd.text, frame, error)) {
+        Fail(pc, kExitScriptError, error);
+        return false;
+      }
+      return true;
+    }
+    case ScriptOp::kDumpText: {
+      std::ofstream out(cmd.text, std::ios::binary | std::ios::trunc);
+      std::vector<std::string> lines = ReadScreenLines(pc);
+      while (!lines.empty() && lines.back().empty()) lines.pop_back();
+      for (const std::string& line : lines) out << Cp437ToUtf8(line) << '\n';
+      out.close();
+      if (!out) {
+        Fail(pc, kExitScriptError, "cannot write " + cmd.text);
+        return false;
+      }
+      return true;
+    }
+    case ScriptOp::kWaitExit:
+      if (!status.program_running) return true;
+      if (waited >= cmd.ms) {
+        Fail(pc, kExitExpectationFailed,
+             "the PC did not switch itself off within " + std::to_string(cmd.ms) + " ms");
+      }
+      return false;
+    case ScriptOp::kExpectTone:
+      for (const platform::ToneRecord& tone : tones_) {
+        if (tone.frequency_hz == cmd.hz) return true;
+      }
+      {
+        std::string heard;
+        for (const platform::ToneRecord& tone : tones_) {
+          heard += (heard.empty() ? "" : ", ") + std::to_string(tone.frequency_hz) + " Hz";
+        }
+        Fail(pc, kExitExpectationFailed,
+             "no tone of " + std::to_string(cmd.hz) +
+                 " Hz has sounded (heard: " + (heard.empty() ? std::string("none") : heard) + ")");
+      }
+      return false;
+  }
+  return true;
+}
+
+bool HeadlessPresenter::Turn(platform::PcMemory& pc, const PcStatus& status) {
+  RecordTones(pc);
+  if (!follow_script_) {
+    if (!status.program_running) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kTurnSleepMs));
+    return true;
+  }
+  while (!finished_ && next_ < script_.size()) {
+    if (!Step(pc, status)) {
+      if (finished_) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(kTurnSleepMs));
+      return true;
+    }
+    ++next_;
+    started_ = false;
+  }
+  return false;  // the script is at its end: the PC switches off
+}
+
+}  // namespace pc

@@ -1,0 +1,59 @@
+// The headless backend: no display; follows a script (or, without one, runs until the PC switches
+// itself off), records the tones sounded, and gives the script's verdict as lnrpc's exit code.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "pc/backend.h"
+#include "pc/script.h"
+#include "platform/pc_memory.h"
+
+namespace pc {
+
+inline constexpr int kExitPassed = 0;
+inline constexpr int kExitExpectationFailed = 1;
+inline constexpr int kExitScriptError = 2;
+
+// How long a `type` waits for the program to make room in a full key ring.
+inline constexpr int kKeyRingWaitMs = 10000;
+
+class HeadlessPresenter : public Presenter {
+ public:
+  // `script_name` prefixes messages; `report` receives them (stderr in lnrpc).
+  HeadlessPresenter(std::vector<ScriptCommand> script, std::string script_name, bool follow_script,
+                    std::FILE* report);
+
+  bool Turn(platform::PcMemory& pc, const PcStatus& status) override;
+  int ExitCode() const override { return exit_code_; }
+
+  const std::vector<platform::ToneRecord>& tones() const { return tones_; }
+
+ private:
+  // Runs the current command as far as it goes now; true when it is done.
+  bool Step(platform::PcMemory& pc, const PcStatus& status);
+  void RecordTones(platform::PcMemory& pc);
+  const std::vector<std::string>& ScreenLines(platform::PcMemory& pc, int64_t now_ms);
+  void Fail(platform::PcMemory& pc, int exit_code, const std::string& what);
+
+  std::vector<ScriptCommand> script_;
+  std::string script_name_;
+  bool follow_script_{true};
+  std::FILE* report_{nullptr};
+  size_t next_{0};
+  bool started_{false};  // the current command has begun (waits keep their start time)
+  int64_t started_ms_{0};
+  size_t next_key_{0};  // type: the next keystroke to store
+  uint8_t held_{0};     // shift keys held by `hold`
+  int exit_code_{kExitPassed};
+  bool finished_{false};
+  std::vector<platform::ToneRecord> tones_;
+  uint32_t tones_seen_{0};
+  std::vector<std::string> lines_;
+  uint32_t lines_generation_{0};
+  uint8_t lines_mode_{0};
+  int64_t lines_ms_{-1};
+};
+
+}  // namespace pc

@@ -1,0 +1,277 @@
+#include "pc/machine.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "platform/bios_clock.h"
+#include "platform/pc.h"
+#include "platform/shared_pc.h"
+
+namespace pc {
+namespace fs = std::filesystem;
+namespace {
+
+std::string UpperCase(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string Absolute(const std::string& dir) {
+  std::error_code ec;
+  fs::path p = fs::absolute(dir, ec);
+  if (ec) return dir;
+  fs::path canonical = fs::weakly_canonical(p, ec);
+  if (!ec) p = canonical;
+  std::string s = p.lexically_normal().string();
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  return s;
+}
+
+void CopyBounded(char* out, size_t size, const std::string& text) {
+  const size_t n = std::min(text.size(), size - 1);
+  std::memcpy(out, text.data(), n);
+  out[n] = '\0';
+}
+
+bool WaitForExit(pid_t pid, int& status, int timeout_ms) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    const pid_t r = waitpid(pid, &status, WNOHANG);
+    if (r == pid || (r < 0 && errno == ECHILD)) return true;
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+}  // namespace
+
+bool ResolveDrives(const PcOptions& options, const std::string& home, const std::string& xdg_data,
+                   std::array<std::string, 26>& roots, std::string& error) {
+  roots = {};
+  std::string data = xdg_data;
+  if (data.empty() || data[0] != '/') data = home.empty() ? "" : home + "/.local/share";
+  if (!data.empty()) roots[2] = data + "/launchr/drive_c";
+  if (!home.empty()) roots[3] = home;
+  roots[25] = "/";
+  for (int d = 0; d < 26; ++d) {
+    if (!options.drives[d].empty()) roots[d] = options.drives[d];
+  }
+  if (roots[2].empty()) {
+    error = "no home directory for the C: drive; give one with --drive C=DIR";
+    return false;
+  }
+  for (int d = 0; d < 26; ++d) {
+    if (roots[d].empty()) continue;
+    roots[d] = Absolute(roots[d]);
+    std::error_code ec;
+    if (d != 2 && !fs::is_directory(roots[d], ec)) {
+      if (options.drives[d].empty()) {
+        roots[d].clear();  // a default that does not exist here: no such drive
+        continue;
+      }
+      error =
+          std::string("drive ") + static_cast<char>('A' + d) + ": " + roots[d] + " is no directory";
+      return false;
+    }
+    if (roots[d].size() >= static_cast<size_t>(platform::kHostPathBytes)) {
+      error = std::string("drive ") + static_cast<char>('A' + d) + ": path too long";
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string PcPathFromHost(const std::string& host_path, const std::array<std::string, 26>& roots) {
+  std::string out = "C:\\";
+  size_t start = 0;
+  while (start <= host_path.size()) {
+    size_t end = host_path.find(':', start);
+    if (end == std::string::npos) end = host_path.size();
+    std::string dir = host_path.substr(start, end - start);
+    start = end + 1;
+    if (dir.empty() || dir[0] != '/') continue;
+    dir = fs::path(dir).lexically_normal().string();
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    // The drive with the longest directory that holds it.
+    int best = -1;
+    size_t best_length = 0;
+    for (int d = 0; d < 26; ++d) {
+      const std::string& root = roots[d];
+      if (root.empty()) continue;
+      const bool holds = root == "/" || dir == root ||
+                         (dir.size() > root.size() && dir.compare(0, root.size(), root) == 0 &&
+                          dir[root.size()] == '/');
+      if (holds && (best < 0 || root.size() > best_length)) {
+        best = d;
+        best_length = root.size();
+      }
+    }
+    if (best < 0) continue;
+    std::string rest = roots[best] == "/" ? dir.substr(1) : dir.substr(roots[best].size());
+    while (!rest.empty() && rest[0] == '/') rest.erase(0, 1);
+    for (char& c : rest) {
+      if (c == '/') c = '\\';
+    }
+    const std::string entry =
+        std::string(1, static_cast<char>('A' + best)) + ":\\" + UpperCase(rest);
+    if (entry == "C:\\") continue;
+    out += ";" + entry;
+  }
+  return out;
+}
+
+std::string PrinterTarget(const std::string& target) {
+  if (target.empty() || target[0] == '|') return target;
+  return Absolute(target);
+}
+
+std::vector<std::string> BootEnvironment(char** host_environment, const std::string& shm_name,
+                                         const std::string& node, const std::string& pc_path) {
+  static const char* const kOwn[] = {"LNRPC_SHM", "LNRPC_TAIL", "LNRNODE", "COMSPEC", "PATH"};
+  std::vector<std::string> env;
+  for (char** e = host_environment; e != nullptr && *e != nullptr; ++e) {
+    const std::string entry = *e;
+    const std::string name = UpperCase(entry.substr(0, entry.find('=')));
+    bool own = false;
+    for (const char* o : kOwn) own = own || name == o;
+    if (!own) env.push_back(entry);
+  }
+  env.push_back(std::string(platform::kPcMemoryEnv) + "=" + shm_name);
+  env.push_back("LNRNODE=" + node);
+  env.push_back("COMSPEC=C:\\COMMAND.EXE");
+  env.push_back("PATH=" + pc_path);
+  return env;
+}
+
+Machine::~Machine() {
+  PowerOff();
+  if (memory_ != nullptr) platform::DestroySharedPcMemory(memory_, shm_name_);
+  memory_ = nullptr;
+}
+
+bool Machine::Create(const PcOptions& options, const std::array<std::string, 26>& roots,
+                     std::string& error) {
+  memory_ = platform::CreateSharedPcMemory(shm_name_);
+  if (memory_ == nullptr) {
+    error = "cannot create the PC's shared memory";
+    return false;
+  }
+  platform::PcMemory& pc = *memory_;
+  platform::UsePcMemory(memory_);
+  for (int d = 0; d < 26; ++d) {
+    CopyBounded(pc.dos.drive_root[d], sizeof pc.dos.drive_root[d], roots[d]);
+    pc.dos.current_dir[d][0] = '\0';
+  }
+  pc.dos.current_drive.store(2);
+  for (int p = 0; p < 3; ++p) {
+    const std::string target = PrinterTarget(options.printers[p]);
+    if (target.size() >= static_cast<size_t>(platform::kHostPathBytes)) {
+      error = "--lpt" + std::to_string(p + 1) + ": target too long";
+      return false;
+    }
+    CopyBounded(pc.printers.target[p], sizeof pc.printers.target[p], target);
+  }
+  node_ = options.node;
+  CopyBounded(pc.machine.node, sizeof pc.machine.node, node_);
+  pc.mouse.driver_present.store(options.no_mouse ? 0 : 1);
+  if (options.clock) {
+    const ClockStart& c = *options.clock;
+    platform::ClockStartAt(c.year, c.month, c.day, c.hour, c.minute, c.second);
+  }
+  return true;
+}
+
+bool Machine::Boot(const std::string& program, const std::string& pc_path, std::string& error) {
+  const std::vector<std::string> env = BootEnvironment(environ, shm_name_, node_, pc_path);
+  std::vector<char*> envp;
+  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  std::string arg0 = program;
+  std::string arg1 = "/P";
+  char* argv[] = {arg0.data(), arg1.data(), nullptr};
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  // The programs read their keys from the PC, never from the host terminal.
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addchdir_np(&actions, memory_->dos.drive_root[2]);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  // Its own process group, so that switching off ends every program the PC runs.
+  posix_spawnattr_setpgroup(&attributes, 0);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  sigaddset(&defaults, SIGINT);
+  sigaddset(&defaults, SIGTERM);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  const int rc = posix_spawn(&child_, program.c_str(), &actions, &attributes, argv, envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  if (rc != 0) {
+    child_ = -1;
+    error = "cannot start " + program + ": " + std::strerror(rc);
+    return false;
+  }
+  running_ = true;
+  return true;
+}
+
+bool Machine::Poll() {
+  if (!running_) return false;
+  int status = 0;
+  const pid_t r = waitpid(child_, &status, WNOHANG);
+  if (r == 0) return true;
+  running_ = false;
+  if (r == child_) {
+    exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  if (memory_ != nullptr) memory_->machine.power_off.store(1);
+  EndProcessGroup();
+  return false;
+}
+
+void Machine::EndProcessGroup() {
+  if (child_ > 0) {
+    kill(-child_, SIGKILL);  // anything the interpreter left behind
+  }
+}
+
+void Machine::PowerOff() {
+  if (memory_ != nullptr) memory_->machine.power_off.store(1);
+  if (!running_) {
+    EndProcessGroup();
+    child_ = -1;
+    return;
+  }
+  running_ = false;
+  int status = 0;
+  // The interpreter ends by itself when it sees the PC switching off; give it a moment, then
+  // end the whole group.
+  if (!WaitForExit(child_, status, 200)) {
+    kill(-child_, SIGTERM);
+    if (!WaitForExit(child_, status, 1000)) {
+      kill(-child_, SIGKILL);
+      WaitForExit(child_, status, 5000);
+    }
+  }
+  EndProcessGroup();
+  exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  child_ = -1;
+}
+
+}  // namespace pc

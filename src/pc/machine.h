@@ -1,0 +1,66 @@
+// The machine: the shared PcMemory block, its settings, and the command interpreter running on it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "pc/options.h"
+#include "platform/pc_memory.h"
+
+namespace pc {
+
+// Absolute host directories of the drives: those given with --drive, and the defaults (C: under
+// the XDG data directory, D: the home directory, Z: the host's root). False with a message when a
+// directory given for a drive other than C: does not exist or a path is too long for the block.
+bool ResolveDrives(const PcOptions& options, const std::string& home, const std::string& xdg_data,
+                   std::array<std::string, 26>& roots, std::string& error);
+
+// The PC's PATH: C:\ and then each absolute directory of the host's PATH, reached through the
+// drive whose directory holds it (Z: for the host's root): "/usr/bin" -> "Z:\USR\BIN".
+std::string PcPathFromHost(const std::string& host_path, const std::array<std::string, 26>& roots);
+
+// A host printer target as the block keeps it: files absolute (programs run elsewhere), pipes
+// ("|command") as given.
+std::string PrinterTarget(const std::string& target);
+
+// The environment the interpreter starts with: the host's, less the PC's own variables, plus
+// LNRPC_SHM, LNRNODE, COMSPEC and the PC's PATH.
+std::vector<std::string> BootEnvironment(char** host_environment, const std::string& shm_name,
+                                         const std::string& node, const std::string& pc_path);
+
+class Machine {
+ public:
+  Machine() = default;
+  ~Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  // Creates the shared block and fills it from the options and drives.
+  bool Create(const PcOptions& options, const std::array<std::string, 26>& roots,
+              std::string& error);
+  // Starts `program /P` in the host directory of C:\ with the boot environment.
+  bool Boot(const std::string& program, const std::string& pc_path, std::string& error);
+  // True while the interpreter runs; notices its end (and switches the PC off).
+  bool Poll();
+  // Switches the PC off: tells the programs, then ends whatever of them is still running.
+  void PowerOff();
+
+  platform::PcMemory& memory() { return *memory_; }
+  int exit_code() const { return exit_code_; }
+  pid_t child() const { return child_; }
+
+ private:
+  void EndProcessGroup();
+
+  platform::PcMemory* memory_{nullptr};
+  std::string shm_name_;
+  std::string node_{"01"};
+  pid_t child_{-1};
+  bool running_{false};
+  int exit_code_{0};
+};
+
+}  // namespace pc

@@ -1,0 +1,110 @@
+// lnrpc: the PC LAUNCHR runs on.
+#include <signal.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pc/headless.h"
+#include "pc/machine.h"
+#include "pc/options.h"
+#include "pc/pc_loop.h"
+#include "pc/provision.h"
+#include "pc/script.h"
+
+#ifndef LNR_VERSION
+#define LNR_VERSION "0"
+#endif
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+
+void OnStopSignal(int) {
+  g_stop.store(true);
+}
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+int Usage(const std::string& error) {
+  std::fprintf(stderr, "lnrpc: %s\nTry 'lnrpc --help' for the options.\n", error.c_str());
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  pc::PcOptions options;
+  std::string error;
+  if (!pc::ParseOptions(args, options, error)) return Usage(error);
+  if (options.show_help) {
+    std::fputs(pc::UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (options.show_version) {
+    std::printf("lnrpc %s\n", LNR_VERSION);
+    return 0;
+  }
+
+  // The script is read whole before the PC boots, so that a mistake in it costs no boot.
+  std::vector<pc::ScriptCommand> script;
+  if (!options.script_path.empty()) {
+    std::ifstream in(options.script_path, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "lnrpc: cannot read the script %s\n", options.script_path.c_str());
+      return pc::kExitScriptError;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!pc::ParseScript(text.str(), script, error)) {
+      std::fprintf(stderr, "lnrpc: %s: %s\n", options.script_path.c_str(), error.c_str());
+      return pc::kExitScriptError;
+    }
+  }
+  if (!options.headless) {
+    // The window backend is not part of this build yet.
+    std::fprintf(stderr, "lnrpc: no window backend; run with --headless\n");
+    return 1;
+  }
+
+  std::array<std::string, 26> roots;
+  if (!pc::ResolveDrives(options, Env("HOME"), Env("XDG_DATA_HOME"), roots, error)) {
+    return Usage(error);
+  }
+  if (!pc::ProvisionDriveC(roots[2], pc::SourcesBeside(pc::ProgramDirectory()), error)) {
+    std::fprintf(stderr, "lnrpc: %s\n", error.c_str());
+    return 1;
+  }
+
+  pc::Machine machine;
+  if (!machine.Create(options, roots, error)) {
+    std::fprintf(stderr, "lnrpc: %s\n", error.c_str());
+    return 1;
+  }
+  std::unique_ptr<pc::Presenter> presenter = std::make_unique<pc::HeadlessPresenter>(
+      std::move(script), options.script_path, !options.script_path.empty(), stderr);
+
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+
+  const std::string pc_path = pc::PcPathFromHost(Env("PATH"), roots);
+  if (!machine.Boot(roots[2] + "/COMMAND", pc_path, error)) {
+    std::fprintf(stderr, "lnrpc: %s\n", error.c_str());
+    return 1;
+  }
+  return pc::RunPcLoop(machine, *presenter, &g_stop);
+}

@@ -1,0 +1,173 @@
+#include "pc/options.h"
+
+#include <cctype>
+#include <cstdio>
+
+namespace pc {
+namespace {
+
+bool AllDigits(const std::string& s, size_t from, size_t count) {
+  if (from + count > s.size()) return false;
+  for (size_t i = from; i < from + count; ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+  }
+  return true;
+}
+
+int Number(const std::string& s, size_t from, size_t count) {
+  int n = 0;
+  for (size_t i = from; i < from + count; ++i) n = n * 10 + (s[i] - '0');
+  return n;
+}
+
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+// Takes the value of an option given either as "--opt VALUE" or "--opt=VALUE".
+bool TakeValue(const std::vector<std::string>& args, size_t& i, const std::string& name,
+               const std::string& inline_value, bool has_inline, std::string& value,
+               std::string& error) {
+  if (has_inline) {
+    value = inline_value;
+    return true;
+  }
+  if (i + 1 >= args.size()) {
+    error = "option " + name + " needs a value";
+    return false;
+  }
+  value = args[++i];
+  return true;
+}
+
+}  // namespace
+
+bool ParseClock(const std::string& text, ClockStart& clock) {
+  // YYYY-MM-DD HH:MM:SS
+  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' ||
+      text[16] != ':')
+    return false;
+  if (!AllDigits(text, 0, 4) || !AllDigits(text, 5, 2) || !AllDigits(text, 8, 2) ||
+      !AllDigits(text, 11, 2) || !AllDigits(text, 14, 2) || !AllDigits(text, 17, 2))
+    return false;
+  ClockStart c;
+  c.year = Number(text, 0, 4);
+  c.month = Number(text, 5, 2);
+  c.day = Number(text, 8, 2);
+  c.hour = Number(text, 11, 2);
+  c.minute = Number(text, 14, 2);
+  c.second = Number(text, 17, 2);
+  if (c.year < 1980 || c.year > 2099 || c.month < 1 || c.month > 12 || c.day < 1 ||
+      c.day > DaysInMonth(c.year, c.month) || c.hour > 23 || c.minute > 59 || c.second > 59)
+    return false;
+  clock = c;
+  return true;
+}
+
+bool ParseOptions(const std::vector<std::string>& args, PcOptions& options, std::string& error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::string inline_value;
+    bool has_inline = false;
+    if (name.rfind("--", 0) == 0) {
+      const size_t eq = name.find('=');
+      if (eq != std::string::npos) {
+        inline_value = name.substr(eq + 1);
+        name.resize(eq);
+        has_inline = true;
+      }
+    }
+    auto no_value = [&]() {
+      if (has_inline) error = "option " + name + " takes no value";
+      return !has_inline;
+    };
+    std::string value;
+    if (name == "--help" || name == "-h") {
+      if (!no_value()) return false;
+      options.show_help = true;
+    } else if (name == "--version") {
+      if (!no_value()) return false;
+      options.show_version = true;
+    } else if (name == "--headless") {
+      if (!no_value()) return false;
+      options.headless = true;
+    } else if (name == "--no-mouse") {
+      if (!no_value()) return false;
+      options.no_mouse = true;
+    } else if (name == "--drive") {
+      if (!TakeValue(args, i, name, inline_value, has_inline, value, error)) return false;
+      if (value.size() < 3 || value[1] != '=' ||
+          !std::isalpha(static_cast<unsigned char>(value[0]))) {
+        error = "--drive wants L=DIR (a drive letter A to Z, '=', a host directory), not \"" +
+                value + "\"";
+        return false;
+      }
+      const int drive = std::toupper(static_cast<unsigned char>(value[0])) - 'A';
+      if (drive < 0 || drive >= 26) {
+        error = "--drive: no such drive letter in \"" + value + "\"";
+        return false;
+      }
+      options.drives[drive] = value.substr(2);
+    } else if (name == "--script") {
+      if (!TakeValue(args, i, name, inline_value, has_inline, value, error)) return false;
+      if (value.empty()) {
+        error = "--script needs a file name";
+        return false;
+      }
+      options.script_path = value;
+      options.headless = true;
+    } else if (name == "--clock") {
+      if (!TakeValue(args, i, name, inline_value, has_inline, value, error)) return false;
+      ClockStart clock;
+      if (!ParseClock(value, clock)) {
+        error = "--clock wants \"YYYY-MM-DD HH:MM:SS\" (a real date, years 1980 to 2099), not \"" +
+                value + "\"";
+        return false;
+      }
+      options.clock = clock;
+    } else if (name == "--lpt1" || name == "--lpt2" || name == "--lpt3") {
+      if (!TakeValue(args, i, name, inline_value, has_inline, value, error)) return false;
+      if (value.empty() || value == "|") {
+        error = name + " needs a file or |command";
+        return false;
+      }
+      options.printers[name[5] - '1'] = value;
+    } else if (name == "--node") {
+      if (!TakeValue(args, i, name, inline_value, has_inline, value, error)) return false;
+      if (value.empty() || value.size() > 2 || !AllDigits(value, 0, value.size())) {
+        error = "--node wants a workstation number of one or two digits, not \"" + value + "\"";
+        return false;
+      }
+      options.node = value.size() == 1 ? "0" + value : value;
+    } else {
+      error = name.rfind("-", 0) == 0 ? "unknown option " + name
+                                      : "unexpected argument \"" + name + "\"";
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string UsageText() {
+  return "Usage: lnrpc [OPTION]...\n"
+         "Starts the LAUNCHR PC: boots its C: drive and runs AUTOEXEC.BAT, in a window.\n"
+         "\n"
+         "  --drive L=DIR     map drive L: to host directory DIR (repeatable); an empty or\n"
+         "                    missing C: directory is set up with COMMAND and LAUNCHR\n"
+         "  --headless        run without a display\n"
+         "  --script FILE     follow the script FILE headless; exit 0 when every\n"
+         "                    expectation held, 1 when one failed, 2 for a script error\n"
+         "  --clock \"YYYY-MM-DD HH:MM:SS\"   start the PC's clock there (it runs on)\n"
+         "  --lpt1 TARGET     where LPT1: leads: a file, or |command (also --lpt2, --lpt3)\n"
+         "  --node NN         workstation number, handed to programs as LNRNODE (default 01)\n"
+         "  --no-mouse        a PC without a mouse driver\n"
+         "  --help            show this text\n"
+         "  --version         show the version\n"
+         "\n"
+         "Defaults: C: is $XDG_DATA_HOME/launchr/drive_c (~/.local/share/launchr/drive_c),\n"
+         "D: is your home directory, Z: the host's root directory.\n";
+}
+
+}  // namespace pc

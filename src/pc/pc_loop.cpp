@@ -1,0 +1,25 @@
+#include "pc/pc_loop.h"
+
+#include <chrono>
+
+namespace pc {
+
+int RunPcLoop(Machine& machine, Presenter& presenter, const std::atomic<bool>* stop) {
+  const auto power_on = std::chrono::steady_clock::now();
+  PcStatus status;
+  for (;;) {
+    if (stop != nullptr && stop->load()) break;
+    if (status.program_running && !machine.Poll()) {
+      status.program_running = false;
+      status.exit_code = machine.exit_code();
+    }
+    status.uptime_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now() - power_on)
+                           .count();
+    if (!presenter.Turn(machine.memory(), status)) break;
+  }
+  machine.PowerOff();
+  return presenter.ExitCode();
+}
+
+}  // namespace pc

@@ -1,0 +1,175 @@
+#include "pc/provision.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace pc {
+namespace fs = std::filesystem;
+namespace {
+
+std::string UpperCase(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Writes `target` from `source` by way of a temporary file in the same folder.
+bool CopyInto(const fs::path& source, const fs::path& target, bool executable, std::string& error) {
+  std::error_code ec;
+  const fs::path temporary = target.parent_path() / (".lnrpc-" + std::to_string(getpid()) + "-" +
+                                                     target.filename().string());
+  fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, ec);
+  if (!ec && executable) {
+    fs::permissions(temporary,
+                    fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                    fs::perm_options::add, ec);
+  }
+  if (!ec) fs::rename(temporary, target, ec);
+  if (ec) {
+    fs::remove(temporary, ec);
+    error = "cannot copy " + source.string() + " to " + target.string();
+    return false;
+  }
+  return true;
+}
+
+bool WriteText(const fs::path& target, const std::string& text, std::string& error) {
+  const fs::path temporary = target.parent_path() / (".lnrpc-" + std::to_string(getpid()) + "-" +
+                                                     target.filename().string());
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out) {
+      error = "cannot write " + target.string();
+      return false;
+    }
+  }
+  std::error_code ec;
+  fs::rename(temporary, target, ec);
+  if (ec) {
+    fs::remove(temporary, ec);
+    error = "cannot write " + target.string();
+    return false;
+  }
+  return true;
+}
+
+// Copies a folder's files (and sub-folders) under upper-case names.
+bool CopyTreeUpper(const fs::path& from, const fs::path& to, std::string& error) {
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(from, ec)) {
+    const fs::path target = to / UpperCase(entry.path().filename().string());
+    if (entry.is_directory(ec)) {
+      fs::create_directories(target, ec);
+      if (ec || !CopyTreeUpper(entry.path(), target, error)) {
+        if (error.empty()) error = "cannot create " + target.string();
+        return false;
+      }
+    } else if (entry.is_regular_file(ec)) {
+      if (!CopyInto(entry.path(), target, false, error)) return false;
+    }
+  }
+  return true;
+}
+
+// True when `target` is missing, or differs from `source` in size or is older than it.
+bool Outdated(const fs::path& source, const fs::path& target) {
+  std::error_code ec;
+  if (!fs::exists(target, ec)) return true;
+  const auto source_size = fs::file_size(source, ec);
+  if (ec) return false;
+  const auto target_size = fs::file_size(target, ec);
+  if (ec || source_size != target_size) return true;
+  const auto source_time = fs::last_write_time(source, ec);
+  if (ec) return false;
+  const auto target_time = fs::last_write_time(target, ec);
+  return ec || source_time > target_time;
+}
+
+}  // namespace
+
+std::string ProgramDirectory() {
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return ".";
+  return self.parent_path().string();
+}
+
+ProvisionSources SourcesBeside(const std::string& bin_dir) {
+  ProvisionSources sources;
+  const fs::path bin(bin_dir);
+  sources.command_program = (bin / "command").string();
+  sources.launchr_program = (bin / "launchr").string();
+  sources.install_dir = (bin.parent_path() / "install-data" / "LAUNCHR").string();
+  return sources;
+}
+
+// Holds an exclusive lock on a directory while a drive is set up, so that a second PC booting on
+// the same directory waits and then finds the drive complete.
+class DirectoryLock {
+ public:
+  explicit DirectoryLock(const fs::path& dir) : fd_(open(dir.c_str(), O_RDONLY | O_DIRECTORY)) {
+    if (fd_ >= 0) flock(fd_, LOCK_EX);
+  }
+  ~DirectoryLock() {
+    if (fd_ >= 0) close(fd_);  // closing releases the lock
+  }
+  DirectoryLock(const DirectoryLock&) = delete;
+  DirectoryLock& operator=(const DirectoryLock&) = delete;
+
+ private:
+  int fd_{-1};
+};
+
+bool ProvisionDriveC(const std::string& root_text, const ProvisionSources& sources,
+                     std::string& error) {
+  const fs::path root(root_text);
+  std::error_code ec;
+  fs::create_directories(root, ec);
+  if (!fs::is_directory(root, ec)) {
+    error = "cannot create the C: drive directory " + root.string();
+    return false;
+  }
+  const DirectoryLock lock(root);
+  if (!fs::is_regular_file(sources.command_program, ec)) {
+    error = "the command interpreter " + sources.command_program + " is missing; build it first";
+    return false;
+  }
+  const bool empty = fs::is_empty(root, ec) && !ec;
+  const fs::path command = root / "COMMAND";
+  const fs::path launchr_dir = root / "LAUNCHR";
+  const fs::path launchr = launchr_dir / "LAUNCHR";
+  const bool have_launchr = fs::is_regular_file(sources.launchr_program, ec);
+
+  if (empty) {
+    if (!CopyInto(sources.command_program, command, true, error)) return false;
+    if (!WriteText(root / "AUTOEXEC.BAT", kAutoexecText, error)) return false;
+    fs::create_directories(launchr_dir, ec);
+    if (ec) {
+      error = "cannot create " + launchr_dir.string();
+      return false;
+    }
+    if (fs::is_directory(sources.install_dir, ec) &&
+        !CopyTreeUpper(sources.install_dir, launchr_dir, error))
+      return false;
+    if (have_launchr && !CopyInto(sources.launchr_program, launchr, true, error)) return false;
+    return true;
+  }
+
+  // A drive in use: refresh the PC's own programs where the build has newer ones.
+  if (Outdated(sources.command_program, command) &&
+      !CopyInto(sources.command_program, command, true, error))
+    return false;
+  if (have_launchr && fs::is_regular_file(launchr, ec) &&
+      Outdated(sources.launchr_program, launchr) &&
+      !CopyInto(sources.launchr_program, launchr, true, error))
+    return false;
+  return true;
+}
+
+}  // namespace pc

@@ -1,0 +1,32 @@
+// Setting up the PC's C: drive on first use, and finding the programs and installation it needs.
+#pragma once
+
+#include <string>
+
+namespace pc {
+
+// Where the PC's own programs and LAUNCHR's staged installation live on the host.
+struct ProvisionSources {
+  std::string command_program;  // the command interpreter (<bin>/command)
+  std::string launchr_program;  // LAUNCHR (<bin>/launchr)
+  std::string install_dir;      // LAUNCHR's data files (<bin>/../install-data/LAUNCHR)
+};
+
+// The sources beside a program directory (the folder lnrpc itself is in).
+ProvisionSources SourcesBeside(const std::string& bin_dir);
+
+// The folder of the running executable.
+std::string ProgramDirectory();
+
+// Makes `root` ready to boot. A missing or empty directory receives COMMAND (the interpreter),
+// AUTOEXEC.BAT, and \LAUNCHR\ with LAUNCHR and every installation file, all under upper-case DOS
+// names. A drive set up before keeps its files, but COMMAND and \LAUNCHR\LAUNCHR are brought up to
+// date when the build's programs differ from them, so that a rebuilt PC boots rebuilt programs.
+// Files are written to a temporary name and renamed, so that two PCs booting on one directory at
+// once never see half a file. False with a message when the drive cannot be made bootable.
+bool ProvisionDriveC(const std::string& root, const ProvisionSources& sources, std::string& error);
+
+// The lines of the AUTOEXEC.BAT a new drive receives.
+inline constexpr const char kAutoexecText[] = "@ECHO OFF\r\nCD \\LAUNCHR\r\nLAUNCHR\r\n";
+
+}  // namespace pc

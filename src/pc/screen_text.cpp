@@ -1,0 +1,248 @@
+#include "pc/screen_text.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <unordered_map>
+
+#include "platform/rom_font.h"
+
+namespace pc {
+namespace {
+
+constexpr int kW = platform::kScreenWidth;
+constexpr int kH = platform::kScreenHeight;
+constexpr int kGlyphRows = 16;
+
+using GlyphBits = std::array<uint8_t, kGlyphRows>;
+
+struct GlyphBitsHash {
+  size_t operator()(const GlyphBits& g) const {
+    uint64_t a = 0;
+    uint64_t b = 0;
+    std::memcpy(&a, g.data(), 8);
+    std::memcpy(&b, g.data() + 8, 8);
+    return static_cast<size_t>(a * 0x9E3779B97F4A7C15ull ^ (b + 0x632BE59BD9B4E019ull));
+  }
+};
+
+// A glyph whose set pixels all lie in one row or in one column is a stroke ("-", "_", "|", box
+// lines): it matches every straight line drawn on the screen.
+bool IsStroke(const GlyphBits& g) {
+  int rows = 0;
+  uint8_t columns = 0;
+  for (uint8_t r : g) {
+    if (r != 0) ++rows;
+    columns |= r;
+  }
+  const bool one_column = columns != 0 && (columns & (columns - 1)) == 0;
+  return rows <= 1 || one_column;
+}
+
+// The font's usable glyphs by their bit pattern. Where two characters share a pattern the lower
+// code wins.
+struct GlyphIndex {
+  std::unordered_map<GlyphBits, uint8_t, GlyphBitsHash> by_bits;
+  std::array<bool, 256> stroke{};
+  GlyphIndex() {
+    for (int c = 255; c >= 1; --c) {
+      GlyphBits bits{};
+      std::memcpy(bits.data(), platform::kRomFont8x16[c], kGlyphRows);
+      bool blank = true;
+      bool solid = true;
+      for (uint8_t r : bits) {
+        if (r != 0) blank = false;
+        if (r != 0xFF) solid = false;
+      }
+      if (blank || solid) continue;
+      stroke[c] = IsStroke(bits);
+      // Box-drawing and block characters are pictures, not text.
+      if (c >= 0xB0 && c <= 0xDF) continue;
+      by_bits[bits] = static_cast<uint8_t>(c);
+    }
+  }
+};
+
+const GlyphIndex& Glyphs() {
+  static const GlyphIndex index;
+  return index;
+}
+
+// The picture as one colour attribute per pixel, from the four planes.
+void Unpack(const platform::PcMemory& pc, std::vector<uint8_t>& colours) {
+  colours.assign(static_cast<size_t>(kW) * kH, 0);
+  const auto& planes = pc.video.planes;
+  for (int i = 0; i < platform::kPlaneBytes; ++i) {
+    const uint8_t p0 = planes[0][i];
+    const uint8_t p1 = planes[1][i];
+    const uint8_t p2 = planes[2][i];
+    const uint8_t p3 = planes[3][i];
+    uint8_t* out = &colours[static_cast<size_t>(i) * 8];
+    for (int bit = 0; bit < 8; ++bit) {
+      const int s = 7 - bit;
+      out[bit] = static_cast<uint8_t>(((p0 >> s) & 1) | (((p1 >> s) & 1) << 1) |
+                                      (((p2 >> s) & 1) << 2) | (((p3 >> s) & 1) << 3));
+    }
+  }
+}
+
+std::string TrimRight(std::string s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
+  return s;
+}
+
+std::vector<std::string> TextModeLines(const platform::PcMemory& pc) {
+  std::vector<std::string> lines;
+  for (int row = 0; row < platform::kTextRows; ++row) {
+    std::string line(platform::kTextColumns, ' ');
+    for (int col = 0; col < platform::kTextColumns; ++col) {
+      const uint8_t ch =
+          static_cast<uint8_t>(pc.video.text_cells[row * platform::kTextColumns + col] & 0xFF);
+      line[col] = ch == 0 ? ' ' : static_cast<char>(ch);
+    }
+    lines.push_back(TrimRight(line));
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::vector<GlyphHit> FindGlyphs(const platform::PcMemory& pc) {
+  std::vector<uint8_t> colours;
+  Unpack(pc, colours);
+  // same_run[y*W+x]: how many pixels from x on in row y share x's colour (capped at 8), so that a
+  // cell of one colour is passed over in 16 look-ups.
+  std::vector<uint8_t> same_run(colours.size(), 1);
+  for (int y = 0; y < kH; ++y) {
+    const uint8_t* row = &colours[static_cast<size_t>(y) * kW];
+    uint8_t* run = &same_run[static_cast<size_t>(y) * kW];
+    for (int x = kW - 2; x >= 0; --x) {
+      if (row[x] == row[x + 1]) run[x] = static_cast<uint8_t>(std::min(8, run[x + 1] + 1));
+    }
+  }
+
+  const GlyphIndex& glyphs = Glyphs();
+  const auto& index = glyphs.by_bits;
+  std::vector<GlyphHit> hits;
+  for (int y = 0; y + kGlyphRows <= kH; ++y) {
+    for (int x = 0; x + 8 <= kW; ++x) {
+      // Passed over: every row of the cell a single colour, the same one throughout.
+      const uint8_t first = colours[static_cast<size_t>(y) * kW + x];
+      bool uniform = true;
+      for (int r = 0; r < kGlyphRows && uniform; ++r) {
+        const size_t at = static_cast<size_t>(y + r) * kW + x;
+        uniform = same_run[at] >= 8 && colours[at] == first;
+      }
+      if (uniform) continue;
+
+      // Exactly two colours, a and b; collect the mask of a.
+      uint8_t a = first;
+      int b = -1;
+      GlyphBits mask_a{};
+      bool two = true;
+      for (int r = 0; r < kGlyphRows && two; ++r) {
+        const uint8_t* row = &colours[static_cast<size_t>(y + r) * kW + x];
+        uint8_t bits = 0;
+        for (int i = 0; i < 8; ++i) {
+          const uint8_t c = row[i];
+          if (c == a) {
+            bits |= static_cast<uint8_t>(0x80 >> i);
+          } else if (b < 0) {
+            b = c;
+          } else if (c != b) {
+            two = false;
+            break;
+          }
+        }
+        mask_a[r] = bits;
+      }
+      if (!two || b < 0) continue;
+      GlyphBits mask_b{};
+      for (int r = 0; r < kGlyphRows; ++r) mask_b[r] = static_cast<uint8_t>(~mask_a[r]);
+      // Either colour may be the ink; a glyph whose inverse is also a glyph takes the lower code.
+      auto found_a = index.find(mask_a);
+      auto found_b = index.find(mask_b);
+      int ch = -1;
+      if (found_a != index.end()) ch = found_a->second;
+      if (found_b != index.end() && (ch < 0 || found_b->second < ch)) ch = found_b->second;
+      if (ch < 0) continue;
+      hits.push_back(GlyphHit{x, y, static_cast<uint8_t>(ch), glyphs.stroke[ch]});
+    }
+  }
+  return hits;
+}
+
+std::vector<std::string> ReadScreenLines(const platform::PcMemory& pc) {
+  if (pc.video.mode.load() != static_cast<uint8_t>(platform::VideoMode::kGraphics)) {
+    return TextModeLines(pc);
+  }
+  const std::vector<GlyphHit> hits = FindGlyphs(pc);
+
+  // Runs: glyphs on one pixel row, each 8 pixels right of the one before. Hits come in reading
+  // order, so a run grows at its right end only.
+  struct Run {
+    int x{0};
+    int y{0};
+    std::string text;
+    bool all_strokes{true};
+  };
+  std::vector<Run> all_runs;
+  std::unordered_map<int64_t, size_t> run_ending_at;  // (y, x after the run) -> run
+  for (const GlyphHit& h : hits) {
+    const int64_t key = static_cast<int64_t>(h.y) * 1024 + h.x;
+    auto open = run_ending_at.find(key);
+    size_t r = 0;
+    if (open != run_ending_at.end()) {
+      r = open->second;
+      run_ending_at.erase(open);
+      all_runs[r].text += static_cast<char>(h.character);
+    } else {
+      r = all_runs.size();
+      all_runs.push_back(Run{h.x, h.y, std::string(1, static_cast<char>(h.character))});
+    }
+    all_runs[r].all_strokes = all_runs[r].all_strokes && h.stroke;
+    run_ending_at[key + 8] = r;
+  }
+  // Runs of strokes alone are lines drawn on the screen, not text.
+  std::vector<Run> runs;
+  for (Run& run : all_runs) {
+    if (!run.all_strokes) runs.push_back(std::move(run));
+  }
+
+  // Lines: runs whose tops lie within half a glyph of the line's first run.
+  std::vector<std::string> lines;
+  size_t i = 0;
+  while (i < runs.size()) {
+    const int top = runs[i].y;
+    size_t end = i;
+    while (end < runs.size() && runs[end].y - top < kGlyphRows / 2) ++end;
+    std::vector<Run> line_runs(runs.begin() + static_cast<std::ptrdiff_t>(i),
+                               runs.begin() + static_cast<std::ptrdiff_t>(end));
+    std::sort(line_runs.begin(), line_runs.end(),
+              [](const Run& l, const Run& r) { return l.x < r.x; });
+    // Columns of 8 pixels counted from the line's first run, so that words drawn in one string
+    // keep their single blanks wherever the string starts.
+    const int x0 = line_runs.front().x;
+    std::string line;
+    for (const Run& run : line_runs) {
+      int column = (x0 + 4) / 8 + (run.x - x0 + 4) / 8;
+      const int at_least = line.empty() ? 0 : static_cast<int>(line.size()) + 1;
+      column = std::max(column, at_least);
+      line.resize(static_cast<size_t>(column), ' ');
+      line += run.text;
+    }
+    lines.push_back(line);
+    i = end;
+  }
+  return lines;
+}
+
+bool ScreenShows(const std::vector<std::string>& lines, std::string_view text) {
+  if (text.empty()) return true;
+  for (const std::string& line : lines) {
+    if (line.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace pc

@@ -1,0 +1,37 @@
+// Reads back the text a person sees on the PC's screen.
+//
+// Text mode: the characters of the 80 x 25 cells. Graphics mode: the ROM font's glyphs found at
+// any pixel position in any two colours; glyphs side by side 8 pixels apart make a run, and runs at
+// about the same height make a line.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/pc_memory.h"
+
+namespace pc {
+
+// A glyph found in graphics mode: its character and the top-left pixel of its cell.
+struct GlyphHit {
+  int x{0};
+  int y{0};
+  uint8_t character{0};
+  bool stroke{false};  // a glyph of one straight stroke ("-", "_", "|"), which lines look like too
+};
+
+// Every glyph cell of the ROM font on the 640 x 480 picture, in reading order (top to bottom, left
+// to right). Blank and solid glyphs, and the box-drawing and block characters, are never reported:
+// they cannot be told from empty or drawn areas. Lines read as runs of stroke glyphs; only runs
+// that hold some other glyph count as text.
+std::vector<GlyphHit> FindGlyphs(const platform::PcMemory& pc);
+
+// The screen's text as lines of code page 437 bytes, trailing blanks removed. Text mode gives all
+// 25 rows; graphics mode one line per band of text found, columns kept as a person would read them.
+std::vector<std::string> ReadScreenLines(const platform::PcMemory& pc);
+
+// True when `text` (code page 437) appears on one line of the screen.
+bool ScreenShows(const std::vector<std::string>& lines, std::string_view text);
+
+}  // namespace pc

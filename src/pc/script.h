@@ -1,0 +1,71 @@
+// The headless PC's script language: one command a line, '#' starts a comment line.
+//
+//   type TEXT                 types TEXT; {Enter}, {F1}, {Ctrl+X}, {Alt+/} ... name keys, {{ is "{"
+//   hold KEYS / release KEYS  shift keys held down (LShift, RShift, Ctrl, Alt)
+//   mouse X Y [BUTTONS]       pointer to pixel (X, Y) with left, right, both or none down
+//   wait MS                   lets MS milliseconds pass
+//   wait-text "TEXT" [MS]     waits until TEXT is on the screen (10000 ms unless given)
+//   expect-text "TEXT"        TEXT is on the screen now
+//   expect-no-text "TEXT"     TEXT is not on the screen now
+//   screenshot FILE.png       the picture as a PNG file
+//   dump-text FILE            the screen's text, line by line
+//   wait-exit [MS]            waits until the PC switches itself off (10000 ms unless given)
+//   expect-tone HZ            a tone of HZ hertz has sounded
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pc/bios_keys.h"
+
+namespace pc {
+
+enum class ScriptOp : uint8_t {
+  kType,
+  kHold,
+  kRelease,
+  kMouse,
+  kWait,
+  kWaitText,
+  kExpectText,
+  kExpectNoText,
+  kScreenshot,
+  kDumpText,
+  kWaitExit,
+  kExpectTone,
+};
+
+// One keystroke of a `type` command: a character as typed, or a named key with the modifiers its
+// name gives ("Ctrl+End").
+struct ScriptKey {
+  bool named{false};
+  uint8_t character{0};  // code page 437, when not named
+  PcKey key{PcKey::kNone};
+  uint8_t modifiers{0};  // shift-state bits
+};
+
+inline constexpr int kDefaultWaitMs = 10000;
+
+struct ScriptCommand {
+  ScriptOp op{ScriptOp::kWait};
+  int line{0};                  // 1-based line in the script
+  std::string source;           // the line as written, for messages
+  std::vector<ScriptKey> keys;  // type
+  uint8_t shift_bits{0};        // hold, release
+  int x{0};                     // mouse
+  int y{0};
+  uint16_t buttons{0};
+  int ms{0};         // wait, wait-text, wait-exit
+  std::string text;  // wait-text, expect-(no-)text (code page 437); file names
+  uint32_t hz{0};    // expect-tone
+};
+
+// Parses a whole script. On an error returns false with "line N: what is wrong".
+bool ParseScript(std::string_view script, std::vector<ScriptCommand>& commands, std::string& error);
+
+// Parses the TEXT of a type command into keystrokes; false with a message on an unknown key name.
+bool ParseTypedText(std::string_view text, std::vector<ScriptKey>& keys, std::string& error);
+
+}  // namespace pc
