@@ -1,8 +1,10 @@
 // The BIOS key ring, the shift-state byte and Num Lock.
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
+#include "platform/bios_clock.h"
 #include "platform/bios_keyboard.h"
 #include "platform/pc.h"
 #include "platform/test_pc.h"
@@ -111,6 +113,40 @@ TEST_F(KeyboardTest, GarbledRingIndicesStayInsideTheRing) {
   EXPECT_TRUE(KeyboardStore(Key('q', 16)));
   ASSERT_TRUE(KeyboardRead(key));
   EXPECT_EQ(key.character, 'q');
+}
+
+// One thread types while another polls, napping whenever the ring is empty: every key arrives,
+// once, in order, whether it was stored while the reader was busy or napping.
+TEST_F(KeyboardTest, KeysTypedWhileAReaderPollsAllArriveInOrder) {
+  constexpr int kKeys = 600;
+  std::thread typist([] {
+    for (int i = 0; i < kKeys; ++i) {
+      KeyStroke key = Key(static_cast<uint8_t>(i % 256), static_cast<uint8_t>(i / 256));
+      while (!KeyboardStore(key)) std::this_thread::yield();  // full: wait for the reader
+      if (i % 50 == 0) SleepMs(3);                            // let the reader fall idle
+    }
+  });
+  int received = 0;
+  for (int polls = 0; received < kKeys && polls < 10'000'000; ++polls) {
+    KeyStroke key;
+    if (!KeyboardRead(key)) continue;
+    ASSERT_EQ(key.character, received % 256) << "key " << received;
+    ASSERT_EQ(key.scan, received / 256) << "key " << received;
+    ++received;
+  }
+  typist.join();
+  EXPECT_EQ(received, kKeys);
+  EXPECT_EQ(KeyboardWaiting(), 0);
+}
+
+// A program that died holding the ring's lock must not leave the keyboard dead for everyone.
+TEST_F(KeyboardTest, LockLeftTakenByADeadProgramIsTakenOver) {
+  Pc().keyboard.lock.store(1);
+  EXPECT_TRUE(KeyboardStore(Key('r', 19)));
+  EXPECT_EQ(Pc().keyboard.lock.load(), 0u);
+  KeyStroke key;
+  ASSERT_TRUE(KeyboardRead(key));
+  EXPECT_EQ(key.character, 'r');
 }
 
 TEST_F(KeyboardTest, ShiftStateAndNumLock) {
