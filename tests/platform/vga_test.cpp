@@ -47,6 +47,36 @@ TEST_F(VgaTest, BootedPcState) {
   for (int drive = 0; drive < kDriveCount; ++drive) EXPECT_EQ(pc.dos.drive_root[drive][0], 0);
 }
 
+TEST_F(VgaTest, InitialisingMakesAnyBlockABootedPc) {
+  static PcMemory block;
+  std::memset(static_cast<void*>(&block), 0xAB, sizeof(block));
+  InitialisePcMemory(block);
+  EXPECT_EQ(block.magic, kPcMemoryMagic);
+  EXPECT_EQ(block.version, kPcMemoryVersion);
+  EXPECT_EQ(block.size_bytes, sizeof(PcMemory));
+  EXPECT_EQ(block.machine.pc_pid.load(), 0u);
+  EXPECT_EQ(block.video.mode.load(), static_cast<uint8_t>(VideoMode::kText));
+  EXPECT_EQ(block.video.text_cells[kTextRows * kTextColumns - 1], 0x0720);
+  EXPECT_EQ(block.video.palette[15][0], 63);
+  EXPECT_EQ(block.video.planes[3][kPlaneBytes - 1], 0);
+  EXPECT_EQ(block.keyboard.lock.load(), 0u);
+  EXPECT_EQ(block.keyboard.head, block.keyboard.tail);
+  EXPECT_EQ(block.keyboard.shift_state.load(), kShiftNumLock);
+  EXPECT_EQ(block.mouse.show_counter.load(), -1);
+  EXPECT_EQ(block.mouse.max_y.load(), 479);
+  EXPECT_EQ(block.speaker.tone_count.load(), 0u);
+  EXPECT_EQ(block.dos.drive_root[25][0], 0);
+  EXPECT_EQ(block.dos.current_drive.load(), 2);
+  EXPECT_STREQ(block.machine.node, "01");
+  EXPECT_EQ(block.printers.target[2][0], 0);
+
+  UsePcMemory(&block);
+  EXPECT_EQ(&Pc(), &block);
+  EXPECT_FALSE(AttachedToPc());  // a block of the program's own is no PC's
+  UsePcMemory(nullptr);
+  EXPECT_NE(&Pc(), &block);
+}
+
 TEST_F(VgaTest, ResetUndoesWhatATestChanged) {
   SetVideoMode(VideoMode::kGraphics);
   VideoPlane(1)[5] = 0xFF;
