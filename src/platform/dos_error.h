@@ -13,6 +13,7 @@ enum DosError : int {
   kDosInvalidHandle = 6,
   kDosInvalidAccess = 12,
   kDosInvalidDrive = 15,
+  kDosNotSameDevice = 17,
   kDosNoMoreFiles = 18,
   kDosWriteFault = 29,
   kDosReadFault = 30,

@@ -1,0 +1,455 @@
+// DOS file services over host files: a table of open handles per program, the printer ports and
+// the NUL device.
+#include "platform/dos_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/dos_error.h"
+#include "platform/dos_find.h"
+#include "platform/dos_names.h"
+#include "platform/dos_path.h"
+#include "platform/dos_spawn.h"
+#include "platform/pc.h"
+
+namespace platform {
+
+namespace {
+
+// DOS hands out handles from 5 up: 0 to 4 are the standard devices of every program.
+constexpr int kFirstHandle = 5;
+constexpr int kHandleSlots = 64;
+
+enum class Kind { kFile, kDevice };
+
+struct OpenFile {
+  bool used{false};
+  int fd{-1};
+  Kind kind{Kind::kFile};
+  OpenMode mode{OpenMode::kRead};
+  pid_t pipe_pid{-1};  // the host command a printer pipe feeds, -1 for none
+};
+
+std::array<OpenFile, kHandleSlots> g_files{};
+
+OpenFile* Lookup(int handle) {
+  const int slot = handle - kFirstHandle;
+  if (slot < 0 || slot >= kHandleSlots || !g_files[slot].used) return nullptr;
+  return &g_files[slot];
+}
+
+int ErrorFromErrno(int error) {
+  switch (error) {
+    case ENOENT:
+      return kDosFileNotFound;
+    case ENOTDIR:
+      return kDosPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return kDosTooManyOpenFiles;
+    default:
+      return kDosAccessDenied;
+  }
+}
+
+int AddHandle(int fd, Kind kind, OpenMode mode, pid_t pipe_pid, int& handle) {
+  for (int slot = 0; slot < kHandleSlots; ++slot) {
+    if (g_files[slot].used) continue;
+    g_files[slot] = OpenFile{true, fd, kind, mode, pipe_pid};
+    handle = kFirstHandle + slot;
+    return kDosOk;
+  }
+  close(fd);
+  if (pipe_pid > 0) waitpid(pipe_pid, nullptr, 0);
+  return kDosTooManyOpenFiles;
+}
+
+int OpenFlags(OpenMode mode) {
+  switch (mode) {
+    case OpenMode::kRead:
+      return O_RDONLY;
+    case OpenMode::kWrite:
+      return O_WRONLY;
+    case OpenMode::kReadWrite:
+      return O_RDWR;
+  }
+  return O_RDONLY;
+}
+
+// The devices DOS knows in any directory and with any extension: LPT1 to LPT3 (PRN is LPT1), and
+// NUL. Returns the printer port 0..2, 3 for NUL, -1 for an ordinary name.
+int DeviceOf(std::string_view path) {
+  std::string_view name = path;
+  while (!name.empty() && name.back() == ':') name.remove_suffix(1);  // "LPT1:"
+  const size_t cut = name.find_last_of("\\/:");
+  if (cut != std::string_view::npos) name = name.substr(cut + 1);
+  name = name.substr(0, name.find('.'));
+  const std::string upper = DosUpper(name);
+  if (upper == "PRN" || upper == "LPT1") return 0;
+  if (upper == "LPT2") return 1;
+  if (upper == "LPT3") return 2;
+  if (upper == "NUL") return 3;
+  return -1;
+}
+
+// A printer port leads to a host file (opened for appending) or "|command", a host command
+// started directly that gets what is printed on its standard input.
+int OpenDevice(int device, OpenMode mode, int& handle) {
+  if (device == 3) {
+    const int fd = open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (fd < 0) return kDosAccessDenied;
+    return AddHandle(fd, Kind::kDevice, mode, -1, handle);
+  }
+  const PrinterState& printers = Pc().printers;
+  const std::string target(printers.target[device],
+                           strnlen(printers.target[device], kHostPathBytes));
+  if (target.empty()) return kDosAccessDenied;
+  if (target[0] != '|') {
+    const int fd = open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return kDosAccessDenied;
+    return AddHandle(fd, Kind::kDevice, OpenMode::kWrite, -1, handle);
+  }
+  SpawnRequest request;
+  request.argv = SplitAtBlanks(std::string_view(target).substr(1));
+  if (request.argv.empty()) return kDosAccessDenied;
+  request.program = request.argv[0];
+  int fds[2] = {-1, -1};
+  if (pipe2(fds, O_CLOEXEC) != 0) return kDosTooManyOpenFiles;
+  // What the command says goes nowhere; the program owns the console.
+  const int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  request.stdin_fd = fds[0];
+  request.stdout_fd = null_fd;
+  pid_t pid = -1;
+  const int error = SpawnDirect(request, pid);
+  close(fds[0]);
+  if (null_fd >= 0) close(null_fd);
+  if (error != 0) {
+    close(fds[1]);
+    return kDosAccessDenied;
+  }
+  return AddHandle(fds[1], Kind::kDevice, OpenMode::kWrite, pid, handle);
+}
+
+// Resolves a path that must name an existing file (not a directory).
+int ResolveFile(std::string_view path, ResolvedPath& resolved) {
+  const int error = ResolveDosPath(path, resolved);
+  if (error != kDosOk) return error;
+  if (!resolved.exists) return kDosFileNotFound;
+  if (resolved.is_directory) return kDosAccessDenied;
+  return kDosOk;
+}
+
+bool HiddenName(const std::string& host_path) {
+  const size_t slash = host_path.rfind('/');
+  return slash != std::string::npos && slash + 1 < host_path.size() && host_path[slash + 1] == '.';
+}
+
+bool IsReadOnly(const ResolvedPath& resolved) {
+  DosEntry entry;
+  return DosStatHost(resolved.host_path, false, entry) && (entry.attributes & kAttrReadOnly) != 0;
+}
+
+// Creates a file that is not there yet. O_EXCL and O_NOFOLLOW keep a symlink the DOS view hides
+// (one leading out of the drive) from being written through.
+int CreateNew(const ResolvedPath& resolved, int& handle) {
+  const int fd =
+      open(resolved.host_path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return errno == EEXIST ? kDosAccessDenied : ErrorFromErrno(errno);
+  return AddHandle(fd, Kind::kFile, OpenMode::kReadWrite, -1, handle);
+}
+
+int OpenExisting(const ResolvedPath& resolved, OpenMode mode, int extra_flags, int& handle) {
+  if (mode != OpenMode::kRead && IsReadOnly(resolved)) return kDosAccessDenied;
+  const int fd = open(resolved.host_path.c_str(), OpenFlags(mode) | extra_flags | O_CLOEXEC);
+  if (fd < 0) return ErrorFromErrno(errno);
+  return AddHandle(fd, Kind::kFile, mode, -1, handle);
+}
+
+}  // namespace
+
+int DosCreate(std::string_view path, int& handle) {
+  handle = -1;
+  const int device = DeviceOf(path);
+  if (device >= 0) return OpenDevice(device, OpenMode::kWrite, handle);
+  ResolvedPath resolved;
+  const int error = ResolveDosPath(path, resolved);
+  if (error != kDosOk) return error;
+  if (!resolved.exists) return CreateNew(resolved, handle);
+  if (resolved.is_directory) return kDosAccessDenied;
+  return OpenExisting(resolved, OpenMode::kReadWrite, O_TRUNC, handle);
+}
+
+int DosOpen(std::string_view path, OpenMode mode, int& handle) {
+  handle = -1;
+  const int device = DeviceOf(path);
+  if (device >= 0) return OpenDevice(device, mode, handle);
+  ResolvedPath resolved;
+  const int error = ResolveFile(path, resolved);
+  if (error != kDosOk) return error;
+  return OpenExisting(resolved, mode, 0, handle);
+}
+
+int DosOpenOrCreate(std::string_view path, int& handle) {
+  handle = -1;
+  const int device = DeviceOf(path);
+  if (device >= 0) return OpenDevice(device, OpenMode::kReadWrite, handle);
+  ResolvedPath resolved;
+  const int error = ResolveDosPath(path, resolved);
+  if (error != kDosOk) return error;
+  if (!resolved.exists) return CreateNew(resolved, handle);
+  if (resolved.is_directory) return kDosAccessDenied;
+  return OpenExisting(resolved, OpenMode::kReadWrite, 0, handle);
+}
+
+int DosRead(int handle, void* buffer, size_t count, size_t& actual) {
+  actual = 0;
+  OpenFile* file = Lookup(handle);
+  if (file == nullptr) return kDosInvalidHandle;
+  if (file->mode == OpenMode::kWrite) return kDosAccessDenied;
+  char* bytes = static_cast<char*>(buffer);
+  while (actual < count) {
+    const ssize_t got = read(file->fd, bytes + actual, count - actual);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return kDosReadFault;
+    }
+    if (got == 0) break;
+    actual += static_cast<size_t>(got);
+  }
+  return kDosOk;
+}
+
+int DosWrite(int handle, const void* data, size_t count, size_t& actual) {
+  actual = 0;
+  OpenFile* file = Lookup(handle);
+  if (file == nullptr) return kDosInvalidHandle;
+  if (file->mode == OpenMode::kRead) return kDosAccessDenied;
+  if (count == 0) return kDosOk;
+  if (file->pipe_pid > 0) {
+    if (!WriteAllNoSigpipe(file->fd, data, count)) return kDosWriteFault;
+    actual = count;
+    return kDosOk;
+  }
+  const char* bytes = static_cast<const char*>(data);
+  while (actual < count) {
+    const ssize_t put = write(file->fd, bytes + actual, count - actual);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return kDosWriteFault;
+    }
+    if (put == 0) return kDosWriteFault;
+    actual += static_cast<size_t>(put);
+  }
+  return kDosOk;
+}
+
+int DosSeek(int handle, int64_t offset, SeekOrigin origin, int64_t& position) {
+  position = 0;
+  OpenFile* file = Lookup(handle);
+  if (file == nullptr) return kDosInvalidHandle;
+  if (file->kind == Kind::kDevice) return kDosOk;  // a device has no position
+  const int whence = origin == SeekOrigin::kStart     ? SEEK_SET
+                     : origin == SeekOrigin::kCurrent ? SEEK_CUR
+                                                      : SEEK_END;
+  const off_t result = lseek(file->fd, static_cast<off_t>(offset), whence);
+  if (result < 0) {
+    const off_t now = lseek(file->fd, 0, SEEK_CUR);
+    position = now < 0 ? 0 : now;
+    return kDosInvalidFunction;  // before the start of the file
+  }
+  position = result;
+  return kDosOk;
+}
+
+int DosFileLength(int handle, int64_t& length) {
+  length = 0;
+  OpenFile* file = Lookup(handle);
+  if (file == nullptr) return kDosInvalidHandle;
+  if (file->kind == Kind::kDevice) return kDosOk;
+  struct stat st {};
+  if (fstat(file->fd, &st) != 0) return kDosReadFault;
+  length = st.st_size;
+  return kDosOk;
+}
+
+int DosClose(int handle) {
+  OpenFile* file = Lookup(handle);
+  if (file == nullptr) return kDosInvalidHandle;
+  close(file->fd);
+  // The printer command sees the end of its input and finishes the job; it is waited for so that
+  // it leaves no zombie behind.
+  if (file->pipe_pid > 0) {
+    while (waitpid(file->pipe_pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  *file = OpenFile{};
+  return kDosOk;
+}
+
+void DosCloseAll() {
+  for (int slot = 0; slot < kHandleSlots; ++slot) {
+    if (g_files[slot].used) DosClose(kFirstHandle + slot);
+  }
+}
+
+bool DosReadLine(int handle, std::string& line) {
+  line.clear();
+  OpenFile* file = Lookup(handle);
+  if (file == nullptr || file->mode == OpenMode::kWrite || file->kind == Kind::kDevice) {
+    return false;
+  }
+  const off_t start = lseek(file->fd, 0, SEEK_CUR);
+  if (start < 0) return false;
+  // Reads ahead from the position and then puts the position just after the line's end, so that
+  // DosRead and DosSeek go on from exactly where the line stopped.
+  off_t position = start;
+  char chunk[512];
+  bool ended = false;  // a line end was consumed
+  bool stop = false;
+  while (!stop) {
+    const ssize_t got = pread(file->fd, chunk, sizeof(chunk), position);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    for (ssize_t i = 0; i < got; ++i) {
+      const char c = chunk[i];
+      if (c == 26) {  // Ctrl+Z ends the text; it stays unread so every later call stops at it
+        stop = true;
+        break;
+      }
+      ++position;
+      if (c == '\n') {
+        ended = stop = true;
+        break;
+      }
+      if (c == '\r') {
+        ended = stop = true;
+        char next = 0;
+        const bool have_next =
+            i + 1 < got ? (next = chunk[i + 1], true) : pread(file->fd, &next, 1, position) == 1;
+        if (have_next && next == '\n') ++position;
+        break;
+      }
+      line += c;
+    }
+  }
+  lseek(file->fd, position, SEEK_SET);
+  return ended || !line.empty();
+}
+
+int DosWriteLine(int handle, std::string_view text) {
+  std::string bytes(text);
+  bytes += "\r\n";
+  size_t actual = 0;
+  const int error = DosWrite(handle, bytes.data(), bytes.size(), actual);
+  return error;
+}
+
+int DosDelete(std::string_view path) {
+  if (DeviceOf(path) >= 0) return kDosAccessDenied;
+  ResolvedPath resolved;
+  const int error = ResolveFile(path, resolved);
+  if (error != kDosOk) return error;
+  if (IsReadOnly(resolved)) return kDosAccessDenied;
+  if (unlink(resolved.host_path.c_str()) != 0) return ErrorFromErrno(errno);
+  return kDosOk;
+}
+
+int DosRename(std::string_view from, std::string_view to) {
+  if (DeviceOf(from) >= 0 || DeviceOf(to) >= 0) return kDosAccessDenied;
+  ResolvedPath source;
+  int error = ResolveDosPath(from, source);
+  if (error != kDosOk) return error;
+  if (!source.exists || source.dos_path.size() <= 3) return kDosFileNotFound;
+  ResolvedPath target;
+  error = ResolveDosPath(to, target);
+  if (error != kDosOk) return error;
+  if (target.drive != source.drive) return kDosNotSameDevice;
+  if (target.exists) return kDosAccessDenied;
+  // rename() never follows a symlink at the target; a hidden one there is replaced, not written.
+  if (rename(source.host_path.c_str(), target.host_path.c_str()) != 0) {
+    return ErrorFromErrno(errno);
+  }
+  return kDosOk;
+}
+
+int DosMakeDirectory(std::string_view path) {
+  ResolvedPath resolved;
+  const int error = ResolveDosPath(path, resolved);
+  if (error == kDosFileNotFound) return kDosPathNotFound;
+  if (error != kDosOk) return error;
+  if (resolved.exists) return kDosAccessDenied;
+  if (mkdir(resolved.host_path.c_str(), 0777) != 0) {
+    return errno == ENOENT ? kDosPathNotFound : kDosAccessDenied;
+  }
+  return kDosOk;
+}
+
+int DosRemoveDirectory(std::string_view path) {
+  ResolvedPath resolved;
+  const int error = ResolveDosPath(path, resolved);
+  if (error == kDosFileNotFound) return kDosPathNotFound;
+  if (error != kDosOk) return error;
+  if (!resolved.exists || !resolved.is_directory) return kDosPathNotFound;
+  if (resolved.dos_path.size() <= 3) return kDosAccessDenied;  // the root
+  // DOS refuses to remove the current directory of a drive, or one that holds it.
+  std::string current;
+  GetCurrentDirectory(resolved.drive, current);
+  const std::string dir = resolved.dos_path.substr(3);
+  if (current == dir || current.rfind(dir + "\\", 0) == 0) return kDosAccessDenied;
+  if (rmdir(resolved.host_path.c_str()) != 0) return kDosAccessDenied;
+  return kDosOk;
+}
+
+int DosGetAttributes(std::string_view path, uint8_t& attributes) {
+  attributes = 0;
+  ResolvedPath resolved;
+  const int error = ResolveDosPath(path, resolved);
+  if (error != kDosOk) return error;
+  if (!resolved.exists) return kDosFileNotFound;
+  if (resolved.dos_path.size() <= 3) {
+    attributes = kAttrDirectory;
+    return kDosOk;
+  }
+  DosEntry entry;
+  if (!DosStatHost(resolved.host_path, HiddenName(resolved.host_path), entry)) {
+    return kDosFileNotFound;
+  }
+  attributes = entry.attributes;
+  return kDosOk;
+}
+
+bool DosReadWholeFile(std::string_view path, std::string& bytes) {
+  bytes.clear();
+  int handle = -1;
+  if (DosOpen(path, OpenMode::kRead, handle) != kDosOk) return false;
+  bool ok = true;
+  char chunk[65536];
+  for (;;) {
+    size_t actual = 0;
+    if (DosRead(handle, chunk, sizeof(chunk), actual) != kDosOk) {
+      ok = false;
+      break;
+    }
+    bytes.append(chunk, actual);
+    if (actual < sizeof(chunk)) break;
+  }
+  DosClose(handle);
+  return ok;
+}
+
+bool DosWriteWholeFile(std::string_view path, std::string_view bytes) {
+  int handle = -1;
+  if (DosCreate(path, handle) != kDosOk) return false;
+  size_t actual = 0;
+  const bool ok =
+      DosWrite(handle, bytes.data(), bytes.size(), actual) == kDosOk && actual == bytes.size();
+  return DosClose(handle) == kDosOk && ok;
+}
+
+}  // namespace platform

@@ -1,0 +1,219 @@
+// Drives, current directories and the resolution of DOS paths to host paths. The drive map and
+// the current directories live in the PC's block, so they outlive any one program.
+#include "platform/dos_path.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "platform/dos_error.h"
+#include "platform/dos_names.h"
+#include "platform/pc.h"
+
+namespace platform {
+
+namespace {
+
+bool ValidDrive(int drive) {
+  return drive >= 0 && drive < kDriveCount;
+}
+
+// A NUL-terminated field of the shared block, read without trusting its terminator.
+std::string Field(const char* field, size_t size) {
+  return std::string(field, strnlen(field, size));
+}
+
+void SetField(char* field, size_t size, std::string_view text) {
+  const size_t count = std::min(text.size(), size - 1);
+  std::memcpy(field, text.data(), count);
+  std::memset(field + count, 0, size - count);
+}
+
+bool IsSeparator(char c) {
+  return c == '\\' || c == '/';
+}
+
+std::vector<std::string> SplitDos(std::string_view text) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : text) {
+    if (IsSeparator(c)) {
+      if (!part.empty()) parts.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  if (!part.empty()) parts.push_back(part);
+  return parts;
+}
+
+// Splits a DOS path into its drive and canonical components ("." and ".." applied, never above
+// the root, upper case, a trailing dot dropped as DOS drops it).
+int ParseDosPath(std::string_view path, int& drive, std::vector<std::string>& components) {
+  drive = GetCurrentDrive();
+  if (path.size() >= 2 && path[1] == ':') {
+    const char letter = DosUpper(path.substr(0, 1))[0];
+    if (letter < 'A' || letter > 'Z') return kDosInvalidDrive;
+    drive = letter - 'A';
+    path.remove_prefix(2);
+  }
+  if (!DriveExists(drive)) return kDosInvalidDrive;
+  components.clear();
+  if (path.empty() || !IsSeparator(path[0])) {
+    components = SplitDos(Field(Pc().dos.current_dir[drive], kDosDirBytes));
+  }
+  for (std::string& part : SplitDos(path)) {
+    if (part == ".") continue;
+    if (part == "..") {
+      if (!components.empty()) components.pop_back();
+      continue;
+    }
+    if (part.find_first_not_of('.') == std::string::npos) return kDosPathNotFound;
+    for (unsigned char c : part) {
+      if (c < 0x20 || c == 0x7F) return kDosPathNotFound;
+    }
+    while (part.size() > 1 && part.back() == '.') part.pop_back();
+    components.push_back(DosUpper(part));
+  }
+  return kDosOk;
+}
+
+std::string JoinHost(const std::string& dir, const std::string& name) {
+  return dir == "/" ? dir + name : dir + "/" + name;
+}
+
+}  // namespace
+
+bool DriveExists(int drive) {
+  return ValidDrive(drive) && Pc().dos.drive_root[drive][0] != '\0';
+}
+
+std::string DriveRoot(int drive) {
+  if (!ValidDrive(drive)) return "";
+  return Field(Pc().dos.drive_root[drive], kHostPathBytes);
+}
+
+void MapDrive(int drive, std::string_view host_dir) {
+  if (!ValidDrive(drive)) return;
+  DosState& dos = Pc().dos;
+  SetField(dos.current_dir[drive], kDosDirBytes, "");
+  std::string root;
+  if (!host_dir.empty()) {
+    std::error_code error;
+    root = std::filesystem::absolute(std::filesystem::path(host_dir), error).lexically_normal();
+    if (error) root.clear();
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+  }
+  // A host path the block cannot hold whole would lead somewhere else: such a drive is absent.
+  if (root.size() >= static_cast<size_t>(kHostPathBytes)) root.clear();
+  SetField(dos.drive_root[drive], kHostPathBytes, root);
+}
+
+int GetCurrentDrive() {
+  const int drive = Pc().dos.current_drive.load();
+  return ValidDrive(drive) ? drive : 2;
+}
+
+int SetCurrentDrive(int drive) {
+  if (!DriveExists(drive)) return kDosInvalidDrive;
+  Pc().dos.current_drive = static_cast<uint8_t>(drive);
+  return kDosOk;
+}
+
+int GetCurrentDirectory(int drive, std::string& dir) {
+  if (drive == -1) drive = GetCurrentDrive();
+  if (!DriveExists(drive)) return kDosInvalidDrive;
+  dir = Field(Pc().dos.current_dir[drive], kDosDirBytes);
+  return kDosOk;
+}
+
+int ChangeDirectory(std::string_view dos_path) {
+  ResolvedPath resolved;
+  const int error = ResolveDosPath(dos_path, resolved);
+  if (error == kDosInvalidDrive) return error;
+  if (error != kDosOk || !resolved.exists || !resolved.is_directory) return kDosPathNotFound;
+  const std::string dir = resolved.dos_path.substr(3);  // after "C:\"
+  if (dir.size() >= static_cast<size_t>(kDosDirBytes)) return kDosPathNotFound;
+  SetField(Pc().dos.current_dir[resolved.drive], kDosDirBytes, dir);
+  return kDosOk;
+}
+
+int FullDosPath(std::string_view dos_path, std::string& full) {
+  int drive = 0;
+  std::vector<std::string> components;
+  const int error = ParseDosPath(dos_path, drive, components);
+  if (error != kDosOk) return error;
+  full = std::string(1, static_cast<char>('A' + drive)) + ":\\";
+  for (size_t i = 0; i < components.size(); ++i) {
+    if (i > 0) full += '\\';
+    full += components[i];
+  }
+  return kDosOk;
+}
+
+int ResolveDosPath(std::string_view dos_path, ResolvedPath& out) {
+  out = ResolvedPath{};
+  int drive = 0;
+  std::vector<std::string> components;
+  const int error = ParseDosPath(dos_path, drive, components);
+  if (error != kDosOk) return error;
+  const std::string root = DriveRoot(drive);
+  const std::string root_real = HostRealPath(root);
+  std::error_code ignored;
+  if (root_real.empty() || !std::filesystem::is_directory(root_real, ignored)) {
+    return kDosPathNotFound;
+  }
+  std::string host = root;
+  std::string dos = std::string(1, static_cast<char>('A' + drive)) + ":\\";
+  bool is_directory = true;
+  bool exists = true;
+  std::vector<DosEntry> entries;
+  for (size_t i = 0; i < components.size(); ++i) {
+    const bool last = i + 1 == components.size();
+    if (!ListDosDirectory(host, root_real, entries)) return kDosPathNotFound;
+    if (i > 0) dos += '\\';
+    const DosEntry* entry = FindDosEntry(entries, components[i]);
+    if (entry != nullptr) {
+      if (!last && !entry->is_directory) return kDosPathNotFound;
+      host = JoinHost(host, entry->host_name);
+      dos += entry->dos_name;
+      is_directory = entry->is_directory;
+      continue;
+    }
+    if (!last) return kDosPathNotFound;
+    const std::string name = DosNameForNew(components[i]);
+    if (name.empty()) return kDosFileNotFound;
+    host = JoinHost(host, name);
+    dos += name;
+    exists = false;
+    is_directory = false;
+  }
+  out.drive = drive;
+  out.dos_path = dos;
+  out.host_path = host;
+  out.exists = exists;
+  out.is_directory = is_directory;
+  return kDosOk;
+}
+
+bool IsValidDosName(std::string_view name) {
+  const size_t dot = name.find('.');
+  const std::string_view base = name.substr(0, dot);
+  const std::string_view ext =
+      dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+  if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
+  for (unsigned char c : base) {
+    if (!IsDosNameChar(c)) return false;
+  }
+  for (unsigned char c : ext) {
+    if (!IsDosNameChar(c)) return false;
+  }
+  return true;
+}
+
+}  // namespace platform

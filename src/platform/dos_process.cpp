@@ -1,0 +1,287 @@
+// Process services: environment, command tail, exit, and running a child program.
+//
+// A child runs directly (never through a host shell) in the host directory of the current DOS
+// directory, with the tail split at blanks as its arguments and the raw tail in LNRPC_TAIL. What
+// it writes to its standard output and error appears on the PC's text console. A program that
+// knows the PC attaches to the block and reads the key ring itself; any other gets the keys typed
+// while it runs on its standard input, edited a line at a time as a console would.
+//
+// Exit codes: a child that exits hands back its code; one killed by a signal hands back 128 plus
+// the signal number, as host shells report it (a DOS exit code is one byte, and so is this).
+#include "platform/dos_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/bios_keyboard.h"
+#include "platform/console.h"
+#include "platform/dos_cp437.h"
+#include "platform/dos_error.h"
+#include "platform/dos_file.h"
+#include "platform/dos_names.h"
+#include "platform/dos_path.h"
+#include "platform/dos_spawn.h"
+#include "platform/pc.h"
+
+extern char** environ;
+
+namespace platform {
+
+namespace {
+
+std::vector<std::string> g_arguments;
+
+// A program that knows the PC attaches as it starts; keys are left in the ring this long so that
+// such a program finds them there.
+constexpr auto kAttachGrace = std::chrono::milliseconds(300);
+constexpr int kPollMs = 10;
+
+// The keys typed for a host program's standard input, edited a line at a time as a console does:
+// Backspace and Esc edit the line, Enter sends it, Ctrl+Z ends the input, Ctrl+C interrupts.
+class StdinFeeder {
+ public:
+  StdinFeeder(int fd, pid_t child) : fd_(fd), child_(child) {}
+  ~StdinFeeder() { Close(); }
+  StdinFeeder(const StdinFeeder&) = delete;
+  StdinFeeder& operator=(const StdinFeeder&) = delete;
+
+  void Pump() {
+    KeyStroke key;
+    while (fd_ >= 0 && KeyboardRead(key)) Take(key.character);
+  }
+
+  void Close() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  void Take(uint8_t c) {
+    switch (c) {
+      case 0:
+      case 0xE0:
+        return;  // extended keys type nothing
+      case 3:
+        ConsoleWrite("^C\r\n");
+        line_.clear();
+        kill(child_, SIGINT);
+        return;
+      case 4:
+      case 26:
+        Send(line_);
+        line_.clear();
+        ConsoleWrite("^Z\r\n");
+        Close();
+        return;
+      case 8:
+        if (!line_.empty()) {
+          line_.pop_back();
+          ConsoleWrite("\b \b");
+        }
+        return;
+      case 27:
+        while (!line_.empty()) {
+          line_.pop_back();
+          ConsoleWrite("\b \b");
+        }
+        return;
+      case 13:
+        ConsoleWrite("\r\n");
+        Send(line_ + "\n");
+        line_.clear();
+        return;
+      default:
+        if (c < 32 && c != 9) return;
+        line_ += static_cast<char>(c);
+        ConsoleWrite(std::string_view(reinterpret_cast<const char*>(&c), 1));
+        return;
+    }
+  }
+
+  void Send(const std::string& cp437) {
+    std::string utf8;
+    for (unsigned char c : cp437) utf8 += Cp437ToUtf8(c);
+    if (!utf8.empty() && !WriteAllNoSigpipe(fd_, utf8.data(), utf8.size())) Close();
+  }
+
+  int fd_{-1};
+  pid_t child_{-1};
+  std::string line_;
+};
+
+// Host output to the console: UTF-8 to code page 437, and a bare LF to CR LF as a terminal does.
+class ConsoleSink {
+ public:
+  void Write(std::string_view bytes) {
+    std::string text = Utf8ToCp437(bytes, pending_);
+    std::string out;
+    out.reserve(text.size() + 16);
+    for (char c : text) {
+      if (c == '\n' && !last_was_cr_) out += '\r';
+      out += c;
+      last_was_cr_ = c == '\r';
+    }
+    if (!out.empty()) ConsoleWrite(out);
+  }
+
+ private:
+  std::string pending_;
+  bool last_was_cr_{false};
+};
+
+// Reads what is there without waiting; false once the pipe is at its end.
+bool Drain(int fd, ConsoleSink& sink) {
+  char chunk[4096];
+  for (;;) {
+    const ssize_t got = read(fd, chunk, sizeof(chunk));
+    if (got > 0) {
+      sink.Write(std::string_view(chunk, static_cast<size_t>(got)));
+      continue;
+    }
+    if (got < 0 && errno == EINTR) continue;
+    return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+  }
+}
+
+std::vector<std::string> ChildEnvironment(std::string_view tail) {
+  std::vector<std::string> env;
+  const std::string prefix = std::string(kCommandTailEnv) + "=";
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    if (std::string_view(*entry).rfind(prefix, 0) == 0) continue;
+    env.emplace_back(*entry);
+  }
+  env.push_back(prefix + std::string(tail));
+  return env;
+}
+
+std::string ChildDirectory() {
+  ResolvedPath current;
+  if (ResolveDosPath(".", current) == kDosOk && current.exists && current.is_directory) {
+    return current.host_path;
+  }
+  return DriveRoot(GetCurrentDrive());
+}
+
+int ExitCodeOf(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return (128 + WTERMSIG(status)) & 0xFF;
+  return 255;
+}
+
+}  // namespace
+
+std::string GetEnvironment(std::string_view name) {
+  if (name.empty()) return "";
+  const std::string upper = DosUpper(name);
+  const char* folded = nullptr;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    const std::string_view text(*entry);
+    const size_t equals = text.find('=');
+    if (equals == std::string_view::npos || equals != name.size()) continue;
+    const std::string_view key = text.substr(0, equals);
+    if (key == name) return std::string(text.substr(equals + 1));
+    if (folded == nullptr && DosUpper(key) == upper) folded = *entry + equals + 1;
+  }
+  return folded != nullptr ? std::string(folded) : std::string();
+}
+
+std::string CommandTail() {
+  if (const char* tail = std::getenv(kCommandTailEnv)) return tail;
+  std::string joined;
+  for (const std::string& argument : g_arguments) {
+    if (!joined.empty()) joined += ' ';
+    joined += argument;
+  }
+  return joined;
+}
+
+void SetProgramArguments(int argc, char** argv) {
+  g_arguments.clear();
+  for (int i = 1; i < argc && argv != nullptr; ++i) {
+    if (argv[i] != nullptr) g_arguments.emplace_back(argv[i]);
+  }
+}
+
+void DosExit(int exit_code) {
+  DosCloseAll();
+  std::fflush(nullptr);
+  std::exit(exit_code & 0xFF);
+}
+
+int RunProgram(std::string_view dos_path, std::string_view tail, int& exit_code) {
+  exit_code = 0;
+  ResolvedPath program;
+  const int error = ResolveDosPath(dos_path, program);
+  if (error != kDosOk) return error;
+  if (!program.exists || program.is_directory) return kDosFileNotFound;
+  // The environment and the argument list end at a NUL; so does the tail.
+  tail = tail.substr(0, tail.find('\0'));
+
+  SpawnRequest request;
+  request.program = program.host_path;
+  request.argv.push_back(program.host_path);
+  for (std::string& word : SplitAtBlanks(tail)) request.argv.push_back(std::move(word));
+  const std::vector<std::string> environment = ChildEnvironment(tail);
+  request.environment = &environment;
+  request.working_directory = ChildDirectory();
+
+  int output[2] = {-1, -1};
+  int input[2] = {-1, -1};
+  if (pipe2(output, O_CLOEXEC) != 0) return kDosTooManyOpenFiles;
+  if (pipe2(input, O_CLOEXEC) != 0) {
+    close(output[0]);
+    close(output[1]);
+    return kDosTooManyOpenFiles;
+  }
+  request.stdin_fd = input[0];
+  request.stdout_fd = output[1];
+  request.stderr_fd = output[1];
+  const uint32_t attaches = Pc().machine.attach_count.load(std::memory_order_acquire);
+  const auto started = std::chrono::steady_clock::now();
+  pid_t pid = -1;
+  const int spawn_error = SpawnDirect(request, pid);
+  close(input[0]);
+  close(output[1]);
+  if (spawn_error != 0) {
+    close(input[1]);
+    close(output[0]);
+    return spawn_error == ENOENT || spawn_error == ENOTDIR ? kDosFileNotFound : kDosAccessDenied;
+  }
+  fcntl(output[0], F_SETFL, fcntl(output[0], F_GETFL) | O_NONBLOCK);
+  fcntl(input[1], F_SETFL, fcntl(input[1], F_GETFL) | O_NONBLOCK);
+
+  ConsoleSink sink;
+  StdinFeeder feeder(input[1], pid);
+  bool output_open = true;
+  int status = 0;
+  for (;;) {
+    if (output_open) {
+      pollfd ready{output[0], POLLIN, 0};
+      if (poll(&ready, 1, kPollMs) > 0) output_open = Drain(output[0], sink);
+    } else {
+      poll(nullptr, 0, kPollMs);
+    }
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid || (done < 0 && errno == ECHILD)) break;
+    const bool attached = Pc().machine.attach_count.load(std::memory_order_acquire) != attaches;
+    if (!attached && std::chrono::steady_clock::now() - started >= kAttachGrace) feeder.Pump();
+  }
+  // What the child wrote just before it ended is still in the pipe; a grandchild that keeps the
+  // pipe open does not hold the caller up.
+  if (output_open) Drain(output[0], sink);
+  close(output[0]);
+  feeder.Close();
+  exit_code = ExitCodeOf(status);
+  return kDosOk;
+}
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+// Starting host programs directly (never through a host shell) and writing to pipes without
+// dying of SIGPIPE. Used by the printer pipes and by RunProgram.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Splits at blanks and tabs; runs of blanks make no empty words.
+std::vector<std::string> SplitAtBlanks(std::string_view text);
+
+struct SpawnRequest {
+  std::string program;            // a path, or a bare name looked up along the host PATH
+  std::vector<std::string> argv;  // argv[0] included
+  const std::vector<std::string>* environment{nullptr};  // nullptr: this process's
+  std::string working_directory;                         // "" keeps this process's
+  int stdin_fd{-1};  // -1 keeps this process's; else dup'ed onto 0
+  int stdout_fd{-1};
+  int stderr_fd{-1};
+};
+
+// Starts the program; returns 0 and its process id, or the errno that stopped it (ENOENT when the
+// program does not exist, EACCES or ENOEXEC when it cannot run). SIGPIPE is set back to its
+// default and no signal is blocked in the child.
+int SpawnDirect(const SpawnRequest& request, pid_t& pid);
+
+// Writes all bytes; false on an error (a reader that has gone gives EPIPE, never a signal).
+bool WriteAllNoSigpipe(int fd, const void* data, size_t count);
+
+}  // namespace platform

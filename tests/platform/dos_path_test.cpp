@@ -1,0 +1,228 @@
+// The DOS view of host folders: names, aliases, executables, drives, current directories and
+// paths that try to leave their drive.
+#include <gmock/gmock.h>
+
+#include "platform/dos_error.h"
+#include "platform/dos_fixture.h"
+
+namespace platform {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAreArray;
+
+class DosPath : public DosFixture {};
+
+std::string HostOf(std::string_view dos_path) {
+  ResolvedPath resolved;
+  EXPECT_EQ(ResolveDosPath(dos_path, resolved), kDosOk) << dos_path;
+  return resolved.exists ? resolved.host_path : "(absent) " + resolved.host_path;
+}
+
+TEST_F(DosPath, NamesAndAliasesAreListedUpperCaseAndResolveBack) {
+  // host name -> the name DOS lists it under
+  const std::vector<std::pair<std::string, std::string>> table = {
+      {"readme.txt", "README~1.TXT"},        // its plain name belongs to README.TXT
+      {"README.TXT", "README.TXT"},          // a valid 8.3 name keeps it
+      {"LONGFI~1.TXT", "LONGFI~1.TXT"},      // a real 8.3 name is never taken by an alias
+      {"LongFileName.txt", "LONGFI~2.TXT"},  // so the aliases skip ~1
+      {"LongFileNameB.txt", "LONGFI~3.TXT"},
+      {"a.b.c.tar.gz", "ABCTAR~1.GZ"},   // base from the name before the last extension
+      {"my file.doc", "MYFILE~1.DOC"},   // invalid characters dropped
+      {"Report.htmlx", "REPORT~1.HTM"},  // extension cut to 3
+      {"+++.txt", "_~1.TXT"},            // nothing valid left of the base
+      {"Mixed.Cas", "MIXED.CAS"},        // a valid 8.3 name in any case is listed upper case
+  };
+  for (const auto& [host, dos] : table) Put(host, host);
+
+  std::vector<std::string> expected;
+  for (const auto& [host, dos] : table) expected.push_back(dos + ":32");
+  EXPECT_THAT(Search("C:\\*.*", 0x16), UnorderedElementsAreArray(expected));
+  for (const auto& [host, dos] : table) {
+    EXPECT_EQ(HostOf("C:\\" + dos), root_ + "/" + host) << dos;
+    std::string bytes;
+    EXPECT_TRUE(DosReadWholeFile("c:\\" + dos, bytes)) << dos;
+    EXPECT_EQ(bytes, host);
+  }
+}
+
+TEST_F(DosPath, AliasesDependOnlyOnTheNamesNotOnTheOrderFilesAppeared) {
+  const std::vector<std::string> names = {"alpha_long_name.txt", "alpha_longer_name.txt",
+                                          "alpha_longest.txt", "ALPHA_~2.TXT"};
+  for (const std::string& name : names) Put(name);
+  const std::vector<std::string> first = Search("*.*", 0);
+
+  TestMapDrive('D', Dir("other"));
+  for (auto it = names.rbegin(); it != names.rend(); ++it) Put("other/" + *it);
+  EXPECT_EQ(Search("D:\\*.*", 0), first);
+  EXPECT_EQ(Search("C:\\*.*", 0), first);  // listing again changes nothing
+  EXPECT_THAT(first, ElementsAre("ALPHA_~1.TXT:32", "ALPHA_~2.TXT:32", "ALPHA_~3.TXT:32",
+                                 "ALPHA_~4.TXT:32"));
+  EXPECT_EQ(HostOf("C:\\ALPHA_~2.TXT"), root_ + "/ALPHA_~2.TXT");
+  EXPECT_EQ(HostOf("C:\\ALPHA_~1.TXT"), root_ + "/alpha_long_name.txt");
+}
+
+TEST_F(DosPath, NamesCompareWithoutRegardToCase) {
+  Put("Sub Dir/Data.Txt", "payload");
+  Put("lower/UPPER.BIN", "bin");
+  for (const char* path :
+       {"C:\\LOWER\\UPPER.BIN", "c:\\lower\\upper.bin", "C:/Lower/Upper.Bin", "lower\\uPpEr.BiN"}) {
+    EXPECT_EQ(HostOf(path), root_ + "/lower/UPPER.BIN") << path;
+  }
+  // A host name may also be given as it is, long or not.
+  EXPECT_EQ(HostOf("C:\\Sub Dir\\data.txt"), root_ + "/Sub Dir/Data.Txt");
+  EXPECT_EQ(HostOf("C:\\SUBDIR~1\\DATA.TXT"), root_ + "/Sub Dir/Data.Txt");
+  ResolvedPath resolved;
+  ASSERT_EQ(ResolveDosPath("c:\\subdir~1\\data.txt", resolved), kDosOk);
+  EXPECT_EQ(resolved.dos_path, "C:\\SUBDIR~1\\DATA.TXT");
+  // DOS cuts a long name to 8.3 before it looks it up.
+  Put("LONGNAME.TXT", "cut");
+  EXPECT_EQ(HostOf("C:\\LongNameOfFile.TXTX"), root_ + "/LONGNAME.TXT");
+}
+
+TEST_F(DosPath, HostExecutablesWithoutExtensionAreSeenAsExe) {
+  Put("tool", "#!", 0755);
+  Put("tool.sh", "#!", 0755);        // has an extension: listed as it is
+  Put("data", "d", 0644);            // not executable
+  Put("averylongtool", "#!", 0755);  // no valid 8.3 base: an alias, still .EXE
+  Put("run", "#!", 0755);            // RUN.EXE is a real file: the executable yields
+  Put("RUN.EXE", "real", 0644);
+  Dir("bin");  // directories are no executables
+  EXPECT_THAT(Search("*.*", 0x10),
+              UnorderedElementsAreArray({"TOOL.EXE:32", "TOOL.SH:32", "DATA:32", "AVERYL~1.EXE:32",
+                                         "RUN~1.EXE:32", "RUN.EXE:32", "BIN:16"}));
+  EXPECT_EQ(HostOf("C:\\TOOL.EXE"), root_ + "/tool");
+  EXPECT_EQ(HostOf("C:\\tool.exe"), root_ + "/tool");
+  EXPECT_EQ(HostOf("C:\\AVERYL~1.EXE"), root_ + "/averylongtool");
+  EXPECT_EQ(HostOf("C:\\RUN.EXE"), root_ + "/RUN.EXE");
+  EXPECT_EQ(HostOf("C:\\RUN~1.EXE"), root_ + "/run");
+  EXPECT_EQ(Search("C:\\*.EXE", 0).size(), 4u);
+}
+
+TEST_F(DosPath, FullPathsNeverClimbAboveTheRoot) {
+  Dir("A/B");
+  ASSERT_EQ(ChangeDirectory("C:\\A\\B"), kDosOk);
+  // dos path -> canonical full path
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"C:\\..\\..\\X", "C:\\X"},
+      {"..\\..\\..\\..", "C:\\"},
+      {"C:..\\..\\..\\Y", "C:\\Y"},
+      {"\\A\\.\\B\\..\\C", "C:\\A\\C"},
+      {"c:/a/b/file.txt", "C:\\A\\B\\FILE.TXT"},
+      {"file", "C:\\A\\B\\FILE"},
+      {"C:", "C:\\A\\B"},
+      {".", "C:\\A\\B"},
+      {"\\\\A\\\\\\B\\", "C:\\A\\B"},
+      {"name.", "C:\\A\\B\\NAME"},
+  };
+  for (const auto& [path, full] : cases) {
+    std::string result;
+    EXPECT_EQ(FullDosPath(path, result), kDosOk) << path;
+    EXPECT_EQ(result, full) << path;
+  }
+  std::string result;
+  EXPECT_EQ(FullDosPath("Q:\\X", result), kDosInvalidDrive);
+  EXPECT_EQ(FullDosPath("C:\\...\\X", result), kDosPathNotFound);
+}
+
+TEST_F(DosPath, NothingOutsideTheDriveIsReachable) {
+  const std::string outside = Put(top_ + "/outside.txt", "secret");
+  Dir("inner");
+  Put("inner/target.txt", "inside");
+  ASSERT_EQ(symlink("../outside.txt", (root_ + "/escape").c_str()), 0);
+  ASSERT_EQ(symlink("/etc", (root_ + "/etc").c_str()), 0);
+  ASSERT_EQ(symlink("inner/target.txt", (root_ + "/link.txt").c_str()), 0);
+  ASSERT_EQ(symlink("inner", (root_ + "/dirlink").c_str()), 0);
+  ASSERT_EQ(symlink("missing", (root_ + "/dangling").c_str()), 0);
+
+  EXPECT_THAT(Search("C:\\*.*", 0x16),
+              UnorderedElementsAreArray({"INNER:16", "LINK.TXT:32", "DIRLINK:16"}));
+  EXPECT_EQ(HostOf("C:\\..\\outside.txt"), "(absent) " + root_ + "/OUTSIDE.TXT");
+  EXPECT_EQ(HostOf("C:\\escape"), "(absent) " + root_ + "/ESCAPE");
+  ResolvedPath resolved;
+  EXPECT_EQ(ResolveDosPath("C:\\ETC\\PASSWD", resolved), kDosPathNotFound);
+  std::string bytes;
+  EXPECT_TRUE(DosReadWholeFile("C:\\DIRLINK\\TARGET.TXT", bytes));
+  EXPECT_EQ(bytes, "inside");
+  // Writing under the hidden link's own name never writes through it.
+  int handle = -1;
+  ASSERT_EQ(symlink("../outside.txt", (root_ + "/ESCAPE2").c_str()), 0);
+  EXPECT_NE(DosCreate("C:\\escape2", handle), kDosOk);
+  EXPECT_FALSE(DosWriteWholeFile("C:\\ESCAPE2", "overwritten"));
+  EXPECT_EQ(Slurp(outside), "secret");
+}
+
+TEST_F(DosPath, DrivesAndCurrentDirectoriesLiveInThePcBlock) {
+  Dir("GAMES/DOOM");
+  Put("FILE.TXT");
+  TestMapDrive('D', Dir("ddrive"));
+  Dir("ddrive/WORK");
+
+  EXPECT_TRUE(DriveExists(2));
+  EXPECT_FALSE(DriveExists(5));
+  EXPECT_FALSE(DriveExists(26));
+  EXPECT_EQ(DriveRoot(3), root_ + "/ddrive");
+  EXPECT_EQ(SetCurrentDrive(5), kDosInvalidDrive);
+  EXPECT_EQ(GetCurrentDrive(), 2);
+
+  EXPECT_EQ(ChangeDirectory("games\\doom"), kDosOk);
+  EXPECT_STREQ(Pc().dos.current_dir[2], "GAMES\\DOOM");
+  EXPECT_EQ(ChangeDirectory(".."), kDosOk);
+  std::string dir;
+  EXPECT_EQ(GetCurrentDirectory(-1, dir), kDosOk);
+  EXPECT_EQ(dir, "GAMES");
+  // CD on another drive sets that drive's directory and leaves the current drive alone.
+  EXPECT_EQ(ChangeDirectory("D:\\work"), kDosOk);
+  EXPECT_EQ(GetCurrentDrive(), 2);
+  EXPECT_EQ(GetCurrentDirectory(3, dir), kDosOk);
+  EXPECT_EQ(dir, "WORK");
+  ASSERT_EQ(SetCurrentDrive(3), kDosOk);
+  EXPECT_EQ(Pc().dos.current_drive.load(), 3);
+  EXPECT_EQ(HostOf("C:DOOM"), root_ + "/GAMES/DOOM");  // C:'s own current directory
+
+  // Refusals: each leaves the current directory as it was.
+  const std::vector<std::pair<std::string, int>> refusals = {
+      {"C:\\NOWHERE", kDosPathNotFound},
+      {"C:\\FILE.TXT", kDosPathNotFound},
+      {"Q:\\", kDosInvalidDrive},
+      {"C:\\GAMES\\*", kDosPathNotFound},
+  };
+  for (const auto& [path, error] : refusals) EXPECT_EQ(ChangeDirectory(path), error) << path;
+  EXPECT_EQ(GetCurrentDirectory(2, dir), kDosOk);
+  EXPECT_EQ(dir, "GAMES");
+  EXPECT_EQ(GetCurrentDirectory(7, dir), kDosInvalidDrive);
+
+  MapDrive(3, "");
+  EXPECT_FALSE(DriveExists(3));
+  MapDrive(4, root_ + "/ddrive/");
+  EXPECT_EQ(DriveRoot(4), root_ + "/ddrive");
+}
+
+TEST_F(DosPath, NewFilesAndDirectoriesGetTheirDosNameInUpperCase) {
+  ASSERT_TRUE(DosWriteWholeFile("c:\\newfile.txt", "1"));
+  ASSERT_TRUE(DosWriteWholeFile("c:\\verylongname.text", "2"));  // cut as DOS cuts it
+  ASSERT_EQ(DosMakeDirectory("c:\\subdir"), kDosOk);
+  ASSERT_TRUE(DosWriteWholeFile("c:\\subdir\\inner.dat", "3"));
+  EXPECT_EQ(Slurp(root_ + "/NEWFILE.TXT"), "1");
+  EXPECT_EQ(Slurp(root_ + "/VERYLONG.TEX"), "2");
+  EXPECT_EQ(Slurp(root_ + "/SUBDIR/INNER.DAT"), "3");
+  ResolvedPath resolved;
+  EXPECT_EQ(ResolveDosPath("C:\\SUBDIR\\NEW.TXT", resolved), kDosOk);
+  EXPECT_FALSE(resolved.exists);
+  EXPECT_EQ(resolved.dos_path, "C:\\SUBDIR\\NEW.TXT");
+  EXPECT_EQ(ResolveDosPath("C:\\MISSING\\NEW.TXT", resolved), kDosPathNotFound);
+  EXPECT_EQ(ResolveDosPath("C:\\BAD*NAME.TXT", resolved), kDosFileNotFound);
+}
+
+TEST(DosNames, ValidEightDotThreeNames) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"README.TXT", true},   {"readme.txt", true}, {"A", true},     {"ABCDEFGH.IJK", true},
+      {"ABCDEFGHI", false},   {"A.ABCD", false},    {".TXT", false}, {"", false},
+      {"A.B.C", false},       {"A B", false},       {"A+B", false},  {"A*", false},
+      {"~$%&'()-.@^_", true}, {"!#{}~`", true},     {"NAME.", true},
+  };
+  for (const auto& [name, valid] : cases) EXPECT_EQ(IsValidDosName(name), valid) << name;
+}
+
+}  // namespace
+}  // namespace platform
