@@ -75,4 +75,55 @@ inline std::string CrLfLines(std::initializer_list<std::string> lines) {
   return text;
 }
 
+// A number right-aligned in `width` columns.
+inline std::string Columns(int value, size_t width) {
+  std::string text = std::to_string(value);
+  if (text.size() < width) text.insert(0, width - text.size(), ' ');
+  return text;
+}
+
+// A field line in the columns of a screen-definition file.
+struct FieldSpec {
+  char type{'1'};
+  int row{0};
+  int column{0};
+  int fg{0};
+  int bg{0};
+  int width{0};
+  int max_length{0};
+  char kind{'A'};
+  char placeholder{'#'};
+  int caret_or_group{1};
+  bool right_aligned{false};
+  char protection{'N'};
+  std::string tail;  // from column 38: mask or caption
+};
+
+// An input field of kind "A" in colours 0 on 15, left-aligned, unprotected, without mask.
+inline FieldSpec InputField(int row, int column, int width, int max_length) {
+  FieldSpec f;
+  f.row = row;
+  f.column = column;
+  f.fg = 0;
+  f.bg = 15;
+  f.width = width;
+  f.max_length = max_length;
+  return f;
+}
+
+inline std::string FieldLineOf(const FieldSpec& f) {
+  return std::string(1, f.type) + Columns(f.row, 2) + Columns(f.column, 2) + Columns(f.fg, 2) +
+         Columns(f.bg, 2) + "  0" + "  0" + Columns(f.width, 3) + Columns(f.max_length, 3) +
+         f.kind + f.placeholder + "00" + Columns(f.caret_or_group, 3) +
+         (f.right_aligned ? '1' : '0') + f.protection + "       " + f.tail;
+}
+
+// A header line: rows top..bottom, columns left..right, colours as written in files.
+inline std::string HeaderOf(int top, int left, int bottom, int right, int body, int fill,
+                            int title_fg, int title_bar, int digit, const std::string& title) {
+  return Columns(top, 2) + Columns(left, 2) + Columns(bottom, 2) + Columns(right, 2) +
+         Columns(body, 2) + Columns(fill, 2) + " 0 0" + Columns(title_fg, 2) +
+         Columns(title_bar, 2) + "1" + Columns(digit, 1) + std::string(24, ' ') + title;
+}
+
 }  // namespace launchr
