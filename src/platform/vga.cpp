@@ -16,6 +16,7 @@ void SetVideoMode(VideoMode mode) {
     for (uint16_t& cell : video.text_cells) cell = 0x0720;
     video.cursor_row = 0;
     video.cursor_col = 0;
+    video.cursor_visible = 1;  // a mode set restores the BIOS cursor
   }
   video.mode.store(static_cast<uint8_t>(mode), std::memory_order_release);
   MarkVideoChanged();

@@ -112,6 +112,7 @@ TEST_F(VgaTest, MapDrive) {
 TEST_F(VgaTest, SwitchingModesClearsTheScreen) {
   Pc().video.text_cells[100] = 0x4E41;
   Pc().video.cursor_row = 7;
+  Pc().video.cursor_visible = 0;
   SetVideoMode(VideoMode::kGraphics);
   EXPECT_EQ(GetVideoMode(), VideoMode::kGraphics);
   for (int plane = 0; plane < 4; ++plane) std::memset(VideoPlane(plane), 0xA5, kPlaneBytes);
@@ -123,6 +124,7 @@ TEST_F(VgaTest, SwitchingModesClearsTheScreen) {
   SetVideoMode(VideoMode::kText);
   EXPECT_EQ(Pc().video.text_cells[100], 0x0720);
   EXPECT_EQ(Pc().video.cursor_row, 0);
+  EXPECT_EQ(Pc().video.cursor_visible, 1);
   EXPECT_EQ(Pc().video.palette[3][2], 3);  // palette registers survive a mode switch
 
   // A garbled mode byte reads as text mode.
