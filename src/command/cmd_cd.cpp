@@ -1,0 +1,43 @@
+// CD / CHDIR: shows or changes a drive's current directory ("CD", "CD D:", "CD \DOS", "CD..").
+#include <cctype>
+
+#include "command/builtins.h"
+#include "command/messages.h"
+#include "command/output.h"
+#include "command/parse.h"
+#include "command/prompt.h"
+#include "platform/dos_error.h"
+#include "platform/dos_path.h"
+
+namespace command {
+
+void CmdCd(Shell& /*shell*/, std::string_view tail) {
+  std::string_view rest = SkipSeparators(tail);
+  size_t end = 0;
+  while (end < rest.size() && rest[end] != ' ' && rest[end] != '\t') ++end;
+  const std::string_view target = rest.substr(0, end);
+  if (target.empty()) {
+    PrintLine(CurrentPathText());
+    return;
+  }
+  if (target.size() == 2 && target[1] == ':') {
+    const int letter = std::toupper(static_cast<unsigned char>(target[0]));
+    const int drive = letter - 'A';
+    std::string dir;
+    if (letter < 'A' || letter > 'Z' || !platform::DriveExists(drive) ||
+        platform::GetCurrentDirectory(drive, dir) != platform::kDosOk) {
+      PrintLine(kMsgInvalidDrive);
+      return;
+    }
+    PrintLine(std::string(1, static_cast<char>(letter)) + ":\\" + dir);
+    return;
+  }
+  const int error = platform::ChangeDirectory(target);
+  if (error == platform::kDosInvalidDrive) {
+    PrintLine(kMsgInvalidDrive);
+  } else if (error != platform::kDosOk) {
+    PrintLine(kMsgInvalidDirectory);
+  }
+}
+
+}  // namespace command

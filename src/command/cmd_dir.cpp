@@ -1,0 +1,247 @@
+// DIR: lists the files of a directory with sizes, dates and times, and the totals.
+//
+// Layout of a listing line (columns from 0):
+//   0-7 name, 8 blank, 9-11 extension, 12-25 size right-aligned with thousands separators (or
+//   " <DIR>" for a directory), 26 blank, 27-34 date MM-DD-YY, 35-36 blanks, 37-42 time "hh:mma".
+// /W lists names only, five to a row in 16 columns each, directories in brackets. /P pauses after
+// every screenful.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "command/builtins.h"
+#include "command/messages.h"
+#include "command/output.h"
+#include "command/parse.h"
+#include "platform/dos_error.h"
+#include "platform/dos_file.h"
+#include "platform/dos_find.h"
+#include "platform/dos_path.h"
+
+namespace command {
+namespace {
+
+constexpr int kLinesPerPage = 23;
+constexpr int kWideColumns = 5;
+constexpr size_t kWideColumnWidth = 16;
+
+struct DirEntry {
+  std::string name;  // 8.3 as listed
+  uint8_t attributes{0};
+  uint32_t size_bytes{0};
+  uint16_t date{0};
+  uint16_t time{0};
+};
+
+std::string WithSeparators(uint64_t value) {
+  std::string digits = std::to_string(value);
+  std::string out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i != 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
+    out.push_back(digits[i]);
+  }
+  return out;
+}
+
+std::string PadRight(std::string_view text, size_t width) {
+  std::string out(text);
+  if (out.size() < width) out.append(width - out.size(), ' ');
+  return out;
+}
+
+std::string PadLeft(std::string_view text, size_t width) {
+  std::string out;
+  if (text.size() < width) out.append(width - text.size(), ' ');
+  out += text;
+  return out;
+}
+
+std::string DateText(uint16_t date) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d-%02d-%02d", (date >> 5) & 15, date & 31,
+                (1980 + (date >> 9)) % 100);
+  return text;
+}
+
+std::string TimeText(uint16_t time) {
+  const int hour = (time >> 11) & 31;
+  const int minute = (time >> 5) & 63;
+  const int hour12 = hour % 12 == 0 ? 12 : hour % 12;
+  char text[16];
+  std::snprintf(text, sizeof text, "%2d:%02d%c", hour12, minute % 100, hour < 12 ? 'a' : 'p');
+  return text;
+}
+
+std::string ListingLine(const DirEntry& entry) {
+  std::string base = entry.name;
+  std::string extension;
+  const size_t dot = entry.name.find('.');
+  if (dot != std::string::npos && dot != 0) {  // "." and ".." have no extension
+    base = entry.name.substr(0, dot);
+    extension = entry.name.substr(dot + 1);
+  }
+  std::string line = PadRight(base, 8) + " " + PadRight(extension, 3);
+  if ((entry.attributes & platform::kAttrDirectory) != 0) {
+    line += PadRight(" <DIR>", 14);
+  } else {
+    line += PadLeft(WithSeparators(entry.size_bytes), 14);
+  }
+  line += " " + DateText(entry.date) + "  " + TimeText(entry.time);
+  return line;
+}
+
+bool EndsWithSeparator(std::string_view path) {
+  return !path.empty() && (path.back() == '\\' || path.back() == ':');
+}
+
+bool IsDirectory(std::string_view path) {
+  uint8_t attributes = 0;
+  return platform::DosGetAttributes(path, attributes) == platform::kDosOk &&
+         (attributes & platform::kAttrDirectory) != 0;
+}
+
+// The search pattern for what DIR was given: a directory lists all it holds, a name without an
+// extension all files of that name ("DIR FOO" is "FOO.*").
+std::string SearchPattern(std::string_view path) {
+  if (path.empty()) return "*.*";
+  if (EndsWithSeparator(path)) return std::string(path) + "*.*";
+  const bool wild = path.find_first_of("*?") != std::string_view::npos;
+  if (!wild && IsDirectory(path)) return std::string(path) + "\\*.*";
+  const size_t split = path.find_last_of("\\:");
+  const std::string_view last = split == std::string_view::npos ? path : path.substr(split + 1);
+  if (last == "." || last == "..") return std::string(path) + "\\*.*";
+  if (last.find('.') == std::string_view::npos) return std::string(path) + ".*";
+  return std::string(path);
+}
+
+// "C:\DOS" for the directory part of a pattern.
+bool DirectoryOf(const std::string& pattern, std::string& shown, int& drive) {
+  const size_t split = pattern.find_last_of("\\:");
+  std::string dir = split == std::string::npos ? std::string(".") : pattern.substr(0, split + 1);
+  if (dir.size() > 1 && dir.back() == '\\' && dir[dir.size() - 2] != ':') dir.pop_back();
+  if (dir.back() == ':') dir += ".";
+  std::string full;
+  if (platform::FullDosPath(dir, full) != platform::kDosOk || full.size() < 2) return false;
+  if (full.size() > 3 && full.back() == '\\') full.pop_back();
+  shown = full;
+  drive = full[0] - 'A';
+  return true;
+}
+
+class Pager {
+ public:
+  Pager(Shell& shell, bool enabled) : shell_(shell), enabled_(enabled) {}
+  // False when the listing must stop (the interpreter is ending).
+  bool Line(std::string_view text) {
+    PrintLine(text);
+    if (!enabled_ || ++lines_ < kLinesPerPage) return true;
+    lines_ = 0;
+    Print(kMsgPressAnyKey);
+    platform::KeyStroke key;
+    const bool go_on = WaitKey(shell_, key);
+    Print("\r\n");
+    return go_on;
+  }
+
+ private:
+  Shell& shell_;
+  bool enabled_{false};
+  int lines_{0};
+};
+
+}  // namespace
+
+void CmdDir(Shell& shell, std::string_view tail) {
+  bool wide = false;
+  bool paged = false;
+  std::string path;
+  std::string_view rest = tail;
+  for (std::string argument = TakeArgument(rest); !argument.empty();
+       argument = TakeArgument(rest)) {
+    size_t slash = argument.find('/');
+    if (slash != 0 && path.empty()) path = argument.substr(0, slash);
+    while (slash != std::string::npos) {
+      const size_t next = argument.find('/', slash + 1);
+      const std::string option = ToUpper(argument.substr(slash + 1, next - slash - 1));
+      if (option == "W") {
+        wide = true;
+      } else if (option == "P") {
+        paged = true;
+      } else {
+        PrintLine("Invalid switch - /" + option);
+        return;
+      }
+      slash = next;
+    }
+  }
+
+  const std::string pattern = SearchPattern(path);
+  std::string shown;
+  int drive = 0;
+  if (!DirectoryOf(pattern, shown, drive)) {
+    PrintLine(kMsgInvalidDrive);
+    return;
+  }
+  Pager pager(shell, paged);
+  pager.Line("");
+  pager.Line(std::string(" Volume in drive ") + static_cast<char>('A' + drive) + " has no label");
+  pager.Line(" Directory of " + shown);
+  pager.Line("");
+
+  std::vector<DirEntry> entries;
+  int search = platform::FindFirst(pattern, platform::kAttrDirectory);
+  if (search == platform::kDosInvalidDrive) {
+    PrintLine(kMsgInvalidDrive);
+    return;
+  }
+  for (; search == platform::kDosOk; search = platform::FindNext()) {
+    DirEntry entry;
+    char name[16] = {};
+    const int length = platform::MatchName(name, sizeof name);
+    if (length <= 0) continue;
+    entry.name.assign(name, static_cast<size_t>(length));
+    entry.attributes = platform::MatchAttribute();
+    entry.size_bytes = platform::MatchSize();
+    entry.date = platform::MatchDate();
+    entry.time = platform::MatchTime();
+    entries.push_back(std::move(entry));
+  }
+  if (entries.empty()) {
+    PrintLine(kMsgFileNotFound);
+    return;
+  }
+
+  uint64_t total_bytes = 0;
+  std::string row;
+  int in_row = 0;
+  for (const DirEntry& entry : entries) {
+    if ((entry.attributes & platform::kAttrDirectory) == 0) total_bytes += entry.size_bytes;
+    if (!wide) {
+      if (!pager.Line(ListingLine(entry))) return;
+      continue;
+    }
+    const bool is_dir = (entry.attributes & platform::kAttrDirectory) != 0;
+    row += PadRight(is_dir ? "[" + entry.name + "]" : entry.name, kWideColumnWidth);
+    if (++in_row == kWideColumns) {
+      if (!pager.Line(TrimBlanks(row))) return;
+      row.clear();
+      in_row = 0;
+    }
+  }
+  if (!row.empty() && !pager.Line(TrimBlanks(row))) return;
+
+  std::error_code error;
+  const std::filesystem::space_info space =
+      std::filesystem::space(platform::DriveRoot(drive), error);
+  const uint64_t free_bytes = error ? 0 : space.available;
+  char count[16];
+  std::snprintf(count, sizeof count, "%9zu", entries.size());
+  if (!pager.Line(std::string(count) + " File(s)" + PadLeft(WithSeparators(total_bytes), 15) +
+                  " bytes")) {
+    return;
+  }
+  pager.Line(PadLeft(WithSeparators(free_bytes), 32) + " bytes free");
+}
+
+}  // namespace command

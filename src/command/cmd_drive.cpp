@@ -1,0 +1,23 @@
+// "D:": changes the current drive.
+#include <cctype>
+
+#include "command/builtins.h"
+#include "command/messages.h"
+#include "command/output.h"
+#include "platform/dos_error.h"
+#include "platform/dos_path.h"
+
+namespace command {
+
+bool TryDriveChange(Shell& /*shell*/, std::string_view word, std::string_view /*tail*/) {
+  if (word.size() != 2 || word[1] != ':') return false;
+  const int letter = std::toupper(static_cast<unsigned char>(word[0]));
+  if (letter < 'A' || letter > 'Z') return false;
+  if (platform::SetCurrentDrive(letter - 'A') != platform::kDosOk) {
+    StartOfLine();
+    PrintLine(kMsgInvalidDrive);
+  }
+  return true;
+}
+
+}  // namespace command

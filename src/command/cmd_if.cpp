@@ -1,0 +1,91 @@
+// IF [NOT] ERRORLEVEL n command, IF [NOT] EXIST file command, IF [NOT] a==b command.
+#include <string>
+
+#include "command/builtins.h"
+#include "command/messages.h"
+#include "command/output.h"
+#include "command/parse.h"
+#include "command/program.h"
+
+namespace command {
+namespace {
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::string_view SkipBlanks(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  return text;
+}
+
+// The next blank-delimited word, taken off the front of `text`.
+std::string_view TakeWord(std::string_view& text) {
+  text = SkipBlanks(text);
+  size_t end = 0;
+  while (end < text.size() && !IsBlank(text[end])) ++end;
+  const std::string_view word = text.substr(0, end);
+  text.remove_prefix(end);
+  return word;
+}
+
+bool ParseLevel(std::string_view digits, int& level) {
+  if (digits.empty() || digits.size() > 5) return false;
+  level = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return false;
+    level = level * 10 + (c - '0');
+  }
+  return true;
+}
+
+// "a==b", also with blanks around "==". False when there is no "==".
+bool ParseComparison(std::string_view& text, bool& equal) {
+  text = SkipBlanks(text);
+  size_t end = 0;
+  while (end < text.size() && !IsBlank(text[end]) && text.compare(end, 2, "==") != 0) ++end;
+  const std::string left(text.substr(0, end));
+  text = SkipBlanks(text.substr(end));
+  if (text.compare(0, 2, "==") != 0) return false;
+  text = SkipBlanks(text.substr(2));
+  const std::string_view right = TakeWord(text);
+  equal = left == right;
+  return true;
+}
+
+}  // namespace
+
+void CmdIf(Shell& shell, std::string_view tail) {
+  std::string_view rest = tail;
+  bool negate = false;
+  std::string_view look = rest;
+  std::string word = ToUpper(TakeWord(look));
+  if (word == "NOT") {
+    negate = true;
+    rest = look;
+    word = ToUpper(TakeWord(look));
+  }
+  bool condition = false;
+  if (word == "ERRORLEVEL") {
+    rest = look;
+    int level = 0;
+    if (!ParseLevel(TakeWord(rest), level)) {
+      PrintLine(kMsgSyntaxError);
+      return;
+    }
+    condition = shell.error_level >= level;
+  } else if (word == "EXIST") {
+    rest = look;
+    condition = FileExists(TakeWord(rest));
+  } else if (!ParseComparison(rest, condition)) {
+    PrintLine(kMsgSyntaxError);
+    return;
+  }
+  if (TrimBlanks(rest).empty()) {
+    PrintLine(kMsgSyntaxError);
+    return;
+  }
+  if (condition != negate) ExecuteLine(shell, rest);
+}
+
+}  // namespace command

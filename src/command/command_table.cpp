@@ -1,0 +1,56 @@
+// The table of built-in commands.
+#include <iterator>
+
+#include "command/builtins.h"
+#include "command/parse.h"
+
+namespace command {
+namespace {
+
+constexpr BuiltinCommand kBuiltins[] = {
+    {"CALL", CmdCall, 0},
+    {"CD", CmdCd, kCmdSpecialDelimiter},
+    {"CHDIR", CmdCd, kCmdSpecialDelimiter},
+    {"CLS", CmdCls, 0},
+    {"DIR", CmdDir, kCmdSpecialDelimiter},
+    {"ECHO", CmdEcho, kCmdSpecialDelimiter},
+    {"EXIT", CmdExit, 0},
+    {"GOTO", CmdGoto, kCmdBatchOnly},
+    {"IF", CmdIf, 0},
+    {"PATH", CmdPath, 0},
+    {"PAUSE", CmdPause, 0},
+    {"REM", CmdRem, 0},
+    {"SET", CmdSet, 0},
+    {"SHIFT", CmdShift, kCmdBatchOnly},
+    {"TYPE", CmdType, 0},
+    {"VER", CmdVer, 0},
+};
+
+bool IsSpecialDelimiter(char c) {
+  return c == '.' || c == '\\' || c == '"' || c == ':';
+}
+
+}  // namespace
+
+const BuiltinCommand* FindBuiltin(std::string_view word, size_t& name_length) {
+  const std::string upper = ToUpper(word);
+  for (const BuiltinCommand& builtin : kBuiltins) {
+    const std::string_view name(builtin.name);
+    if (upper == name) {
+      name_length = name.size();
+      return &builtin;
+    }
+  }
+  for (const BuiltinCommand& builtin : kBuiltins) {
+    const std::string_view name(builtin.name);
+    if ((builtin.flags & kCmdSpecialDelimiter) != 0 && upper.size() > name.size() &&
+        upper.compare(0, name.size(), name) == 0 && IsSpecialDelimiter(upper[name.size()])) {
+      name_length = name.size();
+      return &builtin;
+    }
+  }
+  name_length = 0;
+  return nullptr;
+}
+
+}  // namespace command

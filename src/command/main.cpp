@@ -1,0 +1,27 @@
+// COMMAND.EXE: the PC's command interpreter.
+//   command          an interactive prompt that ends on EXIT (a program's DOS shell)
+//   command /P       the boot shell: C:\AUTOEXEC.BAT, then the prompt
+//   command /C line  runs one line and ends with its ERRORLEVEL
+#include <cstdio>
+#include <cstdlib>
+
+#include "command/messages.h"
+#include "command/shell.h"
+#include "platform/dos_file.h"
+#include "platform/dos_process.h"
+#include "platform/pc.h"
+
+int main(int argc, char** argv) {
+  platform::SetProgramArguments(argc, argv);
+  if (!platform::AttachedToPc()) {
+    std::fprintf(stderr, "%s\n", command::kMsgOutsidePc);
+    return 1;
+  }
+  const command::StartupOptions options = command::ParseStartup(platform::CommandTail());
+  // The tail was meant for this program only; the programs it runs are handed their own.
+  unsetenv(platform::kCommandTailEnv);
+  command::Shell shell;
+  const int exit_code = command::RunCommandInterpreter(shell, options);
+  platform::DosCloseAll();
+  return exit_code;
+}

@@ -1,0 +1,24 @@
+// The interpreter's fixed texts.
+#pragma once
+
+namespace command {
+
+inline constexpr const char* kMsgBadCommand = "Bad command or file name";
+inline constexpr const char* kMsgFileNotFound = "File not found";
+inline constexpr const char* kMsgInvalidDrive = "Invalid drive specification";
+inline constexpr const char* kMsgInvalidDirectory = "Invalid directory";
+inline constexpr const char* kMsgSyntaxError = "Syntax error";
+inline constexpr const char* kMsgParameterMissing = "Required parameter missing";
+inline constexpr const char* kMsgLabelNotFound = "Label not found";
+inline constexpr const char* kMsgBatchMissing = "Batch file missing";
+inline constexpr const char* kMsgNestingTooDeep = "Batch files nested too deeply";
+inline constexpr const char* kMsgAccessDenied = "Access denied";
+inline constexpr const char* kMsgExecFailure = "EXEC failure";
+inline constexpr const char* kMsgNoPath = "No Path";
+inline constexpr const char* kMsgPressAnyKey = "Press any key to continue . . .";
+inline constexpr const char* kMsgTerminateBatch = "Terminate batch job (Y/N)? ";
+inline constexpr const char* kMsgVersion = "LNRPC DOS Version 5.00";
+inline constexpr const char* kMsgOutsidePc =
+    "This program runs on the LAUNCHR PC. Start the PC with: lnrpc";
+
+}  // namespace command

@@ -1,0 +1,65 @@
+// Command-line splitting.
+#include "command/parse.h"
+
+#include <cctype>
+
+namespace command {
+
+bool IsSeparator(char c) {
+  return c == ' ' || c == '\t' || c == ',' || c == ';' || c == '=';
+}
+
+bool EndsCommandWord(char c) {
+  return IsSeparator(c) || c == '/' || c == '+' || c == '<' || c == '>' || c == '|';
+}
+
+std::string ToUpper(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && ToUpper(a) == ToUpper(b);
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+std::string_view SkipSeparators(std::string_view text) {
+  while (!text.empty() && IsSeparator(text.front())) text.remove_prefix(1);
+  return text;
+}
+
+void SplitCommandWord(std::string_view line, std::string& word, std::string& tail) {
+  line = SkipSeparators(line);
+  size_t end = 0;
+  while (end < line.size() && !EndsCommandWord(line[end])) ++end;
+  word.assign(line.substr(0, end));
+  tail.assign(line.substr(end));
+}
+
+std::string TakeArgument(std::string_view& text) {
+  text = SkipSeparators(text);
+  size_t end = 0;
+  while (end < text.size() && !IsSeparator(text[end])) ++end;
+  std::string argument(text.substr(0, end));
+  text.remove_prefix(end);
+  return argument;
+}
+
+std::vector<std::string> SplitArguments(std::string_view tail) {
+  std::vector<std::string> arguments;
+  for (std::string argument = TakeArgument(tail); !argument.empty();
+       argument = TakeArgument(tail)) {
+    arguments.push_back(std::move(argument));
+  }
+  return arguments;
+}
+
+}  // namespace command

@@ -1,0 +1,116 @@
+// Prompt expansion.
+#include "command/prompt.h"
+
+#include <cstdio>
+
+#include "command/messages.h"
+#include "platform/bios_clock.h"
+#include "platform/dos_path.h"
+#include "platform/dos_process.h"
+
+namespace command {
+namespace {
+
+constexpr const char* kDayNames[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+
+std::string DateText() {
+  const platform::DosDate date = platform::ClockDate();
+  char text[32];
+  std::snprintf(text, sizeof text, "%s %02d-%02d-%04d", kDayNames[(date.weekday % 7 + 7) % 7],
+                date.month % 100, date.day % 100, date.year % 10000);
+  return text;
+}
+
+std::string TimeText() {
+  const platform::DosTime time = platform::ClockTime();
+  char text[32];
+  std::snprintf(text, sizeof text, "%2d:%02d:%02d.%02d", time.hour % 100, time.minute % 100,
+                time.second % 100, time.hundredths % 100);
+  return text;
+}
+
+}  // namespace
+
+std::string CurrentPathText() {
+  const int drive = platform::GetCurrentDrive();
+  std::string dir;
+  platform::GetCurrentDirectory(-1, dir);
+  std::string text;
+  text.push_back(static_cast<char>('A' + (drive >= 0 && drive < 26 ? drive : 2)));
+  text += ":\\";
+  text += dir;
+  return text;
+}
+
+std::string ExpandPrompt(std::string_view spec) {
+  std::string out;
+  for (size_t i = 0; i < spec.size(); ++i) {
+    if (spec[i] != '$') {
+      out.push_back(spec[i]);
+      continue;
+    }
+    if (++i >= spec.size()) break;
+    switch (spec[i]) {
+      case 'P':
+      case 'p':
+        out += CurrentPathText();
+        break;
+      case 'N':
+      case 'n':
+        out += CurrentPathText().substr(0, 1);
+        break;
+      case 'G':
+      case 'g':
+        out += '>';
+        break;
+      case 'L':
+      case 'l':
+        out += '<';
+        break;
+      case 'B':
+      case 'b':
+        out += '|';
+        break;
+      case 'Q':
+      case 'q':
+        out += '=';
+        break;
+      case '$':
+        out += '$';
+        break;
+      case 'T':
+      case 't':
+        out += TimeText();
+        break;
+      case 'D':
+      case 'd':
+        out += DateText();
+        break;
+      case 'V':
+      case 'v':
+        out += kMsgVersion;
+        break;
+      case '_':
+        out += "\r\n";
+        break;
+      case 'E':
+      case 'e':
+        out += '\x1b';
+        break;
+      case 'H':
+      case 'h':
+        out += "\b \b";
+        break;  // erases the character before
+      default:
+        break;
+    }
+  }
+  return out;
+}
+
+std::string PromptText() {
+  const std::string spec = platform::GetEnvironment("PROMPT");
+  return ExpandPrompt(spec.empty() ? kDefaultPrompt : spec);
+}
+
+}  // namespace command

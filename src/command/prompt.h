@@ -1,0 +1,19 @@
+// The prompt text, from the PROMPT variable's $ codes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace command {
+
+inline constexpr const char* kDefaultPrompt = "$P$G";
+
+// "C:\LAUNCHR": the current drive and its current directory.
+std::string CurrentPathText();
+// $P path, $N drive, $G >, $L <, $B |, $Q =, $$ $, $T time, $D date, $V version, $_ new line,
+// $E Esc, $H backspace; an unknown code shows nothing.
+std::string ExpandPrompt(std::string_view spec);
+// The prompt as the PROMPT variable (or the default) gives it.
+std::string PromptText();
+
+}  // namespace command

@@ -1,0 +1,221 @@
+// The interpreter's main loops: command lines, batch files and the prompt.
+#include "command/shell.h"
+
+#include "command/builtins.h"
+#include "command/environment.h"
+#include "command/expand.h"
+#include "command/line_editor.h"
+#include "command/messages.h"
+#include "command/output.h"
+#include "command/parse.h"
+#include "command/program.h"
+#include "command/prompt.h"
+#include "platform/dos_process.h"
+#include "platform/pc.h"
+
+namespace command {
+namespace {
+
+constexpr char kCtrlC = 3;
+constexpr const char* kAutoexecPath = "C:\\AUTOEXEC.BAT";
+
+std::string_view SkipBlanks(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  return text;
+}
+
+// Ctrl+C waiting between two batch lines asks whether to stop every batch file.
+bool BatchInterrupted(Shell& shell) {
+  platform::KeyStroke key;
+  if (!platform::KeyboardPeek(key) || key.character != kCtrlC) return false;
+  platform::KeyboardRead(key);
+  StartOfLine();
+  PrintLine("^C");
+  Print(kMsgTerminateBatch);
+  while (WaitKey(shell, key)) {
+    const char answer = static_cast<char>(key.character);
+    if (answer == 'Y' || answer == 'y') {
+      PrintLine("Y");
+      return true;
+    }
+    if (answer == 'N' || answer == 'n') {
+      PrintLine("N");
+      return false;
+    }
+  }
+  return true;
+}
+
+void RunBatchLine(Shell& shell, std::string_view raw) {
+  std::string_view text = SkipBlanks(raw);
+  bool silent = false;
+  if (!text.empty() && text.front() == '@') {
+    silent = true;
+    text = SkipBlanks(text.substr(1));
+  }
+  if (text.empty() || text.front() == ':') return;  // labels are never run nor shown
+  const BatchContext& batch = shell.batches.back();
+  const std::string line = ExpandBatchLine(text, batch.arguments, batch.shift);
+  if (TrimBlanks(line).empty()) return;
+  if (shell.echo_on && !silent) {
+    StartOfLine();
+    Print("\r\n");
+    Print(PromptText());
+    PrintLine(line);
+  }
+  ExecuteLine(shell, line);
+}
+
+void ShowPrompt(Shell& shell) {
+  StartOfLine();
+  if (shell.blank_line_before_prompt) Print("\r\n");
+  shell.blank_line_before_prompt = false;
+  Print(PromptText());
+}
+
+}  // namespace
+
+bool ShellMustEnd(const Shell& shell) {
+  return shell.exit_requested || platform::Pc().machine.power_off.load() != 0;
+}
+
+bool WaitKey(Shell& shell, platform::KeyStroke& key) {
+  while (!ShellMustEnd(shell)) {
+    if (platform::KeyboardRead(key)) return true;
+    if (shell.keys_ran_out && !shell.keys_ran_out()) shell.exit_requested = true;
+  }
+  return false;
+}
+
+void StartBatch(Shell& shell, std::string_view dos_path, std::string_view typed_name,
+                std::string_view tail, bool call) {
+  if (call && shell.batches.size() >= kMaxBatchNesting) {
+    StartOfLine();
+    PrintLine(kMsgNestingTooDeep);
+    return;
+  }
+  BatchContext context;
+  context.dos_path.assign(dos_path);
+  context.source = shell.open_batch ? shell.open_batch(dos_path) : OpenBatchFile(dos_path);
+  context.arguments.emplace_back(typed_name);
+  for (std::string& argument : SplitArguments(tail)) {
+    context.arguments.push_back(std::move(argument));
+  }
+  if (shell.batches.empty()) {
+    shell.prompt_echo_on = shell.echo_on;
+    shell.batches.push_back(std::move(context));
+  } else if (call) {
+    shell.batches.push_back(std::move(context));
+  } else {
+    shell.batches.back() =
+        std::move(context);  // a batch named without CALL replaces the running one
+  }
+}
+
+void EndBatch(Shell& shell) {
+  if (shell.batches.empty()) return;
+  shell.batches.pop_back();
+  if (shell.batches.empty()) shell.echo_on = shell.prompt_echo_on;
+}
+
+void ExecuteLine(Shell& shell, std::string_view line, bool call) {
+  line = SkipSeparators(line);
+  while (!line.empty() && line.front() == '@') line = SkipSeparators(line.substr(1));
+  if (line.empty() || line.front() == ':') return;
+  std::string word;
+  std::string tail;
+  SplitCommandWord(line, word, tail);
+  if (word.empty()) {
+    StartOfLine();
+    PrintLine(kMsgBadCommand);
+    return;
+  }
+  if (TryDriveChange(shell, word, tail)) return;
+  size_t name_length = 0;
+  if (const BuiltinCommand* builtin = FindBuiltin(word, name_length)) {
+    if ((builtin->flags & kCmdBatchOnly) != 0 && shell.batches.empty()) return;
+    const std::string rest = word.substr(name_length) + tail;
+    builtin->run(shell, rest);
+    return;
+  }
+  RunExternal(shell, word, tail, call);
+}
+
+void RunBatches(Shell& shell) {
+  while (!shell.batches.empty() && !ShellMustEnd(shell)) {
+    if (BatchInterrupted(shell)) {
+      while (!shell.batches.empty()) EndBatch(shell);
+      break;
+    }
+    BatchContext& batch = shell.batches.back();
+    std::string line;
+    int64_t next_offset_bytes = 0;
+    const LineRead read = batch.source->ReadLineAt(batch.offset_bytes, line, next_offset_bytes);
+    if (read != LineRead::kLine) {
+      if (read == LineRead::kMissing) {
+        StartOfLine();
+        PrintLine(kMsgBatchMissing);
+      }
+      EndBatch(shell);
+      continue;
+    }
+    batch.offset_bytes = next_offset_bytes;
+    RunBatchLine(shell, line);
+  }
+}
+
+void RunPrompt(Shell& shell) {
+  while (!ShellMustEnd(shell)) {
+    if (!shell.batches.empty()) {
+      RunBatches(shell);
+      continue;
+    }
+    if (shell.echo_on) ShowPrompt(shell);
+    std::string line;
+    if (!ReadCommandLine(shell, line)) break;
+    shell.blank_line_before_prompt = !TrimBlanks(line).empty();
+    ExecuteLine(shell, line);
+  }
+}
+
+StartupOptions ParseStartup(std::string_view tail) {
+  StartupOptions options;
+  std::string_view rest = tail;
+  for (;;) {
+    rest = SkipBlanks(rest);
+    if (rest.empty()) break;
+    if (rest.size() >= 2 && rest[0] == '/') {
+      const char option = rest[1];
+      if (option == 'C' || option == 'c') {
+        options.run_one_line = true;
+        options.line.assign(rest.substr(2));
+        break;
+      }
+      if (option == 'P' || option == 'p') options.permanent = true;
+      rest.remove_prefix(2);
+      continue;
+    }
+    // Anything else (the directory COMMAND.EXE came from, as DOS allows) is passed over.
+    size_t end = 0;
+    while (end < rest.size() && rest[end] != ' ' && rest[end] != '\t' && rest[end] != '/') ++end;
+    rest.remove_prefix(end);
+  }
+  return options;
+}
+
+int RunCommandInterpreter(Shell& shell, const StartupOptions& options) {
+  if (options.run_one_line) {
+    ExecuteLine(shell, options.line);
+    RunBatches(shell);
+    return shell.exit_requested ? shell.exit_code : shell.error_level;
+  }
+  if (options.permanent) {
+    if (platform::GetEnvironment("COMSPEC").empty()) SetVariable("COMSPEC", "C:\\COMMAND.EXE");
+    if (platform::GetEnvironment("PROMPT").empty()) SetVariable("PROMPT", kDefaultPrompt);
+    if (FileExists(kAutoexecPath)) StartBatch(shell, kAutoexecPath, kAutoexecPath, "", false);
+  }
+  RunPrompt(shell);
+  return shell.exit_code;
+}
+
+}  // namespace command
