@@ -87,6 +87,33 @@ TEST_F(HelpFileTest, AtMostTwentyOneLinesAreStored) {
   EXPECT_EQ(back.back(), Text("L21"));
 }
 
+TEST_F(HelpFileTest, LongFileOfInterleavedEntries) {
+  // 150 records taking turns among (1, 1), (2, 1) and (3, 1).
+  std::string file;
+  Lines expected_1;
+  for (int k = 0; k < 150; ++k) {
+    file += Record(k % 3 + 1, 1, "R" + std::to_string(k));
+    if (k % 3 == 0 && expected_1.size() < 21) expected_1.push_back(Text("R" + std::to_string(k)));
+  }
+  WriteBytes("LAUNCHR.CF2", file);
+  EXPECT_EQ(ReadHelpLines(1, 1, 21), expected_1);
+  EXPECT_EQ(ReadHelpLines(3, 1, 100).size(), 50u);
+
+  ASSERT_TRUE(WriteHelpLines(2, 1, {"N1", "N2", "N3", "N4", "N5"}));
+  std::string expected;
+  int written = 0;
+  for (int k = 0; k < 150; ++k) {
+    if (k % 3 != 1) {
+      expected += Record(k % 3 + 1, 1, "R" + std::to_string(k));
+    } else if (written < 5) {
+      expected += Record(2, 1, "N" + std::to_string(++written));
+    } else {
+      expected += FreeRecord();
+    }
+  }
+  EXPECT_EQ(File(), expected);
+}
+
 TEST_F(HelpFileTest, PartialLastRecordIsReadAsFarAsItGoes) {
   WriteBytes("LAUNCHR.CF2", Record(1, 4, "WHOLE") + Record(1, 4, "CUT OFF HERE").substr(0, 12));
   EXPECT_EQ(ReadHelpLines(1, 4, 21), (Lines{Text("WHOLE"), Text("CUT OFF ")}));

@@ -138,6 +138,20 @@ TEST_F(SettingsFileTest, SaveWritesWholeRecordAndRecomputesIdleSeconds) {
   EXPECT_EQ(launchr::SaverSeconds(Settings), 300);
 }
 
+TEST_F(SettingsFileTest, FileThatCannotBeOpenedLeavesARecordToWorkWith) {
+  std::filesystem::create_directory(dir_ / "LAUNCHR.CF0");  // a folder in the file's place
+  Settings = GarbageRecord();
+  EXPECT_FALSE(launchr::LoadSettings());
+  const launchr::SettingsBytes loaded = launchr::EncodeSettingsRecord(Settings);
+  EXPECT_EQ(std::string(loaded.begin(), loaded.end()), DefaultBytes());
+
+  std::memcpy(Settings.CompanyName, "KEPT", 4);
+  EXPECT_FALSE(launchr::ReloadSettings());
+  EXPECT_EQ(launchr::FixedText(Settings.CompanyName, 4), "KEPT");
+  EXPECT_FALSE(launchr::SaveSettings());
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "LAUNCHR.CF0"));
+}
+
 TEST_F(SettingsFileTest, SaverSecondsTakeTheLeadingNumber) {
   struct Case {
     const char* minutes;

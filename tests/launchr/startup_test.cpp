@@ -176,6 +176,17 @@ TEST_F(StartupTest, StartWithTailOneCreatesTheDataFilesAndLeaves) {
   EXPECT_EQ(platform::GetVideoMode(), platform::VideoMode::kText);
 }
 
+TEST_F(StartupTest, DataFilesThatCannotBeOpenedDoNotStopTheRun) {
+  std::filesystem::create_directory(dir_ / "LAUNCHR.CF0");
+  std::filesystem::create_directory(dir_ / "LAUNCHR.CF1");
+  SetTail("2 5 5");
+  EXPECT_EQ(launchr::LaunchrMain(), 0);
+  EXPECT_EQ(launchr::CurrentMenu, 1);
+  EXPECT_EQ(launchr::CurrentEntry, 1);
+  EXPECT_EQ(launchr::IdleSeconds, 0);  // the default record's saver delay
+  EXPECT_EQ(ReadBytes("MAIN01.BAT"), kEndForm);
+}
+
 TEST_F(StartupTest, RestartAfterLaunchShowsTheMenuOfTheTail) {
   WriteThreeRecords();
   launchr::CloseMenuFile();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "launchr/data/fixed_text.h"
 #include "platform/dos_error.h"
@@ -34,10 +35,15 @@ HelpLine MakeLine(int m, int e, std::string_view text) {
   return line;
 }
 
-// The open help file and the length the loop below keeps up to date as it writes.
+// The open help file and the length the loop below keeps up to date as it writes. Records are
+// read through a small cache of whole records, so that a scan costs one read per 64 records.
 struct HelpFile {
+  static constexpr size_t kCacheRecords = 64;
+
   int handle{-1};
   int64_t length{0};
+  std::vector<uint8_t> cache;
+  int64_t cache_start{0};  // file position of cache[0]
 
   bool Open() {
     if (platform::DosOpenOrCreate(kHelpFileName, handle) != platform::kDosOk) {
@@ -54,19 +60,31 @@ struct HelpFile {
     if (handle >= 0) platform::DosClose(handle);
     handle = -1;
   }
-  // Reads the record at p, as far as the file goes (blanks after).
-  bool Read(int64_t p, HelpLine& line) const {
-    uint8_t bytes[kHelpLineBytes]{};
-    const auto want = static_cast<size_t>(std::min<int64_t>(length - p, kHelpLineBytes));
-    size_t actual = 0;
-    int64_t position = 0;
-    const bool ok =
-        platform::DosSeek(handle, p, platform::SeekOrigin::kStart, position) == platform::kDosOk &&
-        platform::DosRead(handle, bytes, want, actual) == platform::kDosOk;
-    line = DecodeHelpLine(bytes, ok ? actual : 0);
-    return ok;
+  // Reads the record at p (p < length), as far as the file goes (blanks after).
+  bool Read(int64_t p, HelpLine& line) {
+    const int64_t cache_end = cache_start + static_cast<int64_t>(cache.size());
+    if (p < cache_start || p >= cache_end) {
+      cache.resize(
+          static_cast<size_t>(std::min<int64_t>(length - p, kCacheRecords * kHelpLineBytes)));
+      cache_start = p;
+      size_t actual = 0;
+      int64_t position = 0;
+      const bool ok =
+          platform::DosSeek(handle, p, platform::SeekOrigin::kStart, position) ==
+              platform::kDosOk &&
+          platform::DosRead(handle, cache.data(), cache.size(), actual) == platform::kDosOk;
+      cache.resize(ok ? actual : 0);
+      if (cache.empty()) {
+        line = DecodeHelpLine(nullptr, 0);
+        return false;
+      }
+    }
+    const auto offset = static_cast<size_t>(p - cache_start);
+    line = DecodeHelpLine(cache.data() + offset, std::min(kHelpLineBytes, cache.size() - offset));
+    return true;
   }
   bool Write(int64_t p, const uint8_t* data, size_t count) {
+    cache.clear();  // what is cached may be what this write changes
     int64_t position = 0;
     size_t actual = 0;
     if (platform::DosSeek(handle, p, platform::SeekOrigin::kStart, position) != platform::kDosOk ||

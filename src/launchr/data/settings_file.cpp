@@ -101,7 +101,8 @@ bool WriteRecord(int handle, const SettingsRecord& record) {
 bool LoadOrReload(bool write_default) {
   const int handle = OpenSettingsFile();
   if (handle < 0) {
-    Settings = write_default ? DefaultSettingsRecord() : BlankSettingsRecord();
+    // Start-up goes on with the default record; a reload keeps the record loaded at start-up.
+    if (write_default) Settings = DefaultSettingsRecord();
     return false;
   }
   int64_t length = 0;

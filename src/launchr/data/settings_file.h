@@ -50,7 +50,7 @@ SettingsRecord DecodeSettingsRecord(const uint8_t* bytes, size_t length);
 // file could not be read or written.
 bool LoadSettings();
 // On entry to the setup screens: as LoadSettings, but an empty file yields the blank record and
-// nothing is written.
+// nothing is written. When the file cannot be opened the record in memory is kept.
 bool ReloadSettings();
 // Writes the whole record at byte 0 and recomputes IdleSeconds. False when it could not be written.
 bool SaveSettings();
