@@ -1,0 +1,130 @@
+#include "launchr/graphics/picture_file.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "launchr/graphics/picture_codec.h"
+#include "platform/dos_error.h"
+#include "platform/dos_file.h"
+#include "platform/vga.h"
+
+namespace launchr {
+namespace {
+
+constexpr int kRowBytes = platform::kPlaneBytesPerRow;
+constexpr int kHeight = platform::kScreenHeight;
+
+bool WriteAll(int handle, const void* data, size_t count) {
+  size_t actual = 0;
+  return platform::DosWrite(handle, data, count, actual) == platform::kDosOk && actual == count;
+}
+
+// Reads up to `count` bytes; returns how many arrived.
+size_t ReadUpTo(int handle, void* data, size_t count) {
+  size_t actual = 0;
+  if (platform::DosRead(handle, data, count, actual) != platform::kDosOk) return 0;
+  return actual;
+}
+
+}  // namespace
+
+bool WritePictureFile(std::string_view path, int x1, int y1, int x2, int y2, std::string& work) {
+  if (x2 < x1 || y2 < y1) return false;
+  const int64_t w = static_cast<int64_t>(x2) - x1 + 1;
+  const int64_t h = static_cast<int64_t>(y2) - y1 + 1;
+  if (w > 0xFFFF || h > 0xFFFF) return false;
+  const size_t plane_bytes = static_cast<size_t>(w * h);
+  // No run packet covers more than 128 bytes in 2 bytes, so a larger plane can never fit.
+  if (plane_bytes > work.size() / 2 * 128) return false;
+  // A rectangle of whole screen rows is contiguous in the planes and is encoded in place;
+  // anything else is gathered first, with the bytes off the screen as 0.
+  const bool in_place = x1 == 1 && x2 == kRowBytes && y1 >= 0 && y2 < kHeight;
+  std::vector<uint8_t> gathered;
+  if (!in_place) gathered.resize(plane_bytes);
+  int handle = -1;
+  if (platform::DosCreate(path, handle) != platform::kDosOk) return false;
+  const uint8_t header[4] = {static_cast<uint8_t>(w & 0xFF), static_cast<uint8_t>(w >> 8),
+                             static_cast<uint8_t>(h & 0xFF), static_cast<uint8_t>(h >> 8)};
+  bool ok = WriteAll(handle, header, sizeof header);
+  uint8_t* packets = reinterpret_cast<uint8_t*>(work.data());
+  for (int p = 0; p < 4 && ok; ++p) {
+    const uint8_t* plane = platform::VideoPlane(p);
+    const uint8_t* source = plane + (in_place ? y1 * kRowBytes : 0);
+    if (!in_place) {
+      const int64_t c0 = std::max<int64_t>(x1 - 1, 0);
+      const int64_t c1 = std::min<int64_t>(static_cast<int64_t>(x2) - 1, kRowBytes - 1);
+      std::fill(gathered.begin(), gathered.end(), uint8_t{0});
+      for (int64_t r = 0; r < h; ++r) {
+        const int64_t y = y1 + r;
+        if (y < 0 || y >= kHeight || c0 > c1) continue;
+        std::memcpy(gathered.data() + r * w + (c0 - (x1 - 1)), plane + y * kRowBytes + c0,
+                    static_cast<size_t>(c1 - c0 + 1));
+      }
+      source = gathered.data();
+    }
+    const long length = EncodePlane(source, plane_bytes, packets, work.size());
+    ok = length >= 0 && length <= 0xFFFF;
+    if (ok) {
+      const uint8_t size[2] = {static_cast<uint8_t>(length & 0xFF),
+                               static_cast<uint8_t>(length >> 8)};
+      ok = WriteAll(handle, size, 2) && WriteAll(handle, packets, static_cast<size_t>(length));
+    }
+  }
+  ok = platform::DosClose(handle) == platform::kDosOk && ok;
+  if (!ok) platform::DosDelete(path);
+  return ok;
+}
+
+bool ReadPictureFile(std::string_view path, int x, int y, std::string& work) {
+  int handle = -1;
+  if (platform::DosOpen(path, platform::OpenMode::kRead, handle) != platform::kDosOk) return false;
+  uint8_t header[4] = {};
+  bool ok = ReadUpTo(handle, header, 4) == 4;
+  const int64_t w = header[0] | header[1] << 8;
+  const int64_t h = header[2] | header[3] << 8;
+  const size_t plane_bytes = static_cast<size_t>(w * h);
+  uint8_t* packets = reinterpret_cast<uint8_t*>(work.data());
+  for (int p = 0; p < 4 && ok; ++p) {
+    uint8_t size[2] = {};
+    if (ReadUpTo(handle, size, 2) != 2) {
+      ok = false;
+      break;
+    }
+    const size_t length = size[0] | size[1] << 8;
+    if (length > work.size()) {
+      ok = false;
+      break;
+    }
+    const size_t got = ReadUpTo(handle, packets, length);
+    uint8_t* plane = platform::VideoPlane(p);
+    // Places a decoded stretch at its row and column of the rectangle, clipped to the screen.
+    auto place = [&](size_t position, const uint8_t* literal, uint8_t fill, size_t count) {
+      while (count > 0) {
+        const int64_t row = static_cast<int64_t>(position / static_cast<size_t>(w));
+        const int64_t col = static_cast<int64_t>(position % static_cast<size_t>(w));
+        const int64_t n = std::min<int64_t>(static_cast<int64_t>(count), w - col);
+        const int64_t sy = y + row;
+        const int64_t c0 = std::max<int64_t>(x - 1 + col, 0);
+        const int64_t c1 = std::min<int64_t>(x - 1 + col + n - 1, kRowBytes - 1);
+        if (sy >= 0 && sy < kHeight && c0 <= c1) {
+          uint8_t* target = plane + sy * kRowBytes + c0;
+          if (literal != nullptr) {
+            std::memcpy(target, literal + (c0 - (x - 1 + col)), static_cast<size_t>(c1 - c0 + 1));
+          } else {
+            std::memset(target, fill, static_cast<size_t>(c1 - c0 + 1));
+          }
+        }
+        position += static_cast<size_t>(n);
+        count -= static_cast<size_t>(n);
+        if (literal != nullptr) literal += n;
+      }
+    };
+    ok = DecodePlane(packets, got, plane_bytes, place) == DecodeResult::kComplete && got == length;
+  }
+  platform::DosClose(handle);
+  return ok;
+}
+
+}  // namespace launchr

@@ -1,0 +1,223 @@
+#include "launchr/graphics/picture_codec.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Encode(const Bytes& plane) {
+  Bytes out(launchr::MaxEncodedBytes(plane.size()) + 16);
+  const long n = launchr::EncodePlane(plane.data(), plane.size(), out.data(), out.size());
+  EXPECT_GE(n, 0);
+  out.resize(static_cast<size_t>(n < 0 ? 0 : n));
+  return out;
+}
+
+struct Decoded {
+  launchr::DecodeResult result{launchr::DecodeResult::kComplete};
+  Bytes plane;
+  Bytes written;  // 1 where the sink placed a byte
+};
+
+Decoded Decode(const Bytes& packets, size_t plane_bytes) {
+  Decoded d;
+  d.plane.assign(plane_bytes, 0xEE);
+  d.written.assign(plane_bytes, 0);
+  d.result = launchr::DecodePlane(
+      packets.data(), packets.size(), plane_bytes,
+      [&](size_t position, const uint8_t* literal, uint8_t fill, size_t length) {
+        ASSERT_LE(position + length, plane_bytes);
+        for (size_t i = 0; i < length; ++i) {
+          d.plane[position + i] = literal ? literal[i] : fill;
+          d.written[position + i] = 1;
+        }
+      });
+  return d;
+}
+
+Bytes Repeat(uint8_t b, size_t n) {
+  return Bytes(n, b);
+}
+Bytes Concat(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+// 128 different bytes, the last of them 0x7F.
+Bytes Distinct128() {
+  Bytes b;
+  for (int i = 0; i < 128; ++i) b.push_back(static_cast<uint8_t>(i == 127 ? 0x7F : 0x80 + i));
+  return b;
+}
+
+TEST(PictureCodec, EncodesExactly) {
+  struct Case {
+    const char* name;
+    Bytes plane;
+    Bytes packets;
+  };
+  const Bytes d128 = Distinct128();
+  const Case cases[] = {
+      {"run then literal", {0x05, 0x05, 0x05, 0x07, 0x08}, {0x82, 0x05, 0x01, 0x07, 0x08}},
+      {"literal then run", {0x01, 0x02, 0x02}, {0x00, 0x01, 0x81, 0x02}},
+      {"200 equal bytes", Repeat(0x09, 200), {0xFF, 0x09, 0xC7, 0x09}},
+      {"single byte", {0x01}, {0x00, 0x01}},
+      {"empty plane", {}, {}},
+      {"129 equal bytes", Repeat(0xAA, 129), {0xFF, 0xAA, 0x80, 0xAA}},
+      {"128 equal bytes", Repeat(0x00, 128), {0xFF, 0x00}},
+      {"two equal bytes", {0x33, 0x33}, {0x81, 0x33}},
+      {"128 different bytes", d128, Concat({{0x7F}, d128})},
+      // The byte after a full literal packet never extends a run with that packet's last byte.
+      {"full literal then its last byte twice", Concat({d128, {0x7F, 0x7F}}),
+       Concat({{0x7F}, d128, {0x81, 0x7F}})},
+      {"full literal then its last byte once", Concat({d128, {0x7F}}),
+       Concat({{0x7F}, d128, {0x00, 0x7F}})},
+      // A run starting as the 128th literal byte: the list closes with it, the rest runs on.
+      {"run begins at the 128th literal byte",
+       Concat({Bytes(d128.begin(), d128.end() - 1), {0x7F, 0x7F, 0x7F}}),
+       Concat({{0x7F}, d128, {0x81, 0x7F}})},
+      {"129 different bytes", Concat({d128, {0x01}}), Concat({{0x7F}, d128, {0x00, 0x01}})},
+      {"runs back to back", {1, 1, 2, 2, 2, 3, 3}, {0x81, 1, 0x82, 2, 0x81, 3}},
+      {"literal between runs", {4, 4, 5, 6, 7, 7}, {0x81, 4, 0x01, 5, 6, 0x81, 7}},
+      {"literal ending the plane", {9, 9, 1, 2}, {0x81, 9, 0x01, 1, 2}},
+      {"256 equal bytes", Repeat(0x42, 256), {0xFF, 0x42, 0xFF, 0x42}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Encode(c.plane), c.packets);
+  }
+}
+
+// Feeds the bytes one at a time to the pending literal list and the pending run, as the encoding
+// is defined, to check the encoder on arbitrary content.
+Bytes EncodeByteByByte(const Bytes& plane) {
+  Bytes out;
+  Bytes literal;
+  size_t run = 0;
+  int previous = -1;
+  uint8_t run_byte = 0;
+  const auto close_literal = [&](size_t m) {
+    out.push_back(static_cast<uint8_t>(m - 1));
+    out.insert(out.end(), literal.begin(), literal.begin() + static_cast<std::ptrdiff_t>(m));
+  };
+  const auto close_run = [&] {
+    size_t count = run + 1;
+    while (count > 0) {
+      const size_t k = std::min<size_t>(count, 128);
+      out.push_back(static_cast<uint8_t>(0x7F + k));
+      out.push_back(run_byte);
+      count -= k;
+    }
+    run = 0;
+  };
+  for (uint8_t b : plane) {
+    if (previous == b) {
+      if (literal.size() > 1) close_literal(literal.size() - 1);
+      literal.clear();
+      run_byte = b;
+      ++run;
+      previous = b;
+    } else {
+      if (run > 0) close_run();
+      literal.push_back(b);
+      previous = b;
+      if (literal.size() == 128) {
+        close_literal(128);
+        literal.clear();
+        previous = -1;
+      }
+    }
+  }
+  if (!literal.empty()) {
+    close_literal(literal.size());
+  } else if (run > 0) {
+    close_run();
+  }
+  return out;
+}
+
+TEST(PictureCodec, MatchesTheByteByByteDefinitionAndRoundTrips) {
+  std::mt19937 random(12345);
+  for (int trial = 0; trial < 300; ++trial) {
+    // Few symbols and long stretches make every boundary (127, 128, 129) likely.
+    const int symbols = 1 + trial % 4;
+    Bytes plane;
+    const size_t size = random() % 700;
+    while (plane.size() < size) {
+      const uint8_t b = static_cast<uint8_t>(random() % symbols + (trial % 3 == 0 ? 0x7E : 0));
+      const size_t stretch = trial % 2 ? 1 : 1 + random() % 140;
+      for (size_t i = 0; i < stretch && plane.size() < size; ++i) plane.push_back(b);
+      if (trial % 5 == 0) plane.push_back(static_cast<uint8_t>(plane.size()));
+    }
+    SCOPED_TRACE(trial);
+    const Bytes packets = Encode(plane);
+    ASSERT_EQ(packets, EncodeByteByByte(plane));
+    EXPECT_LE(packets.size(), launchr::MaxEncodedBytes(plane.size()));
+    const Decoded d = Decode(packets, plane.size());
+    EXPECT_EQ(d.result, launchr::DecodeResult::kComplete);
+    EXPECT_EQ(d.plane, plane);
+  }
+}
+
+TEST(PictureCodec, WorstCaseStaysWithinTheBound) {
+  // One byte, then a pair: a literal packet of one and a run packet of two, 4 bytes per 3.
+  Bytes plane;
+  for (int i = 0; i < 300; ++i) {
+    plane.push_back(static_cast<uint8_t>(2 * i));
+    plane.push_back(static_cast<uint8_t>(2 * i + 1));
+    plane.push_back(static_cast<uint8_t>(2 * i + 1));
+  }
+  const Bytes packets = Encode(plane);
+  EXPECT_EQ(packets.size(), 1200u);
+  EXPECT_LE(packets.size(), launchr::MaxEncodedBytes(plane.size()));
+}
+
+TEST(PictureCodec, NeverWritesPastItsCapacity) {
+  Bytes noise(1000);
+  std::mt19937 random(7);
+  for (uint8_t& b : noise) b = static_cast<uint8_t>(random());
+  const size_t needed = Encode(noise).size();
+  for (size_t capacity : {size_t{0}, size_t{1}, size_t{100}, needed - 1, needed}) {
+    SCOPED_TRACE(capacity);
+    Bytes out(capacity + 8, 0xCD);
+    const long n = launchr::EncodePlane(noise.data(), noise.size(), out.data(), capacity);
+    EXPECT_EQ(n, capacity >= needed ? static_cast<long>(needed) : -1);
+    for (size_t i = capacity; i < out.size(); ++i) ASSERT_EQ(out[i], 0xCD) << i;
+  }
+}
+
+TEST(PictureCodec, DecodingStopsAtTheFirstFault) {
+  using R = launchr::DecodeResult;
+  struct Case {
+    const char* name;
+    Bytes packets;
+    size_t plane_bytes;
+    R result;
+    Bytes plane;  // 0xEE where nothing was placed
+  };
+  const Case cases[] = {
+      {"exact", {0x82, 5, 0x01, 7, 8}, 5, R::kComplete, {5, 5, 5, 7, 8}},
+      {"run across the plane end", {0x83, 5}, 3, R::kOverrun, {5, 5, 5}},
+      {"literal across the plane end", {0x03, 1, 2, 3, 4}, 2, R::kOverrun, {1, 2}},
+      {"packet after a full plane", {0x81, 5, 0x00, 9}, 2, R::kOverrun, {5, 5}},
+      {"packets end early", {0x81, 5}, 4, R::kShort, {5, 5, 0xEE, 0xEE}},
+      {"literal cut off", {0x03, 1, 2}, 4, R::kTruncated, {1, 2, 0xEE, 0xEE}},
+      {"run byte missing", {0x00, 1, 0x85}, 4, R::kTruncated, {1, 0xEE, 0xEE, 0xEE}},
+      {"no packets", {}, 2, R::kShort, {0xEE, 0xEE}},
+      {"empty plane, no packets", {}, 0, R::kComplete, {}},
+      {"empty plane, a packet", {0x00, 1}, 0, R::kOverrun, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Decoded d = Decode(c.packets, c.plane_bytes);
+    EXPECT_EQ(d.result, c.result);
+    EXPECT_EQ(d.plane, c.plane);
+  }
+}
+
+}  // namespace
