@@ -78,7 +78,9 @@ void HeadlessPresenter::Fail(platform::PcMemory& pc, int exit_code, const std::s
                cmd.source.c_str());
   if (exit_code == kExitExpectationFailed) {
     std::fprintf(report_, "Screen text:\n");
-    for (const std::string& line : ReadScreenLines(pc)) {
+    std::vector<std::string> lines = ReadScreenLines(pc);
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    for (const std::string& line : lines) {
       std::fprintf(report_, "  |%s\n", Cp437ToUtf8(line).c_str());
     }
   }
