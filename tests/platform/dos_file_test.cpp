@@ -1,0 +1,331 @@
+// DOS file services: handles, modes, seeking, text lines, the printer ports and file management.
+#include <gmock/gmock.h>
+
+#include <cstring>
+
+#include "platform/dos_error.h"
+#include "platform/dos_fixture.h"
+
+namespace platform {
+namespace {
+
+class DosFile : public DosFixture {
+ protected:
+  void SetPrinter(int port, const std::string& target) {
+    std::strncpy(Pc().printers.target[port], target.c_str(), kHostPathBytes - 1);
+  }
+
+  // Every line DosReadLine gives for a file holding `bytes`.
+  std::vector<std::string> Lines(const std::string& bytes) {
+    Put("LINES.TXT", bytes);
+    int handle = -1;
+    EXPECT_EQ(DosOpen("LINES.TXT", OpenMode::kRead, handle), kDosOk);
+    std::vector<std::string> lines;
+    std::string line;
+    while (DosReadLine(handle, line) && lines.size() < 100) lines.push_back(line);
+    EXPECT_TRUE(line.empty());
+    EXPECT_FALSE(DosReadLine(handle, line));  // stays at the end
+    DosClose(handle);
+    return lines;
+  }
+};
+
+TEST_F(DosFile, SeekPastTheEndThenWriteExtendsWithZeros) {
+  int handle = -1;
+  ASSERT_EQ(DosCreate("C:\\DATA.BIN", handle), kDosOk);
+  size_t actual = 0;
+  ASSERT_EQ(DosWrite(handle, "HELLO", 5, actual), kDosOk);
+  EXPECT_EQ(actual, 5u);
+  int64_t position = -1;
+  ASSERT_EQ(DosSeek(handle, 10, SeekOrigin::kStart, position), kDosOk);
+  EXPECT_EQ(position, 10);
+  int64_t length = -1;
+  ASSERT_EQ(DosFileLength(handle, length), kDosOk);
+  EXPECT_EQ(length, 5);  // seeking alone does not grow the file
+  ASSERT_EQ(DosWrite(handle, "X", 1, actual), kDosOk);
+  ASSERT_EQ(DosFileLength(handle, length), kDosOk);
+  EXPECT_EQ(length, 11);
+
+  // origin, offset -> position
+  const std::vector<std::tuple<SeekOrigin, int64_t, int64_t>> seeks = {
+      {SeekOrigin::kEnd, -1, 10}, {SeekOrigin::kCurrent, -8, 2}, {SeekOrigin::kCurrent, 0, 2},
+      {SeekOrigin::kStart, 0, 0}, {SeekOrigin::kEnd, 0, 11},
+  };
+  for (const auto& [origin, offset, expected] : seeks) {
+    ASSERT_EQ(DosSeek(handle, offset, origin, position), kDosOk);
+    EXPECT_EQ(position, expected);
+  }
+  EXPECT_NE(DosSeek(handle, -12, SeekOrigin::kEnd, position), kDosOk);
+  EXPECT_EQ(position, 11);  // a refused seek leaves the position
+  ASSERT_EQ(DosSeek(handle, 3, SeekOrigin::kStart, position), kDosOk);
+  char buffer[16] = {};
+  ASSERT_EQ(DosRead(handle, buffer, sizeof(buffer), actual), kDosOk);
+  EXPECT_EQ(std::string(buffer, actual), std::string("LO\0\0\0\0\0X", 8));
+  ASSERT_EQ(DosRead(handle, buffer, sizeof(buffer), actual), kDosOk);
+  EXPECT_EQ(actual, 0u);  // at the end: nothing, and no error
+  EXPECT_EQ(DosClose(handle), kDosOk);
+  EXPECT_EQ(Slurp(root_ + "/DATA.BIN"), std::string("HELLO\0\0\0\0\0X", 11));
+}
+
+TEST_F(DosFile, HandlesStartAtFiveAndAreReused) {
+  Put("A.TXT", "a");
+  int first = -1, second = -1, third = -1;
+  ASSERT_EQ(DosOpen("A.TXT", OpenMode::kRead, first), kDosOk);
+  ASSERT_EQ(DosOpen("A.TXT", OpenMode::kRead, second), kDosOk);
+  EXPECT_EQ(first, 5);
+  EXPECT_EQ(second, 6);
+  ASSERT_EQ(DosClose(first), kDosOk);
+  EXPECT_EQ(DosClose(first), kDosInvalidHandle);
+  ASSERT_EQ(DosOpen("A.TXT", OpenMode::kRead, third), kDosOk);
+  EXPECT_EQ(third, 5);
+
+  size_t actual = 0;
+  char byte = 0;
+  for (int bad : {-1, 0, 4, 7, 1000}) {
+    EXPECT_EQ(DosRead(bad, &byte, 1, actual), kDosInvalidHandle) << bad;
+    EXPECT_EQ(DosWrite(bad, &byte, 1, actual), kDosInvalidHandle) << bad;
+  }
+  std::vector<int> handles;
+  int handle = -1;
+  int error = kDosOk;
+  while ((error = DosOpen("A.TXT", OpenMode::kRead, handle)) == kDosOk && handles.size() < 1000) {
+    handles.push_back(handle);
+  }
+  EXPECT_EQ(error, kDosTooManyOpenFiles);
+  EXPECT_GT(handles.size(), 10u);
+  DosCloseAll();
+  EXPECT_EQ(DosClose(handles.back()), kDosInvalidHandle);
+  EXPECT_EQ(DosOpen("A.TXT", OpenMode::kRead, handle), kDosOk);
+  EXPECT_EQ(handle, 5);
+}
+
+TEST_F(DosFile, ModesAndRefusals) {
+  Put("RO.TXT", "read only", 0444);
+  Put("RW.TXT", "plain");
+  Dir("SUB");
+  int handle = -1;
+  // path, mode -> error of DosOpen
+  const std::vector<std::tuple<std::string, OpenMode, int>> opens = {
+      {"RO.TXT", OpenMode::kRead, kDosOk},
+      {"RO.TXT", OpenMode::kWrite, kDosAccessDenied},
+      {"RO.TXT", OpenMode::kReadWrite, kDosAccessDenied},
+      {"RW.TXT", OpenMode::kReadWrite, kDosOk},
+      {"MISSING.TXT", OpenMode::kRead, kDosFileNotFound},
+      {"NODIR\\RW.TXT", OpenMode::kRead, kDosPathNotFound},
+      {"RW.TXT\\X", OpenMode::kRead, kDosPathNotFound},
+      {"SUB", OpenMode::kRead, kDosAccessDenied},
+      {"Q:\\RW.TXT", OpenMode::kRead, kDosInvalidDrive},
+  };
+  for (const auto& [path, mode, error] : opens) {
+    EXPECT_EQ(DosOpen(path, mode, handle), error) << path;
+    if (error == kDosOk) DosClose(handle);
+  }
+  EXPECT_EQ(DosCreate("RO.TXT", handle), kDosAccessDenied);
+  EXPECT_EQ(DosCreate("SUB", handle), kDosAccessDenied);
+  EXPECT_EQ(DosOpenOrCreate("RO.TXT", handle), kDosAccessDenied);
+  EXPECT_EQ(DosDelete("RO.TXT"), kDosAccessDenied);
+  EXPECT_EQ(Slurp(root_ + "/RO.TXT"), "read only");
+
+  size_t actual = 0;
+  char buffer[8] = {};
+  ASSERT_EQ(DosOpen("RW.TXT", OpenMode::kRead, handle), kDosOk);
+  EXPECT_EQ(DosWrite(handle, "x", 1, actual), kDosAccessDenied);
+  DosClose(handle);
+  ASSERT_EQ(DosOpen("RW.TXT", OpenMode::kWrite, handle), kDosOk);
+  EXPECT_EQ(DosRead(handle, buffer, 1, actual), kDosAccessDenied);
+  ASSERT_EQ(DosWrite(handle, "PL", 2, actual), kDosOk);  // opening does not truncate
+  DosClose(handle);
+  EXPECT_EQ(Slurp(root_ + "/RW.TXT"), "PLain");
+
+  ASSERT_EQ(DosOpenOrCreate("NEW.TXT", handle), kDosOk);
+  ASSERT_EQ(DosWrite(handle, "new", 3, actual), kDosOk);
+  DosClose(handle);
+  ASSERT_EQ(DosOpenOrCreate("NEW.TXT", handle), kDosOk);  // an existing file is kept
+  int64_t length = 0;
+  EXPECT_EQ(DosFileLength(handle, length), kDosOk);
+  EXPECT_EQ(length, 3);
+  DosClose(handle);
+  ASSERT_EQ(DosCreate("NEW.TXT", handle), kDosOk);  // create truncates
+  EXPECT_EQ(DosFileLength(handle, length), kDosOk);
+  EXPECT_EQ(length, 0);
+}
+
+TEST_F(DosFile, TextLinesEndAtCrLfOrALoneCrOrLf) {
+  using Lines_ = std::vector<std::string>;
+  // file bytes -> lines
+  const std::vector<std::pair<std::string, Lines_>> cases = {
+      {"one\r\ntwo\r\n", {"one", "two"}},
+      {"a\rb\nc\r\nd", {"a", "b", "c", "d"}},
+      {"\r\n\r\n", {"", ""}},
+      {"\n\r", {"", ""}},  // LF then a lone CR: two empty lines
+      {"x\r\r\ny", {"x", "", "y"}},
+      {"last line without end", {"last line without end"}},
+      {"text\x1Ahidden\r\n", {"text"}},  // Ctrl+Z ends the text
+      {"\x1A", {}},
+      {"", {}},
+      {std::string(511, 'L') + "\r\nnext", {std::string(511, 'L'), "next"}},  // CR LF split
+      {std::string(1500, 'M') + "\n", {std::string(1500, 'M')}},
+      {std::string("nul\0inside", 10), {std::string("nul\0inside", 10)}},
+  };
+  for (const auto& [bytes, lines] : cases) {
+    EXPECT_EQ(Lines(bytes), lines) << ::testing::PrintToString(bytes);
+  }
+}
+
+TEST_F(DosFile, LinesAndBinaryReadsShareOnePosition) {
+  Put("MIX.TXT", "first\r\nsecond\rthird");
+  int handle = -1;
+  ASSERT_EQ(DosOpen("MIX.TXT", OpenMode::kRead, handle), kDosOk);
+  std::string line;
+  ASSERT_TRUE(DosReadLine(handle, line));
+  EXPECT_EQ(line, "first");
+  int64_t position = 0;
+  ASSERT_EQ(DosSeek(handle, 0, SeekOrigin::kCurrent, position), kDosOk);
+  EXPECT_EQ(position, 7);
+  char buffer[3] = {};
+  size_t actual = 0;
+  ASSERT_EQ(DosRead(handle, buffer, 3, actual), kDosOk);
+  EXPECT_EQ(std::string(buffer, actual), "sec");
+  ASSERT_TRUE(DosReadLine(handle, line));
+  EXPECT_EQ(line, "ond");
+  ASSERT_TRUE(DosReadLine(handle, line));
+  EXPECT_EQ(line, "third");
+  EXPECT_FALSE(DosReadLine(handle, line));
+  DosClose(handle);
+
+  ASSERT_EQ(DosCreate("OUT.TXT", handle), kDosOk);
+  ASSERT_EQ(DosWriteLine(handle, "line 1"), kDosOk);
+  ASSERT_EQ(DosWriteLine(handle, ""), kDosOk);
+  DosClose(handle);
+  EXPECT_EQ(Slurp(root_ + "/OUT.TXT"), "line 1\r\n\r\n");
+}
+
+TEST_F(DosFile, PrinterPortsLeadToAFileAppendedTo) {
+  const std::string spool = top_ + "/printer.out";
+  SetPrinter(0, spool);
+  for (const char* name : {"LPT1:", "lpt1", "PRN", "C:\\SUB\\LPT1.TXT"}) {
+    int handle = -1;
+    ASSERT_EQ(DosOpen(name, OpenMode::kWrite, handle), kDosOk) << name;
+    ASSERT_EQ(DosWriteLine(handle, name), kDosOk);
+    EXPECT_EQ(DosClose(handle), kDosOk);
+  }
+  EXPECT_EQ(Slurp(spool), "LPT1:\r\nlpt1\r\nPRN\r\nC:\\SUB\\LPT1.TXT\r\n");
+  int handle = -1;
+  EXPECT_EQ(DosOpen("LPT2:", OpenMode::kWrite, handle), kDosAccessDenied);  // leads nowhere
+  EXPECT_EQ(DosCreate("LPT3", handle), kDosAccessDenied);
+  EXPECT_FALSE(std::filesystem::exists(root_ + "/LPT2"));
+  SetPrinter(2, top_ + "/no/such/folder/out");
+  EXPECT_EQ(DosOpen("LPT3:", OpenMode::kWrite, handle), kDosAccessDenied);
+
+  // NUL swallows writes and reads as empty.
+  ASSERT_EQ(DosOpen("NUL", OpenMode::kReadWrite, handle), kDosOk);
+  size_t actual = 0;
+  char byte = 0;
+  EXPECT_EQ(DosWrite(handle, "gone", 4, actual), kDosOk);
+  EXPECT_EQ(DosRead(handle, &byte, 1, actual), kDosOk);
+  EXPECT_EQ(actual, 0u);
+}
+
+TEST_F(DosFile, PrinterPipeFeedsAHostCommandStartedWithoutAShell) {
+  const std::string out = top_ + "/piped.out";
+  // Arguments are split at blanks and reach the command as they stand: no shell expands "$HOME"
+  // or obeys ";".
+  SetPrinter(1, "|/usr/bin/tee  -a " + out + " " + top_ + "/$HOME;x");
+  int handle = -1;
+  ASSERT_EQ(DosOpen("LPT2:", OpenMode::kWrite, handle), kDosOk);
+  ASSERT_EQ(DosWriteLine(handle, "page one"), kDosOk);
+  char byte = 0;
+  size_t actual = 0;
+  EXPECT_EQ(DosRead(handle, &byte, 1, actual), kDosAccessDenied);  // a printer only prints
+  ASSERT_EQ(DosClose(handle), kDosOk);  // waits until the command has finished
+  EXPECT_EQ(Slurp(out), "page one\r\n");
+  EXPECT_EQ(Slurp(top_ + "/$HOME;x"), "page one\r\n");
+}
+
+TEST_F(DosFile, APrinterCommandThatIsGoneIsAWriteFaultNotACrash) {
+  SetPrinter(0, "|/no/such/spooler");
+  int handle = -1;
+  EXPECT_EQ(DosOpen("LPT1", OpenMode::kWrite, handle), kDosAccessDenied);
+  SetPrinter(0, "|/bin/true");
+  ASSERT_EQ(DosOpen("LPT1", OpenMode::kWrite, handle), kDosOk);
+  const std::string page(1 << 20, 'p');  // more than a pipe holds, so the write sees the end
+  size_t actual = 0;
+  EXPECT_EQ(DosWrite(handle, page.data(), page.size(), actual), kDosWriteFault);
+  EXPECT_EQ(DosClose(handle), kDosOk);
+}
+
+TEST_F(DosFile, DeleteRenameAndDirectories) {
+  Put("A.TXT", "a");
+  Put("B.TXT", "b");
+  Dir("SUB/INNER");
+  TestMapDrive('D', Dir("ddrive"));
+  // from, to -> error
+  const std::vector<std::tuple<std::string, std::string, int>> renames = {
+      {"A.TXT", "B.TXT", kDosAccessDenied},      {"MISSING", "X", kDosFileNotFound},
+      {"A.TXT", "D:\\A.TXT", kDosNotSameDevice}, {"A.TXT", "NODIR\\A.TXT", kDosPathNotFound},
+      {"a.txt", "sub\\moved.txt", kDosOk},       {"SUB\\INNER", "SUB\\renamed", kDosOk},
+  };
+  for (const auto& [from, to, error] : renames) {
+    EXPECT_EQ(DosRename(from, to), error) << from << " -> " << to;
+  }
+  EXPECT_EQ(Slurp(root_ + "/SUB/MOVED.TXT"), "a");
+  EXPECT_TRUE(std::filesystem::is_directory(root_ + "/SUB/RENAMED"));
+
+  EXPECT_EQ(DosDelete("B.TXT"), kDosOk);
+  EXPECT_FALSE(std::filesystem::exists(root_ + "/B.TXT"));
+  EXPECT_EQ(DosDelete("B.TXT"), kDosFileNotFound);
+  EXPECT_EQ(DosDelete("SUB"), kDosAccessDenied);
+
+  EXPECT_EQ(DosMakeDirectory("SUB"), kDosAccessDenied);
+  EXPECT_EQ(DosMakeDirectory("NODIR\\NEW"), kDosPathNotFound);
+  EXPECT_EQ(DosMakeDirectory("newdir"), kDosOk);
+  EXPECT_TRUE(std::filesystem::is_directory(root_ + "/NEWDIR"));
+  EXPECT_EQ(DosRemoveDirectory("SUB"), kDosAccessDenied);  // not empty
+  EXPECT_EQ(DosRemoveDirectory("MISSING"), kDosPathNotFound);
+  EXPECT_EQ(DosRemoveDirectory("SUB\\MOVED.TXT"), kDosPathNotFound);
+  EXPECT_EQ(DosRemoveDirectory("C:\\"), kDosAccessDenied);
+  ASSERT_EQ(ChangeDirectory("NEWDIR"), kDosOk);
+  EXPECT_EQ(DosRemoveDirectory("C:\\NEWDIR"), kDosAccessDenied);  // the current directory
+  ASSERT_EQ(ChangeDirectory("\\"), kDosOk);
+  EXPECT_EQ(DosRemoveDirectory("C:\\NEWDIR"), kDosOk);
+  EXPECT_FALSE(std::filesystem::exists(root_ + "/NEWDIR"));
+}
+
+TEST_F(DosFile, AttributesOfFilesAndDirectories) {
+  Put("PLAIN.TXT");
+  Put("LOCKED.TXT", "x", 0444);
+  Put(".profile");
+  Dir(".config");
+  Dir("SUB");
+  // path -> attributes
+  const std::vector<std::pair<std::string, int>> cases = {
+      {"PLAIN.TXT", 32}, {"LOCKED.TXT", 33}, {"PROFIL~1", 34},
+      {"CONFIG~1", 18},  {"SUB", 16},        {"C:\\", 16},
+  };
+  for (const auto& [path, expected] : cases) {
+    uint8_t attributes = 0;
+    EXPECT_EQ(DosGetAttributes(path, attributes), kDosOk) << path;
+    EXPECT_EQ(attributes, expected) << path;
+  }
+  uint8_t attributes = 0;
+  EXPECT_EQ(DosGetAttributes("NONE.TXT", attributes), kDosFileNotFound);
+  EXPECT_EQ(DosGetAttributes("NODIR\\NONE.TXT", attributes), kDosPathNotFound);
+}
+
+TEST_F(DosFile, WholeFileHelpers) {
+  const std::string bytes("\x00\x01\xFF binary\r\n", 12);
+  ASSERT_TRUE(DosWriteWholeFile("C:\\WHOLE.BIN", bytes));
+  std::string back;
+  ASSERT_TRUE(DosReadWholeFile("C:\\WHOLE.BIN", back));
+  EXPECT_EQ(back, bytes);
+  const std::string big(200000, 'b');
+  ASSERT_TRUE(DosWriteWholeFile("C:\\WHOLE.BIN", big));
+  ASSERT_TRUE(DosReadWholeFile("C:\\WHOLE.BIN", back));
+  EXPECT_EQ(back.size(), big.size());
+  EXPECT_FALSE(DosReadWholeFile("C:\\NONE.BIN", back));
+  EXPECT_TRUE(back.empty());
+  EXPECT_FALSE(DosWriteWholeFile("C:\\NODIR\\X.BIN", bytes));
+}
+
+}  // namespace
+}  // namespace platform
