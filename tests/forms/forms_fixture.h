@@ -60,6 +60,19 @@ class FormsTest : public ::testing::Test {
     for (int p = 0; p < 4; ++p)
       for (auto& byte : video.planes[p]) byte = (colour >> p) & 1 ? 0xFF : 0x00;
   }
+  // Pixels of a colour in the rectangle (x1, y1)-(x2, y2), both corners included.
+  static int CountColour(int x1, int y1, int x2, int y2, int colour) {
+    int count = 0;
+    for (int y = y1; y <= y2; ++y)
+      for (int x = x1; x <= x2; ++x) count += Pixel(x, y) == colour;
+    return count;
+  }
+  // The same for a text cell (row, column) and the cells after it.
+  static int CountColourInCells(int row, int column, int cells, int colour) {
+    const int x = (column - 1) * 8;
+    const int y = (row - 1) * 16 + 40;
+    return CountColour(x, y, x + 8 * cells - 1, y + 15, colour);
+  }
   static std::string ScreenBytes() {
     const auto& video = platform::Pc().video;
     return std::string(reinterpret_cast<const char*>(&video.planes[0][0]), sizeof(video.planes));

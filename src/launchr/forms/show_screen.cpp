@@ -1,0 +1,214 @@
+#include "launchr/forms/show_screen.h"
+
+#include <algorithm>
+
+#include "launchr/forms/field_table.h"
+#include "launchr/forms/screen_file.h"
+#include "launchr/forms/window_stack.h"
+#include "launchr/graphics/drawing.h"
+#include "launchr/shell/shared_state.h"
+
+namespace launchr {
+namespace {
+
+// A header line is told from a file name by its length.
+constexpr size_t kLongestFileName = 15;
+constexpr int kSeparatorRows = 25;
+
+int FloorHalf(int value) {
+  return value >= 0 ? value / 2 : -((-value + 1) / 2);
+}
+
+// Entries 1 to `count` of the form beneath, as the form-state file keeps them.
+std::string KeepEntries(int count) {
+  std::string kept;
+  count = std::clamp(count, 0, kFieldEntries);
+  for (int i = 1; i <= count; ++i) AppendKeptEntry(kept, i);
+  return kept;
+}
+
+void DrawWindow(const ScreenHeader& h, int x1, int y1, int x2, int y2) {
+  const int fill = MapFormColour(h.fill_colour);
+  DrawLine(x1, y1, x2, y2, 0, "B");
+  for (int k = 1; k <= 5; ++k) DrawLine(x1 + 1, y1 + k, x2 - k, y1 + k, 7, "");
+  for (int k = 1; k <= 5; ++k) DrawLine(x1 + k, y1 + 6, x1 + k, y2 - k, 7, "");
+  for (int k = 5; k >= 1; --k) DrawLine(x2 - k, y1 + k + 1, x2 - k, y2 - 1, 4, "");
+  for (int k = 5; k >= 1; --k) DrawLine(x1 + k + 1, y2 - k, x2 - 6, y2 - k, 4, "");
+  DrawLine(x1 + 6, y1 + 6, x2 - 6, y2 - 6, fill, "BF");
+  if (h.title.empty()) return;
+  const std::string t = " " + h.title + " ";
+  DrawLine(x1 + 7, y1 + 7, x2 - 7, y1 + 23, MapFormColour(h.title_bar_colour), "BF");
+  const int x = x1 + FloorHalf((x2 - x1) - 8 * static_cast<int>(t.size()) + 1) - 1;
+  DrawText(std::string_view(t).substr(0, t.size() - 1), x, y1 + 7, MapFormColour(h.title_colour),
+           Transparent);
+}
+
+void DrawBody(const ScreenFileRecord& file, int x1, int x2) {
+  SetTextColour(MapFormColour(file.header.body_colour), Transparent);
+  int row = file.header.top + 1;
+  for (const std::string& line : file.body) {
+    SetTextCursor(row++, file.header.left + 1);
+    PrintText(line);
+  }
+  if (!file.has_separator) return;
+  const int marks = std::min(static_cast<int>(file.separator.size()), kSeparatorRows);
+  for (int p = 1; p <= marks; ++p) {
+    if (file.separator[static_cast<size_t>(p - 1)] != 'X') continue;
+    const int ys = (p - 1) * 16 + 40;
+    for (int d = 6; d <= 7; ++d) DrawLine(x1 + 6, ys + d, x2 - 6, ys + d, 7, "");
+    for (int d = 8; d <= 9; ++d) DrawLine(x1 + 6, ys + d, x2 - 6, ys + d, 4, "");
+  }
+}
+
+void SetFormState(const ScreenHeader& h, int inputs, int count) {
+  FormState.FirstInput = 1;
+  FormState.LastInput = static_cast<int16_t>(inputs);
+  FormState.FieldCount = static_cast<int16_t>(count);
+  FormState.HeaderDigit = static_cast<int16_t>(h.header_digit);
+  FormState.Top = static_cast<int16_t>(h.top);
+  FormState.Left = static_cast<int16_t>(h.left);
+  FormState.Bottom = static_cast<int16_t>(h.bottom);
+  FormState.Right = static_cast<int16_t>(h.right);
+  FormState.ShownGroup = 0;
+}
+
+}  // namespace
+
+bool FieldProtectionInForce() {
+  return PasswordState != 2 && !MasterPasswordAccepted();
+}
+
+std::string MergeIntoMask(std::string_view mask, char placeholder, std::string_view value,
+                          bool right_aligned) {
+  std::string shown(mask);
+  std::replace(shown.begin(), shown.end(), placeholder, ' ');
+  if (right_aligned) {
+    size_t next = mask.size();
+    for (size_t v = value.size(); v-- > 0;) {
+      while (next > 0 && mask[next - 1] != placeholder) --next;
+      if (next == 0) break;
+      shown[--next] = value[v];
+    }
+  } else {
+    size_t next = 0;
+    for (char c : value) {
+      while (next < mask.size() && mask[next] != placeholder) ++next;
+      if (next >= mask.size()) break;
+      shown[next++] = c;
+    }
+  }
+  return shown;
+}
+
+void ShowScreen(std::string_view source, int keep) {
+  ScreenLevel = static_cast<int16_t>(ScreenLevel + 1);
+  ForgetLevelFiles();
+
+  const bool from_header = source.size() > kLongestFileName;
+  ScreenFileRecord file;
+  if (from_header) {
+    file.found = true;
+    file.header_line = std::string(source);
+    file.header = ParseScreenHeader(source);
+  } else {
+    file = ReadScreenFile(TrimTrailingBlanks(ScreenFilePrefix) + TrimTrailingBlanks(source));
+  }
+
+  if (!file.found) {
+    // Nothing to draw: an empty form, and every entry the caller may write is kept.
+    if (ScreenLevel > 1) SaveFormBeneath(KeepEntries(keep == 99 ? kFieldEntries : keep));
+    SetFormState(ScreenHeader{}, 0, 0);
+    return;
+  }
+
+  const ScreenHeader& h = file.header;
+  const int x1 = (h.left - 1) * 8;
+  const int y1 = (h.top - 1) * 16 + 40;
+  const int x2 = (h.right - 1) * 8 + 7;
+  const int y2 = (h.bottom - 1) * 16 + 55;
+  SaveWindowPicture(h.left, y1, h.right, y2);
+  DrawWindow(h, x1, y1, x2, y2);
+
+  std::string kept;
+  int count = 0;
+  int inputs = 0;
+  if (from_header) {
+    kept = KeepEntries(keep);
+  } else {
+    DrawBody(file, x1, x2);
+    // A file that ended early may leave the caller writing entries it does not define, so all
+    // the entries the caller may touch are kept.
+    if (!file.complete) kept = KeepEntries(keep == 99 ? kFieldEntries : keep);
+    for (const std::string& entry : file.entries) {
+      ++count;
+      if (file.complete && (keep == 99 || count <= keep) && ScreenLevel > 1)
+        AppendKeptEntry(kept, count);
+      FieldLine[static_cast<size_t>(count)] = entry;
+      FieldValue[static_cast<size_t>(count)].clear();
+      if (!entry.empty() && entry[0] == '1') ++inputs;
+    }
+  }
+
+  if (ScreenLevel > 1) SaveFormBeneath(kept);
+  SetFormState(h, inputs, count);
+  if (!from_header) ShowButtonGroup(0);
+}
+
+void ShowFields(int first, int last) {
+  if (first == 0) {
+    first = FormState.FirstInput;
+    last = FormState.LastInput;
+  }
+  first = std::max(first, 1);
+  last = std::min(last, kFieldEntries);
+  for (int i = first; i <= last; ++i) {
+    const FieldDefinition f = ParseFieldLine(FieldLine[static_cast<size_t>(i)]);
+    const int fg = MapFormColour(f.foreground);
+    const int bg = MapFormColour(f.background);
+    const std::string value = TrimTrailingBlanks(FieldValue[static_cast<size_t>(i)]);
+    if (f.kind == 'C') {
+      DrawField(f.row, f.column, 2, fg, bg, value, 3, 1);
+      continue;
+    }
+    if (f.kind >= '1' && f.kind <= '9') {
+      DrawField(f.row, f.column, 2, fg, bg, value, 3, 2);
+      continue;
+    }
+    std::string mask = f.mask;
+    char placeholder = f.placeholder;
+    if (mask.empty()) {
+      mask.assign(static_cast<size_t>(std::max(0, std::min(f.width, f.max_length))), ' ');
+      placeholder = ' ';
+    }
+    const int width = static_cast<int>(mask.size());
+    if (f.protection == 'P' && FieldProtectionInForce()) {
+      DrawField(f.row, f.column, width, fg, bg, "", 3, 0);
+      continue;
+    }
+    const std::string shown = MergeIntoMask(mask, placeholder, value, f.right_aligned);
+    DrawField(f.row, f.column, width, fg, bg, TrimTrailingBlanks(shown), 3, 0);
+  }
+}
+
+void ShowButtonGroup(int group) {
+  const int first = std::max(1, FormState.LastInput + 1);
+  const int last = std::min(static_cast<int>(FormState.FieldCount), kFieldEntries);
+  if (FormState.ShownGroup != 0) {
+    for (int i = first; i <= last; ++i) {
+      const FieldDefinition f = ParseFieldLine(FieldLine[static_cast<size_t>(i)]);
+      if (f.type != '2' || f.caret_or_group != FormState.ShownGroup) continue;
+      DrawButton(f.row, f.column, Transparent, MapFormColour(f.background), f.caption);
+    }
+  }
+  for (int i = first; i <= last; ++i) {
+    const FieldDefinition f = ParseFieldLine(FieldLine[static_cast<size_t>(i)]);
+    if (f.type != '2' || f.caret_or_group != group) continue;
+    // The brackets of "[Yes]" become blanks: ' Yes '.
+    const std::string inner =
+        f.caption.size() >= 2 ? f.caption.substr(1, f.caption.size() - 2) : std::string();
+    DrawButton(f.row, f.column, 0, 5, " " + inner + " ");
+  }
+  FormState.ShownGroup = static_cast<int16_t>(group);
+}
+
+}  // namespace launchr
