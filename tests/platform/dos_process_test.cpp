@@ -1,0 +1,203 @@
+// Process services: environment, command tail, exit, and running host programs through a drive.
+#include "platform/dos_process.h"
+
+#include <gmock/gmock.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/bios_keyboard.h"
+#include "platform/console.h"
+#include "platform/dos_error.h"
+#include "platform/dos_fixture.h"
+#include "platform/shared_pc.h"
+
+namespace platform {
+namespace {
+
+using ::testing::HasSubstr;
+
+// Started as the child of the attach test, this program behaves as one that knows the PC: it
+// attaches to the block named in LNRPC_SHM and leaves the keys in the ring alone.
+[[maybe_unused]] const bool g_attach_child = [] {
+  const char* role = std::getenv("LNR_DOS_TEST_CHILD");
+  if (role == nullptr || std::string(role) != "attach") return false;
+  Pc();
+  usleep(700 * 1000);
+  _exit(AttachedToPc() ? 42 : 3);
+}();
+
+class DosProcess : public DosFixture {
+ protected:
+  void SetUp() override {
+    DosFixture::SetUp();
+    TestMapDrive('Z', "/");
+  }
+
+  static std::string Row(int row) {
+    std::string text;
+    for (int col = 0; col < kTextColumns; ++col) {
+      text += static_cast<char>(Pc().video.text_cells[row * kTextColumns + col] & 0xFF);
+    }
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+  }
+
+  static std::string Screen() {
+    std::string text;
+    for (int row = 0; row < kTextRows; ++row) text += Row(row) + "\n";
+    return text;
+  }
+
+  static int Run(const std::string& program, const std::string& tail) {
+    int exit_code = -1;
+    EXPECT_EQ(RunProgram(program, tail, exit_code), kDosOk) << program;
+    return exit_code;
+  }
+};
+
+TEST_F(DosProcess, HostProgramsHandBackTheirExitCodes) {
+  // program, tail -> exit code
+  const std::vector<std::tuple<std::string, std::string, int>> cases = {
+      {"Z:\\BIN\\TRUE.EXE", "", 0},
+      {"Z:\\BIN\\FALSE.EXE", "", 1},
+      {"z:\\usr\\bin\\false.exe", "ignored arguments", 1},
+      {"Z:\\USR\\BIN\\LS.EXE", "/no-such-dir-here", 2},
+  };
+  for (const auto& [program, tail, code] : cases) EXPECT_EQ(Run(program, tail), code) << program;
+  EXPECT_THAT(Screen(), HasSubstr("no-such-dir-here"));  // standard error reaches the console
+}
+
+TEST_F(DosProcess, OutputAppearsOnTheConsoleInCodePage437) {
+  EXPECT_EQ(Run("Z:\\BIN\\ECHO.EXE", "  hello   world  "), 0);  // split at blanks
+  EXPECT_EQ(Row(0), "hello world");
+  // printf's own escapes: a line end, then U+2500 (box drawing), which is byte 0xC4 on the PC.
+  EXPECT_EQ(Run("Z:\\BIN\\PRINTF.EXE", "A\\n\\342\\224\\200B\\n"), 0);
+  EXPECT_EQ(Row(1), "A");
+  EXPECT_EQ(Row(2),
+            "\xC4"
+            "B");  // the line end also returned to column 0
+  int row = -1, col = -1;
+  ConsoleGetCursor(row, col);
+  EXPECT_EQ(row, 3);
+  EXPECT_EQ(col, 0);
+}
+
+TEST_F(DosProcess, TailEnvironmentAndWorkingDirectoryOfTheChild) {
+  setenv("LNR_TEST_MARK", "present", 1);
+  EXPECT_EQ(Run("Z:\\BIN\\PRINTENV.EXE", " LNRPC_TAIL  LNR_TEST_MARK "), 0);
+  EXPECT_EQ(Row(0), " LNRPC_TAIL  LNR_TEST_MARK");  // the raw tail, blanks included
+  EXPECT_EQ(Row(1), "present");
+  Dir("SUB");
+  ASSERT_EQ(ChangeDirectory("C:\\SUB"), kDosOk);
+  EXPECT_EQ(Run("Z:\\BIN\\PWD.EXE", ""), 0);
+  EXPECT_EQ(Row(2), std::filesystem::canonical(root_ + "/SUB").string());
+}
+
+TEST_F(DosProcess, ProgramsThatCannotRun) {
+  Put("NOTEXEC.EXE", "text", 0644);
+  Dir("FOLDER");
+  // program -> error of RunProgram
+  const std::vector<std::pair<std::string, int>> cases = {
+      {"C:\\MISSING.EXE", kDosFileNotFound}, {"C:\\FOLDER", kDosFileNotFound},
+      {"C:\\NOTEXEC.EXE", kDosAccessDenied}, {"C:\\NODIR\\X.EXE", kDosPathNotFound},
+      {"Q:\\X.EXE", kDosInvalidDrive},
+  };
+  for (const auto& [program, error] : cases) {
+    int exit_code = -1;
+    EXPECT_EQ(RunProgram(program, "", exit_code), error) << program;
+  }
+}
+
+TEST_F(DosProcess, TypedKeysReachStandardInputALineAtATime) {
+  const std::string out = top_ + "/typed.out";
+  TestPushText("abx");
+  TestPushKey(8, 0x0E);  // Backspace takes back the x
+  TestPushKey(0, 0x48);  // an extended key types nothing
+  TestPushText("c\r");
+  TestPushKey(26, 0x2C);  // Ctrl+Z ends the input
+  EXPECT_EQ(Run("Z:\\USR\\BIN\\TEE.EXE", out), 0);
+  EXPECT_EQ(Slurp(out), "abc\n");
+  EXPECT_EQ(Row(0), "abc");  // echoed as typed
+  EXPECT_EQ(Row(1), "^Z");
+  EXPECT_EQ(Row(2), "abc");  // and written back by the program
+  EXPECT_EQ(KeyboardWaiting(), 0);
+}
+
+TEST_F(DosProcess, CtrlCInterruptsAHostProgram) {
+  TestPushKey(3, 0x2E);
+  // Killed by SIGINT: 128 + 2, as a host shell reports it.
+  EXPECT_EQ(Run("Z:\\BIN\\SLEEP.EXE", "20"), 130);
+  EXPECT_THAT(Row(0), HasSubstr("^C"));
+}
+
+TEST_F(DosProcess, AProgramThatKnowsThePcReadsTheKeysItself) {
+  std::string name;
+  PcMemory* shared = CreateSharedPcMemory(name);
+  ASSERT_NE(shared, nullptr);
+  UsePcMemory(shared);
+  setenv(kPcMemoryEnv, name.c_str(), 1);
+  setenv("LNR_DOS_TEST_CHILD", "attach", 1);
+  TestMapDrive('Z', "/");
+  TestPushText("ab\r");
+  std::string self = std::filesystem::canonical("/proc/self/exe").string();
+  for (char& c : self) {
+    if (c == '/') c = '\\';
+  }
+  int exit_code = -1;
+  EXPECT_EQ(RunProgram("Z:" + self, "", exit_code), kDosOk);
+  EXPECT_EQ(exit_code, 42);
+  EXPECT_EQ(KeyboardWaiting(), 3);
+  EXPECT_EQ(shared->machine.attach_count.load(), 1u);
+  unsetenv("LNR_DOS_TEST_CHILD");
+  unsetenv(kPcMemoryEnv);
+  UsePcMemory(nullptr);
+  DestroySharedPcMemory(shared, name);
+}
+
+TEST_F(DosProcess, EnvironmentNamesCompareWithoutRegardToCase) {
+  setenv("LnrMixedCase", "mixed", 1);
+  setenv("LNREXACT", "upper", 1);
+  setenv("lnrexact", "lower", 1);
+  EXPECT_EQ(GetEnvironment("LNRMIXEDCASE"), "mixed");
+  EXPECT_EQ(GetEnvironment("lnrmixedcase"), "mixed");
+  EXPECT_EQ(GetEnvironment("lnrexact"), "lower");  // an exact match comes first
+  EXPECT_EQ(GetEnvironment("LNREXACT"), "upper");
+  EXPECT_EQ(GetEnvironment("LNRMIXED"), "");  // a prefix is no match
+  EXPECT_EQ(GetEnvironment("LNR_NOT_SET_ANYWHERE"), "");
+  EXPECT_EQ(GetEnvironment(""), "");
+}
+
+TEST_F(DosProcess, CommandTailComesFromTheEnvironmentElseTheArguments) {
+  char program[] = "launchr";
+  char first[] = "2";
+  char second[] = "7  15";
+  char* argv[] = {program, first, second, nullptr};
+  SetProgramArguments(3, argv);
+  unsetenv(kCommandTailEnv);
+  EXPECT_EQ(CommandTail(), "2 7  15");
+  setenv(kCommandTailEnv, " 2 7 15 ", 1);
+  EXPECT_EQ(CommandTail(), " 2 7 15 ");
+  setenv(kCommandTailEnv, "", 1);
+  EXPECT_EQ(CommandTail(), "");  // an empty tail is a tail
+  unsetenv(kCommandTailEnv);
+  SetProgramArguments(0, nullptr);
+  EXPECT_EQ(CommandTail(), "");
+}
+
+TEST_F(DosProcess, DosExitClosesEveryHandleAndEndsWithTheCode) {
+  const std::string out = top_ + "/exit.out";
+  std::strncpy(Pc().printers.target[0], ("|/usr/bin/tee -a " + out).c_str(), kHostPathBytes - 1);
+  EXPECT_EXIT(
+      {
+        int handle = -1;
+        if (DosOpen("LPT1", OpenMode::kWrite, handle) != kDosOk) std::_Exit(99);
+        DosWriteLine(handle, "printed before exit");
+        DosExit(256 + 7);
+      },
+      ::testing::ExitedWithCode(7), "");
+  EXPECT_EQ(Slurp(out), "printed before exit\r\n");
+}
+
+}  // namespace
+}  // namespace platform
