@@ -102,7 +102,7 @@ void DrawCircle(int x, int y, int radius, int colour) {
   // Row dy holds the pixels with (2r - 1)^2 <= 4 (dx^2 + dy^2) < (2r + 1)^2.
   const int64_t r = radius;
   const int64_t outer = (2 * r + 1) * (2 * r + 1);
-  const int64_t inner = (2 * r - 1) * (2 * r - 1);
+  const int64_t inner = r == 0 ? 0 : (2 * r - 1) * (2 * r - 1);
   const int64_t dy_first = std::max<int64_t>(-r, -static_cast<int64_t>(y));
   const int64_t dy_last =
       std::min<int64_t>(r, platform::kScreenHeight - 1 - static_cast<int64_t>(y));
