@@ -106,6 +106,12 @@ bool ParseTypedText(std::string_view text, std::vector<ScriptKey>& keys, std::st
       size_t end = close;
       if (close == i + 1 && close + 1 < bytes.size() && bytes[close + 1] == '}') end = close + 1;
       const std::string name = bytes.substr(i + 1, end - i - 1);
+      if (name.size() == 1) {
+        key.character = static_cast<uint8_t>(name[0]);  // "{x}" types x, "{}}" a brace
+        keys.push_back(key);
+        i = end;
+        continue;
+      }
       key.named = true;
       if (!ParseKeyName(name, key.key, key.modifiers)) {
         error = "unknown key {" + name + "}";

@@ -1,0 +1,251 @@
+// The headless backend following a script on a private PC block: keys into the ring, shift keys,
+// mouse, waits and expectations with their verdicts, tones, text dumps and screenshots.
+#include "pc/headless.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "platform/bios_keyboard.h"
+#include "platform/pc.h"
+#include "platform/test_pc.h"
+
+namespace {
+
+class Headless : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::TestResetPc();
+    for (auto& cell : platform::Pc().video.text_cells) cell = 0x0720;
+    report_ = open_memstream(&report_text_, &report_size_);
+    char pattern[] = "/tmp/lnr-headless-XXXXXX";
+    dir_ = mkdtemp(pattern);
+  }
+  void TearDown() override {
+    std::fclose(report_);
+    std::free(report_text_);
+    std::filesystem::remove_all(dir_);
+  }
+
+  // Makes a presenter for the script text.
+  void Load(const std::string& text) {
+    std::vector<pc::ScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(pc::ParseScript(text, commands, error)) << error;
+    presenter_ =
+        std::make_unique<pc::HeadlessPresenter>(std::move(commands), "test.lnr", true, report_);
+  }
+  // One turn at a given moment; true while the script goes on.
+  bool TurnAt(int64_t ms, bool running = true) {
+    pc::PcStatus status;
+    status.program_running = running;
+    status.uptime_ms = ms;
+    return presenter_->Turn(platform::Pc(), status);
+  }
+  std::string Report() {
+    std::fflush(report_);
+    return std::string(report_text_, report_size_);
+  }
+  std::vector<uint16_t> Keys() {
+    std::vector<uint16_t> words;
+    platform::KeyStroke key;
+    while (platform::KeyboardRead(key)) {
+      words.push_back(static_cast<uint16_t>(key.scan << 8 | key.character));
+    }
+    return words;
+  }
+  void ShowText(int row, const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+      platform::Pc().video.text_cells[row * 80 + i] =
+          static_cast<uint16_t>(0x0700 | static_cast<uint8_t>(text[i]));
+    }
+    platform::Pc().video.generation.fetch_add(1);
+  }
+
+  std::unique_ptr<pc::HeadlessPresenter> presenter_;
+  std::FILE* report_{nullptr};
+  char* report_text_{nullptr};
+  size_t report_size_{0};
+  std::string dir_;
+};
+
+TEST_F(Headless, TypeStoresTheBiosWordsOfCharactersAndNamedKeys) {
+  Load("type aB1 {Enter}{Esc}{F1}{F12}{Ctrl+X}{Alt+M}{Shift+Tab}{Ctrl+End}{Alt+/}{Up}{{\n");
+  EXPECT_FALSE(TurnAt(0));
+  EXPECT_EQ(presenter_->ExitCode(), pc::kExitPassed);
+  const std::vector<uint16_t> expected = {0x1E61, 0x3042, 0x0231, 0x3920, 0x1C0D,
+                                          0x011B, 0x3B00, 0x8600, 0x2D18, 0x3200,
+                                          0x0F00, 0x7500, 0x3500, 0x4800, 0x1A7B};
+  EXPECT_EQ(Keys(), expected);
+}
+
+TEST_F(Headless, TypeWaitsForRoomInAFullRing) {
+  Load("type abcdefghijklmnopqrst\ntype Z\n");
+  EXPECT_TRUE(TurnAt(0)) << "15 keys fit; the rest wait";
+  EXPECT_EQ(platform::KeyboardWaiting(), platform::kKeyRingCapacity);
+  std::vector<uint16_t> all = Keys();
+  EXPECT_FALSE(TurnAt(5));
+  for (uint16_t w : Keys()) all.push_back(w);
+  ASSERT_EQ(all.size(), 21u);
+  EXPECT_EQ(all[0] & 0xFF, 'a');
+  EXPECT_EQ(all[19] & 0xFF, 't');
+  EXPECT_EQ(all[20], 0x2C5A);
+}
+
+TEST_F(Headless, AFullRingNobodyReadsFailsTheScript) {
+  Load("type abcdefghijklmnopqrst\n");
+  EXPECT_TRUE(TurnAt(0));
+  EXPECT_TRUE(TurnAt(pc::kKeyRingWaitMs));
+  EXPECT_FALSE(TurnAt(pc::kKeyRingWaitMs + 1));
+  EXPECT_EQ(presenter_->ExitCode(), pc::kExitExpectationFailed);
+  EXPECT_NE(Report().find("test.lnr:1: the keyboard buffer stayed full"), std::string::npos);
+}
+
+TEST_F(Headless, HeldShiftKeysShowInTheStateAndChangeTheKeys) {
+  Load("hold Ctrl\ntype c{End}\nrelease Ctrl\nhold LShift RShift\ntype {Tab}a\nrelease LShift\n");
+  EXPECT_FALSE(TurnAt(0));
+  const std::vector<uint16_t> expected = {0x2E03, 0x7500, 0x0F00, 0x1E41};
+  EXPECT_EQ(Keys(), expected);
+  EXPECT_EQ(platform::KeyboardShiftState() & 0x0F, platform::kShiftRight);
+}
+
+TEST_F(Headless, LockKeysToggleTheirBits) {
+  platform::TestSetShiftState(platform::kShiftNumLock);
+  Load("type {NumLock}{Pad8}{Ins}{CapsLock}q\n");
+  EXPECT_FALSE(TurnAt(0));
+  const std::vector<uint16_t> expected = {0x4800, 0x5200, 0x1071};
+  EXPECT_EQ(Keys(), expected) << "a typed character is the character, whatever Caps Lock says";
+  EXPECT_EQ(platform::KeyboardShiftState(), platform::kShiftInsert | platform::kShiftCapsLock);
+}
+
+TEST_F(Headless, MouseMovesWithinTheDriversLimits) {
+  platform::Pc().mouse.max_x.store(319);
+  Load("mouse 500 200 left\n");
+  EXPECT_FALSE(TurnAt(0));
+  EXPECT_EQ(platform::Pc().mouse.x.load(), 319);
+  EXPECT_EQ(platform::Pc().mouse.y.load(), 200);
+  EXPECT_EQ(platform::Pc().mouse.buttons.load(), 1);
+  Load("mouse 5 6 both\nmouse 7 8\n");
+  EXPECT_FALSE(TurnAt(0));
+  EXPECT_EQ(platform::Pc().mouse.x.load(), 7);
+  EXPECT_EQ(platform::Pc().mouse.buttons.load(), 0);
+}
+
+TEST_F(Headless, WaitLetsTimePass) {
+  Load("wait 100\ntype x\n");
+  EXPECT_TRUE(TurnAt(1000));
+  EXPECT_TRUE(TurnAt(1099));
+  EXPECT_EQ(platform::KeyboardWaiting(), 0);
+  EXPECT_FALSE(TurnAt(1100));
+  EXPECT_EQ(platform::KeyboardWaiting(), 1);
+}
+
+TEST_F(Headless, WaitTextPassesWhenTheTextComes) {
+  Load("wait-text \"C:\\>\" 500\nexpect-text \"C:\\>\"\nexpect-no-text \"Bad command\"\n");
+  EXPECT_TRUE(TurnAt(0));
+  EXPECT_TRUE(TurnAt(400));
+  ShowText(3, "C:\\>");
+  EXPECT_FALSE(TurnAt(450));
+  EXPECT_EQ(presenter_->ExitCode(), pc::kExitPassed);
+  EXPECT_EQ(Report(), "");
+}
+
+TEST_F(Headless, FailedExpectationsSayWhichWithTheScreensText) {
+  struct Case {
+    const char* script;
+    int64_t at_ms;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"wait-text \"READY\" 300\n", 300, "test.lnr:1: \"READY\" did not appear within 300 ms"},
+      {"expect-text \"READY\"\n", 0, "test.lnr:1: \"READY\" is not on the screen"},
+      {"wait 1\nexpect-no-text \"Bad command\"\n", 1,
+       "test.lnr:2: \"Bad command\" is on the screen"},
+      {"wait-exit 200\n", 200, "test.lnr:1: the PC did not switch itself off within 200 ms"},
+      {"expect-tone 440\n", 0, "no tone of 440 Hz has sounded (heard: none)"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    ShowText(0, "Bad command or file name");
+    Load(c.script);
+    bool going = true;
+    for (int64_t t = 0; going; t += 50) {
+      going = TurnAt(std::min(t, c.at_ms));
+      if (t >= c.at_ms) break;
+    }
+    EXPECT_FALSE(going) << c.script;
+    EXPECT_EQ(presenter_->ExitCode(), pc::kExitExpectationFailed) << c.script;
+    const std::string report = Report();
+    EXPECT_NE(report.find(c.message), std::string::npos) << report;
+    EXPECT_NE(report.find("Screen text:\n  |Bad command or file name\n"), std::string::npos)
+        << report;
+    TearDown();
+  }
+  SetUp();  // for the fixture's own TearDown
+}
+
+TEST_F(Headless, WaitExitAndTheEndOfTheScriptSwitchOff) {
+  Load("wait-exit 1000\nexpect-text \"bye\"\n");
+  ShowText(0, "bye");
+  EXPECT_TRUE(TurnAt(0));
+  EXPECT_FALSE(TurnAt(10, false));
+  EXPECT_EQ(presenter_->ExitCode(), pc::kExitPassed);
+  // Typing into a PC that is off cannot succeed.
+  Load("type x\n");
+  EXPECT_FALSE(TurnAt(0, false));
+  EXPECT_EQ(presenter_->ExitCode(), pc::kExitExpectationFailed);
+}
+
+TEST_F(Headless, TonesAreRecordedFromTheSpeakerLog) {
+  auto sound = [](uint32_t hz, uint32_t ms) {
+    platform::SpeakerState& s = platform::Pc().speaker;
+    const uint32_t n = s.tone_count.load();
+    s.log[n % platform::kToneLogSlots] = platform::ToneRecord{hz, ms, 0};
+    s.tone_count.store(n + 1);
+  };
+  Load("wait 10\nexpect-tone 523\nexpect-tone 880\n");
+  sound(523, 100);
+  EXPECT_TRUE(TurnAt(0));
+  sound(880, 55);
+  EXPECT_FALSE(TurnAt(10));
+  EXPECT_EQ(presenter_->ExitCode(), pc::kExitPassed);
+  ASSERT_EQ(presenter_->tones().size(), 2u);
+  EXPECT_EQ(presenter_->tones()[1].frequency_hz, 880u);
+  EXPECT_EQ(presenter_->tones()[1].duration_ms, 55u);
+}
+
+TEST_F(Headless, DumpTextAndScreenshotWriteFiles) {
+  ShowText(0, "C:\\>dir");
+  ShowText(2, "\xC9\xCD\xBB");
+  const std::string text_file = dir_ + "/screen.txt";
+  const std::string png_file = dir_ + "/screen.png";
+  Load("dump-text \"" + text_file + "\"\nscreenshot \"" + png_file + "\"\n");
+  EXPECT_FALSE(TurnAt(0));
+  EXPECT_EQ(presenter_->ExitCode(), pc::kExitPassed) << Report();
+  std::ifstream text(text_file, std::ios::binary);
+  std::stringstream got;
+  got << text.rdbuf();
+  EXPECT_EQ(got.str(), "C:\\>dir\n\n\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97\n");
+
+  std::ifstream png(png_file, std::ios::binary);
+  std::string head(24, '\0');
+  png.read(head.data(), 24);
+  ASSERT_TRUE(png.good());
+  EXPECT_EQ(head.substr(0, 8), "\x89PNG\r\n\x1A\n");
+  EXPECT_EQ(head.substr(16, 8), std::string("\0\0\x02\x80\0\0\x01\xE0", 8)) << "640 x 480";
+}
+
+TEST_F(Headless, AFileThatCannotBeWrittenIsAScriptError) {
+  Load("screenshot " + dir_ + "/no/such/dir/x.png\n");
+  EXPECT_FALSE(TurnAt(0));
+  EXPECT_EQ(presenter_->ExitCode(), pc::kExitScriptError);
+  EXPECT_NE(Report().find("cannot create"), std::string::npos);
+}
+
+}  // namespace

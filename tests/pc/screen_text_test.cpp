@@ -1,0 +1,144 @@
+// Reading the screen's text back: text-mode cells, and font glyphs found anywhere in graphics mode.
+#include "pc/screen_text.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "pc/cp437.h"
+#include "platform/pc.h"
+#include "platform/rom_font.h"
+
+namespace {
+
+std::unique_ptr<platform::PcMemory> NewPc(platform::VideoMode mode) {
+  auto pc = std::make_unique<platform::PcMemory>();
+  platform::InitialisePcMemory(*pc);
+  pc->video.mode.store(static_cast<uint8_t>(mode));
+  return pc;
+}
+
+void SetPixel(platform::PcMemory& pc, int x, int y, int colour) {
+  const int at = y * platform::kPlaneBytesPerRow + x / 8;
+  const uint8_t bit = static_cast<uint8_t>(0x80 >> (x % 8));
+  for (int p = 0; p < 4; ++p) {
+    if (colour & (1 << p)) {
+      pc.video.planes[p][at] |= bit;
+    } else {
+      pc.video.planes[p][at] &= static_cast<uint8_t>(~bit);
+    }
+  }
+}
+
+void Fill(platform::PcMemory& pc, int x0, int y0, int w, int h, int colour) {
+  for (int y = y0; y < y0 + h; ++y) {
+    for (int x = x0; x < x0 + w; ++x) SetPixel(pc, x, y, colour);
+  }
+}
+
+// Draws text with the ROM font, each glyph's whole 8 x 16 cell in the two colours.
+void DrawText(platform::PcMemory& pc, int x, int y, const std::string& text, int ink, int paper) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const uint8_t c = static_cast<uint8_t>(text[i]);
+    for (int r = 0; r < 16; ++r) {
+      for (int b = 0; b < 8; ++b) {
+        const bool on = (platform::kRomFont8x16[c][r] & (0x80 >> b)) != 0;
+        SetPixel(pc, x + static_cast<int>(i) * 8 + b, y + r, on ? ink : paper);
+      }
+    }
+  }
+}
+
+TEST(ScreenText, TextModeReadsTheCells) {
+  auto pc = NewPc(platform::VideoMode::kText);
+  for (auto& cell : pc->video.text_cells) cell = 0x0720;
+  const std::string row0 = "C:\\>dir";
+  for (size_t i = 0; i < row0.size(); ++i) {
+    pc->video.text_cells[i] = static_cast<uint16_t>(0x1F00 | static_cast<uint8_t>(row0[i]));
+  }
+  pc->video.text_cells[24 * 80 + 79] = 0x07B3;  // box line in the last cell
+  pc->video.text_cells[80 + 2] = 0x0700;        // NUL reads as a blank
+  pc->video.text_cells[80 + 3] = 0x0741;
+  const auto lines = pc::ReadScreenLines(*pc);
+  ASSERT_EQ(lines.size(), 25u);
+  EXPECT_EQ(lines[0], "C:\\>dir");
+  EXPECT_EQ(lines[1], "   A");
+  EXPECT_EQ(lines[2], "");
+  EXPECT_EQ(lines[24], std::string(79, ' ') + "\xB3");
+  EXPECT_TRUE(pc::ScreenShows(lines, "C:\\>"));
+  EXPECT_FALSE(pc::ScreenShows(lines, "C:\\>dir/w"));
+}
+
+TEST(ScreenText, GraphicsTextIsFoundAtAnyPositionInAnyColours) {
+  auto pc = NewPc(platform::VideoMode::kGraphics);
+  Fill(*pc, 0, 0, 640, 480, 1);
+  DrawText(*pc, 3, 7, "Hello World", 14, 1);      // odd position, yellow on blue
+  DrawText(*pc, 203, 101, "EXIT TO DOS", 0, 15);  // black on white
+  DrawText(*pc, 11, 200, "Name:", 15, 1);
+  DrawText(*pc, 100, 203, "[JOHN  ]", 0, 7);   // a field, 3 pixels lower: same line
+  DrawText(*pc, 600, 464, "\x81\x9B", 12, 1);  // code page 437 letters, at the corner
+  const auto lines = pc::ReadScreenLines(*pc);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "Hello World");
+  EXPECT_EQ(lines[1], std::string(25, ' ') + "EXIT TO DOS");
+  EXPECT_EQ(lines[2], " Name:      [JOHN  ]");
+  EXPECT_EQ(lines[3], std::string(75, ' ') + "\x81\x9B");
+  EXPECT_EQ(pc::Cp437ToUtf8(lines[3].substr(75)), "\xC3\xBC\xC2\xA2");  // "ü¢"
+}
+
+TEST(ScreenText, DrawnLinesAndClutterAreNoText) {
+  auto pc = NewPc(platform::VideoMode::kGraphics);
+  Fill(*pc, 0, 0, 640, 480, 7);
+  Fill(*pc, 20, 50, 600, 1, 0);    // a horizontal line: looks like "-" or "_" everywhere
+  Fill(*pc, 300, 100, 1, 300, 0);  // a vertical line: looks like "|"
+  Fill(*pc, 20, 60, 600, 2, 8);    // a thicker bar
+  // A glyph whose cell holds a third colour is not text.
+  DrawText(*pc, 40, 300, "Q", 0, 7);
+  SetPixel(*pc, 40, 300, 4);
+  EXPECT_TRUE(pc::ReadScreenLines(*pc).empty());
+
+  // Strokes inside a word are letters all the same.
+  DrawText(*pc, 40, 400, "10-12 a_b", 0, 7);
+  const auto lines = pc::ReadScreenLines(*pc);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "     10-12 a_b");
+}
+
+TEST(ScreenText, FindGlyphsReportsPositionsInReadingOrder) {
+  auto pc = NewPc(platform::VideoMode::kGraphics);
+  DrawText(*pc, 17, 33, "Ok", 9, 0);
+  DrawText(*pc, 5, 300, "x", 2, 0);
+  const auto hits = pc::FindGlyphs(*pc);
+  ASSERT_EQ(hits.size(), 3u);
+  EXPECT_EQ(hits[0].x, 17);
+  EXPECT_EQ(hits[0].y, 33);
+  EXPECT_EQ(hits[0].character, 'O');
+  EXPECT_EQ(hits[1].x, 25);
+  EXPECT_EQ(hits[1].character, 'k');
+  EXPECT_EQ(hits[2].y, 300);
+  EXPECT_EQ(hits[2].character, 'x');
+}
+
+TEST(Cp437, ConvertsBothWays) {
+  struct Case {
+    std::string cp437;
+    std::string utf8;
+  };
+  const Case cases[] = {
+      {"abc", "abc"},
+      {"\x01", "\xE2\x98\xBA"},                                  // smiling face
+      {"\xC9\xCD\xBB", "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97"},  // double box corner and line
+      {"\x81", "\xC3\xBC"},                                      // u umlaut
+      {"\xE1", "\xC3\x9F"},                                      // sharp s
+      {"\x7F", "\xE2\x8C\x82"},                                  // house
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(pc::Cp437ToUtf8(c.cp437), c.utf8);
+    EXPECT_EQ(pc::Utf8ToCp437(c.utf8), c.cp437);
+  }
+  EXPECT_EQ(pc::Cp437ToUtf8(std::string(1, '\0')), " ");
+  EXPECT_EQ(pc::Utf8ToCp437("\xE2\x82\xAC"), "?") << "the euro sign is not in the code page";
+  EXPECT_EQ(pc::Utf8ToCp437("\x81 \xFF"), "\x81 \xFF") << "bytes that are no UTF-8 stay";
+}
+
+}  // namespace
