@@ -77,21 +77,29 @@ class CommandTest : public ::testing::Test {
 
   std::string Log() const { return Read("LOG.TXT"); }
 
+  // Queues keys as one burst: a burst reaches the ring only once the interpreter has used up
+  // everything typed before it (so a key meant for PAUSE is not there while a program runs).
   void Type(std::string_view text) {
+    std::deque<platform::KeyStroke> burst;
     for (const char c : text) {
-      const uint8_t scan = c == '\r' ? kScanEnter
-                           : c == 27 ? kScanEsc
-                           : c == 8  ? kScanBackspace
-                                     : 0;
-      pending_.push_back({static_cast<uint8_t>(c), scan});
+      uint8_t scan = 0;
+      if (c == '\r') scan = kScanEnter;
+      if (c == 27) scan = kScanEsc;
+      if (c == 8) scan = kScanBackspace;
+      burst.push_back({static_cast<uint8_t>(c), scan});
     }
+    pending_.push_back(std::move(burst));
   }
-  void TypeKey(uint8_t character, uint8_t scan) { pending_.push_back({character, scan}); }
+  void TypeKey(uint8_t character, uint8_t scan) {
+    pending_.push_back(std::deque<platform::KeyStroke>{{character, scan}});
+  }
 
-  // Moves queued keys into the ring as far as it has room; false when none are left.
+  // Moves the next burst into the ring as far as it has room; false when none is left.
   bool FeedKeys() {
     if (pending_.empty()) return false;
-    while (!pending_.empty() && platform::KeyboardStore(pending_.front())) pending_.pop_front();
+    std::deque<platform::KeyStroke>& burst = pending_.front();
+    while (!burst.empty() && platform::KeyboardStore(burst.front())) burst.pop_front();
+    if (burst.empty()) pending_.pop_front();
     return true;
   }
 
@@ -136,7 +144,7 @@ class CommandTest : public ::testing::Test {
 
   fs::path root_;
   command::Shell shell_;
-  std::deque<platform::KeyStroke> pending_;
+  std::deque<std::deque<platform::KeyStroke>> pending_;
 };
 
 }  // namespace command_test

@@ -1,0 +1,186 @@
+// Batch files: echo, arguments, labels, CALL against replacement, ERRORLEVEL, PAUSE, and batch
+// files rewritten while they run, LAUNCHR's handshake among them.
+#include "command/messages.h"
+#include "command/prompt.h"
+#include "command_fixture.h"
+#include "platform/dos_path.h"
+
+namespace command_test {
+namespace {
+
+class BatchTest : public CommandTest {};
+
+TEST_F(BatchTest, EchoOnShowsEachLineAfterTheSubstitution) {
+  Write("T.BAT", "echo hi %1\r\nrem note\r\n:label\r\n@echo quiet\r\n");
+  RunPromptWith("t there\r");
+  EXPECT_EQ(Screen(),
+            "\n"
+            "C:\\>t there\n"
+            "\n"
+            "C:\\>echo hi there\n"
+            "hi there\n"
+            "\n"
+            "C:\\>rem note\n"
+            "quiet\n"
+            "\n"
+            "C:\\>");
+}
+
+TEST_F(BatchTest, EchoOffLastsForTheBatchAndThePromptComesBack) {
+  Write("T.BAT", "@echo off\r\necho one\r\necho two\r\n");
+  RunPromptWith("t\rver\r");
+  EXPECT_EQ(Screen(),
+            "\n"
+            "C:\\>t\n"
+            "one\n"
+            "two\n"
+            "\n"
+            "C:\\>ver\n"
+            "\n" +
+                std::string(command::kMsgVersion) +
+                "\n"
+                "\n"
+                "C:\\>");
+  EXPECT_TRUE(shell_.echo_on);
+}
+
+TEST_F(BatchTest, ArgumentsReplaceNumberedForms) {
+  Write("ARGS.BAT", "@echo off\r\necho [%0][%1][%2][%3][%9]\r\nshift\r\necho [%0][%1]\r\n");
+  RunLine("args alpha,beta   gamma");
+  EXPECT_EQ(Screen(), "[args][alpha][beta][gamma][]\n[alpha][beta]");
+}
+
+TEST_F(BatchTest, GotoFindsLabelsAndAMissingLabelEndsTheBatch) {
+  Write("JUMP.BAT",
+        "@echo off\r\n"
+        "goto skip\r\n"
+        "echo not shown\r\n"
+        "  :SKIP trailing words\r\n"
+        "echo after label\r\n"
+        "goto :LongLabel2\r\n"  // labels count on their first 8 characters
+        "echo not shown either\r\n"
+        ":longlabel1\r\n"
+        "echo eight\r\n"
+        "goto nowhere\r\n"
+        "echo never\r\n");
+  RunLine("jump");
+  EXPECT_EQ(Screen(), std::string("after label\neight\n") + command::kMsgLabelNotFound);
+  EXPECT_TRUE(shell_.batches.empty());
+}
+
+TEST_F(BatchTest, CallNestsAndAPlainNameReplacesTheRunningBatch) {
+  Write("A.BAT", "@echo off\r\necho a1\r\ncall b x\r\necho a2\r\nc y\r\necho a3 never\r\n");
+  Write("B.BAT", "echo b[%1]\r\n");
+  Write("C.BAT", "echo c[%1]\r\ncall b z\r\necho c end\r\n");
+  RunLine("a");
+  EXPECT_EQ(Screen(), "a1\nb[x]\na2\nc[y]\nb[z]\nc end");
+  EXPECT_TRUE(shell_.batches.empty());
+  EXPECT_TRUE(shell_.echo_on);  // the prompt's echo state is back
+}
+
+TEST_F(BatchTest, CallingItselfWithoutEndStopsAtTheNestingLimit) {
+  Write("SELF.BAT", "@echo off\r\ncall self\r\n");
+  RunLine("self");
+  EXPECT_TRUE(ScreenHas(command::kMsgNestingTooDeep)) << Screen();
+  EXPECT_TRUE(shell_.batches.empty());
+}
+
+TEST_F(BatchTest, ErrorlevelFollowsAHostProgramsExitCode) {
+  WriteProgram("EXIT3", "exit 3");
+  WriteProgram("EXIT0", "exit 0");
+  Write("T.BAT",
+        "@echo off\r\n"
+        "exit3\r\n"
+        "if errorlevel 3 echo three\r\n"
+        "if errorlevel 4 echo four\r\n"
+        "if not errorlevel 1 echo zero\r\n"
+        "exit0\r\n"
+        "if not errorlevel 1 echo zero now\r\n"
+        "exit3\r\n");
+  RunLine("t");
+  EXPECT_EQ(Screen(), "three\nzero now");
+  EXPECT_EQ(shell_.error_level, 3);
+}
+
+TEST_F(BatchTest, PauseWaitsForOneKey) {
+  Write("T.BAT", "@echo off\r\necho before\r\npause\r\necho after\r\n");
+  Type("t\r");
+  RunPromptWith("x");
+  EXPECT_EQ(Screen(),
+            "\n"
+            "C:\\>t\n"
+            "before\n" +
+                std::string(command::kMsgPressAnyKey) +
+                "\n"
+                "after\n"
+                "\n"
+                "C:\\>");
+  EXPECT_EQ(platform::KeyboardWaiting(), 0);
+}
+
+TEST_F(BatchTest, CtrlCBetweenLinesStopsAnEndlessBatch) {
+  Write("LOOP.BAT", "@echo off\r\n:again\r\ngoto again\r\n");
+  RunPromptWith("loop\r\x03y");
+  EXPECT_TRUE(ScreenHas(std::string("^C\n") + command::kMsgTerminateBatch + "Y")) << Screen();
+  EXPECT_TRUE(shell_.batches.empty());
+}
+
+TEST_F(BatchTest, BatchThatDeletesItselfIsMissing) {
+  Write("GONE.BAT", "@echo off\r\necho one\r\n");
+  command::ExecuteLine(shell_, "gone");
+  ASSERT_EQ(shell_.batches.size(), 1u);
+  fs::remove(root_ / "GONE.BAT");
+  command::RunBatches(shell_);
+  EXPECT_EQ(Screen(), command::kMsgBatchMissing);
+  EXPECT_TRUE(shell_.batches.empty());
+}
+
+// A program that rewrites the running batch file changes what runs next: the interpreter reads on
+// from the byte offset where the line that ran the program ended.
+TEST_F(BatchTest, RewrittenBatchRunsTheNewLinesFromTheOldOffset) {
+  WriteProgram("REWRITE",
+               "printf '@echo off\\r\\nrewrite\\r\\necho new3\\r\\necho new4\\r\\n' > RW.BAT");
+  Write("RW.BAT", "@echo off\r\nrewrite\r\necho old3\r\necho old4\r\necho old5\r\n");
+  RunLine("rw");
+  EXPECT_EQ(Screen(), "new3\nnew4");
+}
+
+// LAUNCHR's handshake: line 1 "@echo off" and an 18-character line 2 mean that whatever LAUNCHR
+// writes from line 3 on starts at byte 31, where the interpreter reads on after LAUNCHR ends.
+TEST_F(BatchTest, LaunchrHandshakeRunsTheLaunchFormAndComesBackWithThePosition) {
+  fs::create_directories(root_ / "UTIL" / "EDIT");
+  const std::string log = (root_ / "LOG.TXT").string();
+  Write("LAUNCH.TXT",
+        "@echo off\r\n"
+        "launchr   %1 %2 %3\r\n"
+        "C:\r\n"
+        "CD C:\\UTIL\\EDIT\r\n"
+        "call ED.EXE NOTES.TXT\r\n"
+        "pause\r\n"
+        "C:\r\n"
+        "CD C:\\\r\n"
+        "MAIN01.BAT 2 1 5\r\n");
+  Write("END.TXT", "@echo off\r\nlaunchr   %1 %2 %3\r\n");
+  // LAUNCHR: with the tail of its first run it writes the launch form, afterwards the end form.
+  WriteProgram("LAUNCHR", "printf 'LAUNCHR[%s]\\n' \"$LNRPC_TAIL\" >> '" + log +
+                              "'\n"
+                              "if [ \"$LNRPC_TAIL\" = ' 1   ' ]; then form=LAUNCH.TXT; "
+                              "else form=END.TXT; fi\n"
+                              "/bin/cp \"$form\" MAIN01.BAT");
+  WriteProgram("UTIL/EDIT/ED",
+               "printf 'ED[%s] in %s\\n' \"$LNRPC_TAIL\" \"$(pwd -P)\" >> '" + log + "'");
+  Write("MAIN01.BAT", "@echo off\r\nlaunchr 1 %1 %2 %3\r\n");  // the start form
+
+  Type("MAIN01.BAT\r");
+  RunPromptWith("k");
+  const std::string edit_dir = fs::canonical(root_ / "UTIL" / "EDIT").string();
+  EXPECT_EQ(Log(), "LAUNCHR[ 1   ]\nED[ NOTES.TXT] in " + edit_dir + "\nLAUNCHR[   2 1 5]\n");
+  EXPECT_EQ(Read("MAIN01.BAT"), "@echo off\r\nlaunchr   %1 %2 %3\r\n");
+  EXPECT_EQ(command::CurrentPathText(), "C:\\");
+  EXPECT_TRUE(ScreenHas(command::kMsgPressAnyKey)) << Screen();
+  EXPECT_TRUE(shell_.batches.empty());
+  EXPECT_EQ(platform::KeyboardWaiting(), 0);  // the pause took its key
+}
+
+}  // namespace
+}  // namespace command_test

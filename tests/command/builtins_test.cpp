@@ -1,0 +1,167 @@
+// The built-in commands, each checked on what it shows and what it changes.
+#include "command/messages.h"
+#include "command/prompt.h"
+#include "command_fixture.h"
+#include "platform/dos_path.h"
+#include "platform/dos_process.h"
+#include "platform/vga.h"
+
+namespace command_test {
+namespace {
+
+class BuiltinsTest : public CommandTest {
+ protected:
+  // Runs one line on a cleared screen and returns what it showed.
+  std::string Shows(std::string_view line) {
+    platform::SetVideoMode(platform::VideoMode::kText);
+    RunLine(line);
+    return Screen();
+  }
+};
+
+TEST_F(BuiltinsTest, EchoShowsTextAndItsState) {
+  struct Case {
+    const char* line;
+    const char* screen;
+  };
+  const Case cases[] = {
+      {"echo hello", "hello"},
+      {"ECHO   spaced  out  ", "spaced  out"},
+      {"echo.", ""},
+      {"echo.text", "text"},
+      {"echo,comma", "comma"},
+      {"echo", "ECHO is on"},
+      {"echo  ", "ECHO is on"},
+      {"@echo at", "at"},
+      {"echo 100%", "100%"},  // nothing is substituted at the prompt
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(Shows(c.line), c.screen);
+  }
+  RunLine("echo off");
+  EXPECT_FALSE(shell_.echo_on);
+  EXPECT_EQ(Shows("echo"), "ECHO is off");
+  RunLine("ECHO On");
+  EXPECT_TRUE(shell_.echo_on);
+}
+
+TEST_F(BuiltinsTest, DriveChangeAndCd) {
+  fs::create_directories(root_ / "UTIL" / "EDIT");
+  const fs::path d_root = root_ / "ddrive";
+  fs::create_directories(d_root / "WORK");
+  platform::TestMapDrive('D', d_root.string());
+
+  EXPECT_EQ(Shows("cd"), "C:\\");
+  EXPECT_EQ(Shows("CD C:\\UTIL\\EDIT"), "");
+  EXPECT_EQ(command::CurrentPathText(), "C:\\UTIL\\EDIT");
+  EXPECT_EQ(Shows("cd.."), "");
+  EXPECT_EQ(command::CurrentPathText(), "C:\\UTIL");
+  EXPECT_EQ(Shows("cd\\"), "");
+  EXPECT_EQ(command::CurrentPathText(), "C:\\");
+  EXPECT_EQ(Shows("chdir util"), "");
+  EXPECT_EQ(command::CurrentPathText(), "C:\\UTIL");
+
+  // CD with another drive changes that drive's directory but not the current drive.
+  EXPECT_EQ(Shows("cd D:\\WORK"), "");
+  EXPECT_EQ(command::CurrentPathText(), "C:\\UTIL");
+  EXPECT_EQ(Shows("cd d:"), "D:\\WORK");
+  EXPECT_EQ(Shows("d:"), "");
+  EXPECT_EQ(command::CurrentPathText(), "D:\\WORK");
+  EXPECT_EQ(Shows("C:"), "");
+  EXPECT_EQ(command::CurrentPathText(), "C:\\UTIL");
+
+  EXPECT_EQ(Shows("cd \\NOWHERE"), command::kMsgInvalidDirectory);
+  EXPECT_EQ(command::CurrentPathText(), "C:\\UTIL");
+  EXPECT_EQ(Shows("q:"), command::kMsgInvalidDrive);
+  EXPECT_EQ(Shows("cd q:"), command::kMsgInvalidDrive);
+  EXPECT_EQ(command::CurrentPathText(), "C:\\UTIL");
+}
+
+TEST_F(BuiltinsTest, SetChangesTheInterpretersEnvironment) {
+  RunLine("set lnrtest=some value ");
+  EXPECT_EQ(platform::GetEnvironment("LNRTEST"), "some value ");
+  EXPECT_NE(getenv("LNRTEST"), nullptr);  // stored under the upper-case name
+  EXPECT_NE(Shows("set").find("LNRTEST=some value"), std::string::npos);
+  RunLine("SET LnrTest=");
+  EXPECT_EQ(platform::GetEnvironment("LNRTEST"), "");
+  EXPECT_EQ(Shows("set").find("LNRTEST="), std::string::npos);
+  EXPECT_EQ(Shows("set nothing"), command::kMsgSyntaxError);
+  EXPECT_EQ(Shows("set =x"), command::kMsgSyntaxError);
+
+  // The PC's plumbing is neither listed nor changed.
+  setenv("LNRPC_SHM", "/handle", 1);
+  EXPECT_EQ(Shows("set").find("LNRPC_SHM"), std::string::npos);
+  RunLine("set lnrpc_shm=");
+  EXPECT_STREQ(getenv("LNRPC_SHM"), "/handle");
+  unsetenv("LNRPC_SHM");
+}
+
+TEST_F(BuiltinsTest, PathShowsSetsAndClears) {
+  EXPECT_EQ(Shows("path"), command::kMsgNoPath);
+  RunLine("path c:\\bin;z:\\usr\\bin");
+  EXPECT_EQ(platform::GetEnvironment("PATH"), "C:\\BIN;Z:\\USR\\BIN");
+  EXPECT_EQ(Shows("PATH"), "PATH=C:\\BIN;Z:\\USR\\BIN");
+  RunLine("path=c:\\dos");
+  EXPECT_EQ(platform::GetEnvironment("PATH"), "C:\\DOS");
+  RunLine("path ;");
+  EXPECT_EQ(platform::GetEnvironment("PATH"), "");
+}
+
+TEST_F(BuiltinsTest, TypeShowsAFileUpToCtrlZ) {
+  Write("README.TXT", std::string("line one\r\nline two\r\n\x1Ahidden"));
+  EXPECT_EQ(Shows("type readme.txt"), "line one\nline two");
+  EXPECT_EQ(Shows("type missing.txt"), command::kMsgFileNotFound);
+  EXPECT_EQ(Shows("type"), command::kMsgParameterMissing);
+  EXPECT_EQ(Shows("type *.txt"), command::kMsgFileNotFound);
+}
+
+TEST_F(BuiltinsTest, VerRemClsAndExit) {
+  EXPECT_EQ(Shows("ver"), std::string("\n") + command::kMsgVersion);
+  EXPECT_EQ(Shows("rem echo not run"), "");
+  RunLine("echo before");
+  RunLine("cls");
+  EXPECT_EQ(Screen(), "");
+  EXPECT_EQ(platform::Pc().video.cursor_row, 0);
+  EXPECT_FALSE(shell_.exit_requested);
+  RunLine("exit");
+  EXPECT_TRUE(shell_.exit_requested);
+}
+
+TEST_F(BuiltinsTest, IfConditions) {
+  Write("THERE.TXT", "x");
+  fs::create_directories(root_ / "ADIR");
+  shell_.error_level = 3;
+  struct Case {
+    const char* line;
+    const char* screen;
+  };
+  const Case cases[] = {
+      {"if errorlevel 3 echo yes", "yes"},
+      {"if errorlevel 2 echo yes", "yes"},
+      {"if errorlevel 4 echo yes", ""},
+      {"if not errorlevel 4 echo yes", "yes"},
+      {"IF NOT ERRORLEVEL 3 echo yes", ""},
+      {"if errorlevel 0 echo yes", "yes"},
+      {"if exist there.txt echo yes", "yes"},
+      {"if exist C:\\*.TXT echo yes", "yes"},
+      {"if exist gone.txt echo yes", ""},
+      {"if not exist gone.txt echo yes", "yes"},
+      {"if exist adir echo yes", ""},  // a directory is no file
+      {"if abc==abc echo yes", "yes"},
+      {"if abc==ABC echo yes", ""},  // strings compare exactly
+      {"if \"\"==\"\" echo yes", "yes"},
+      {"if x == x echo yes", "yes"},
+      {"if not a==b echo yes", "yes"},
+      {"if errorlevel x echo yes", command::kMsgSyntaxError},
+      {"if errorlevel 1", command::kMsgSyntaxError},
+      {"if abc echo yes", command::kMsgSyntaxError},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(Shows(c.line), c.screen);
+  }
+}
+
+}  // namespace
+}  // namespace command_test

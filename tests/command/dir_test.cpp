@@ -1,0 +1,107 @@
+// DIR: the listing's layout, patterns, totals and the wide form.
+#include <sys/time.h>
+
+#include <ctime>
+
+#include "command/messages.h"
+#include "command_fixture.h"
+#include "platform/vga.h"
+
+namespace command_test {
+namespace {
+
+class DirTest : public CommandTest {
+ protected:
+  void SetUp() override {
+    CommandTest::SetUp();
+    Write("COMMAND.EXE", std::string(54645, 'c'));
+    Write("AUTOEXEC.BAT", std::string(123, 'a'));
+    fs::create_directories(root_ / "LAUNCHR");
+    Write("LAUNCHR/LAUNCHR.CF0", std::string(104, 's'));
+    // 7 March 2026, 14:05 local time; the directory 9:30 in the morning.
+    Stamp("COMMAND.EXE", 2026, 3, 7, 14, 5);
+    Stamp("AUTOEXEC.BAT", 2026, 3, 7, 14, 5);
+    Stamp("LAUNCHR", 2026, 12, 20, 9, 30);
+    Stamp("LAUNCHR/LAUNCHR.CF0", 2026, 12, 20, 0, 15);
+  }
+
+  void Stamp(const std::string& relative, int year, int month, int day, int hour, int minute) {
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_isdst = -1;
+    const timeval times[2] = {{std::mktime(&local), 0}, {std::mktime(&local), 0}};
+    ASSERT_EQ(utimes((root_ / relative).c_str(), times), 0);
+  }
+
+  std::vector<std::string> Shows(std::string_view line) {
+    platform::SetVideoMode(platform::VideoMode::kText);
+    RunLine(line);
+    return Rows();
+  }
+
+  static bool Has(const std::vector<std::string>& rows, const std::string& row) {
+    for (const std::string& r : rows) {
+      if (r == row) return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(DirTest, ListsNamesSizesDatesAndTotals) {
+  const std::vector<std::string> rows = Shows("dir");
+  EXPECT_EQ(rows[0], "");
+  EXPECT_EQ(rows[1], " Volume in drive C has no label");
+  EXPECT_EQ(rows[2], " Directory of C:\\");
+  EXPECT_EQ(rows[3], "");
+  const std::string screen = Screen();
+  EXPECT_TRUE(Has(rows, "COMMAND  EXE        54,645 03-07-26   2:05p")) << screen;
+  EXPECT_TRUE(Has(rows, "AUTOEXEC BAT           123 03-07-26   2:05p")) << screen;
+  EXPECT_TRUE(Has(rows, "LAUNCHR      <DIR>         12-20-26   9:30a")) << screen;
+  EXPECT_EQ(rows[7], "        3 File(s)         54,768 bytes") << screen;
+  EXPECT_NE(rows[8].find(" bytes free"), std::string::npos) << screen;
+  EXPECT_EQ(rows[8].find(" bytes free"), 32u) << screen;
+}
+
+TEST_F(DirTest, PatternsAndDirectories) {
+  std::vector<std::string> rows = Shows("dir *.bat");
+  EXPECT_EQ(rows[4], "AUTOEXEC BAT           123 03-07-26   2:05p");
+  EXPECT_EQ(rows[5], "        1 File(s)            123 bytes");
+
+  rows = Shows("DIR AUTOEXEC");  // a name without extension lists AUTOEXEC.*
+  EXPECT_EQ(rows[4], "AUTOEXEC BAT           123 03-07-26   2:05p");
+
+  rows = Shows("dir launchr");
+  const std::string screen = Screen();
+  EXPECT_EQ(rows[2], " Directory of C:\\LAUNCHR") << screen;
+  EXPECT_TRUE(Has(rows, "LAUNCHR  CF0           104 12-20-26  12:15a")) << screen;
+  EXPECT_TRUE(Has(rows, ".            <DIR>         12-20-26   9:30a")) << screen;
+  EXPECT_TRUE(Has(rows, "        3 File(s)            104 bytes")) << screen;
+
+  rows = Shows("dir nothing.*");
+  EXPECT_TRUE(Has(rows, command::kMsgFileNotFound)) << Screen();
+  rows = Shows("dir q:");
+  EXPECT_EQ(Screen(), command::kMsgInvalidDrive);
+  rows = Shows("dir /x");
+  EXPECT_EQ(Screen(), "Invalid switch - /X");
+}
+
+TEST_F(DirTest, WideFormListsNamesInColumns) {
+  for (int i = 0; i < 4; ++i) Write("F" + std::to_string(i) + ".TXT", "x");
+  const std::vector<std::string> rows = Shows("dir/w");
+  // Seven entries: a full row of five, then two.
+  std::string names;
+  for (int r = 4; r <= 5; ++r) names += rows[r] + "|";
+  for (const char* name : {"COMMAND.EXE", "AUTOEXEC.BAT", "[LAUNCHR]", "F0.TXT", "F3.TXT"}) {
+    EXPECT_NE(names.find(name), std::string::npos) << name << "\n" << Screen();
+  }
+  EXPECT_GT(rows[4].size(), 64u) << Screen();  // five columns of 16
+  EXPECT_EQ(rows[4][15], ' ');
+  EXPECT_EQ(rows[6], "        7 File(s)         54,772 bytes") << Screen();
+}
+
+}  // namespace
+}  // namespace command_test
