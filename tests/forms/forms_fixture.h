@@ -11,6 +11,7 @@
 #include <string>
 
 #include "launchr/forms/field_table.h"
+#include "launchr/graphics/primitives.h"
 #include "launchr/input/read_key.h"
 #include "launchr/shell/shared_state.h"
 #include "platform/pc.h"
@@ -29,6 +30,7 @@ class FormsTest : public ::testing::Test {
     ResetSharedState();
     ResetFormEngine();
     ResetInputHub();
+    ResetDrawingState();
   }
   void TearDown() override {
     std::error_code ignored;

@@ -9,7 +9,10 @@ namespace {
 using ShowScreenTest = FormsTest;
 
 struct Window {
-  int x1, y1, x2, y2;
+  int x1{0};
+  int y1{0};
+  int x2{0};
+  int y2{0};
 };
 Window PixelsOf(int top, int left, int bottom, int right) {
   return {(left - 1) * 8, (top - 1) * 16 + 40, (right - 1) * 8 + 7, (bottom - 1) * 16 + 55};
@@ -197,17 +200,20 @@ TEST_F(ShowFieldsTest, FieldWithoutMaskShowsItsFirstWidthCharacters) {
 TEST_F(ShowFieldsTest, ProtectedHiddenFieldsShowTheirValueOnlyWhenOpened) {
   struct Case {
     int password_state;
+    const char* master;
     const char* accepted;
     bool shown;
   };
-  const Case cases[] = {
-      {0, "", false}, {1, "", false}, {2, "", true}, {0, "VURA", true}, {0, "OTHER", false}};
+  const Case cases[] = {{0, "MASTER", "", false},      {1, "MASTER", "", false},
+                        {2, "MASTER", "", true},       {0, "MASTER", "MASTER", true},
+                        {0, "MASTER", "OTHER", false}, {0, "OTHER", "OTHER", true}};
   for (const Case& c : cases) {
     ResetFormEngine();
     FieldSpec f = InputField(0, 0, 8, 8);
     f.protection = 'P';
     OpenWith(f);
     PasswordState = c.password_state;
+    MasterPassword = c.master;
     SetAcceptedPasswords(c.accepted, "");
     FieldValue[1] = "SECRET";
     ShowFields(1, 1);
