@@ -240,8 +240,24 @@ TEST_F(ReadKeyTest, LongFilesPlayOnlyAsFarAsTheStateCounts) {
   ReadKey();
   int played = 0;
   while (!ReadKey().empty() && played < 50000) ++played;
-  EXPECT_EQ(played, 32766);
+  EXPECT_EQ(played, 32765);
   EXPECT_EQ(MacroState, 0);
+  // An extended key cut at the limit plays its 0 alone, and playback ends cleanly.
+  ResetInputHub();  // else the copy in memory would play
+  WriteFile("MACRO_E.KEY", "E" + std::string(32764, 'y') + std::string(3, '\0'));
+  PushAlt(18);
+  ReadKey();
+  played = 0;
+  std::string last;
+  for (std::string key = ReadKey(); !key.empty() && played < 50000; key = ReadKey()) {
+    ++played;
+    last = key;
+  }
+  EXPECT_EQ(played, 32765);
+  EXPECT_EQ(last, std::string("\0", 1));
+  EXPECT_EQ(MacroState, 0);
+  platform::TestPushText("n");
+  EXPECT_EQ(ReadKey(), "n") << "idle again";
 }
 
 TEST_F(ReadKeyTest, TestKeyFlagReadsOneShiftBit) {

@@ -16,8 +16,9 @@ namespace {
 constexpr char kExtended = '\0';
 constexpr uint8_t kAltSlashScan = 53;
 constexpr char kEsc = 27;
-// MacroState counts positions in 16 bits, so a macro file is played up to this many bytes.
-constexpr size_t kMacroPlayLimit = 32767;
+// MacroState counts positions in 16 bits and may stand one past the end, so a macro file is
+// played up to this many bytes.
+constexpr size_t kMacroPlayLimit = 32766;
 
 // Alt + letter scan codes 16 to 50 and the letters on those keys ('\0' where there is none).
 constexpr char kAltLetters[] = "QWERTYUIOP\0\0\0\0ASDFGHJKL\0\0\0\0\0ZXCVBNM";
@@ -88,18 +89,19 @@ void StopRecording() {
 }
 
 std::string PlayNextKey() {
-  MacroState = static_cast<int16_t>(MacroState + 1);
-  if (static_cast<size_t>(MacroState) > MacroBuffer.size()) {
+  const size_t length = MacroBuffer.size();
+  size_t position = static_cast<size_t>(MacroState) + 1;
+  if (position > length) {
     MacroState = 0;
     return {};
   }
-  std::string key(1, MacroBuffer[static_cast<size_t>(MacroState - 1)]);
+  std::string key(1, MacroBuffer[position - 1]);
   if (key[0] == kExtended) {
-    MacroState = static_cast<int16_t>(MacroState + 1);
+    ++position;
     // A 0 at the very end of the macro plays as a one-byte key.
-    if (static_cast<size_t>(MacroState) <= MacroBuffer.size())
-      key.push_back(MacroBuffer[static_cast<size_t>(MacroState - 1)]);
+    if (position <= length) key.push_back(MacroBuffer[position - 1]);
   }
+  MacroState = static_cast<int16_t>(position);
   return key;
 }
 
