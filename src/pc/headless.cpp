@@ -1,5 +1,6 @@
 #include "pc/headless.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -13,8 +14,10 @@
 namespace pc {
 namespace {
 
-// Each turn lets the programs run this long before looking again.
-constexpr int kTurnSleepMs = 2;
+// Each turn lets the programs run this long before looking again: short enough that a script
+// notices a change within a few milliseconds, long enough that an idle PC costs next to nothing.
+constexpr int kTurnSleepMs = 4;
+constexpr int kIdleSleepMs = 10;
 // The screen's text is read again at most this often while nothing says it changed.
 constexpr int kRereadMs = 100;
 
@@ -132,6 +135,7 @@ bool HeadlessPresenter::Step(platform::PcMemory& pc, const PcStatus& status) {
           if (waited > kKeyRingWaitMs) {
             Fail(pc, kExitExpectationFailed, "the keyboard buffer stayed full; nothing reads it");
           }
+          sleep_ms_ = 1;
           return false;  // wait for room
         }
         if (new_state != state) pc.keyboard.shift_state.store(new_state);
@@ -159,7 +163,9 @@ bool HeadlessPresenter::Step(platform::PcMemory& pc, const PcStatus& status) {
       return true;
     }
     case ScriptOp::kWait:
-      return waited >= cmd.ms;
+      if (waited >= cmd.ms) return true;
+      sleep_ms_ = static_cast<int>(std::min<int64_t>(kIdleSleepMs, cmd.ms - waited));
+      return false;
     case ScriptOp::kWaitText:
       if (ScreenShows(ScreenLines(pc, now), cmd.text)) return true;
       // Once the PC is off nothing changes the screen any more.
@@ -231,13 +237,14 @@ bool HeadlessPresenter::Turn(platform::PcMemory& pc, const PcStatus& status) {
   RecordTones(pc);
   if (!follow_script_) {
     if (!status.program_running) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(kTurnSleepMs));
+    std::this_thread::sleep_for(std::chrono::milliseconds(kIdleSleepMs));
     return true;
   }
   while (!finished_ && next_ < script_.size()) {
+    sleep_ms_ = kTurnSleepMs;
     if (!Step(pc, status)) {
       if (finished_) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(kTurnSleepMs));
+      std::this_thread::sleep_for(std::chrono::milliseconds(sleep_ms_));
       return true;
     }
     ++next_;

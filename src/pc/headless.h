@@ -46,6 +46,7 @@ class HeadlessPresenter : public Presenter {
   int64_t started_ms_{0};
   size_t next_key_{0};  // type: the next keystroke to store
   uint8_t held_{0};     // shift keys held by `hold`
+  int sleep_ms_{0};     // how long this turn lets the programs run before the next
   int exit_code_{kExitPassed};
   bool finished_{false};
   std::vector<platform::ToneRecord> tones_;
