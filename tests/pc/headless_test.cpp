@@ -171,6 +171,7 @@ TEST_F(Headless, FailedExpectationsSayWhichWithTheScreensText) {
       {"expect-tone 440\n", 0, "no tone of 440 Hz has sounded (heard: none)"},
   };
   for (const Case& c : cases) {
+    TearDown();  // a fresh PC and report for each case
     SetUp();
     ShowText(0, "Bad command or file name");
     Load(c.script);
@@ -185,9 +186,7 @@ TEST_F(Headless, FailedExpectationsSayWhichWithTheScreensText) {
     EXPECT_NE(report.find(c.message), std::string::npos) << report;
     EXPECT_NE(report.find("Screen text:\n  |Bad command or file name\n"), std::string::npos)
         << report;
-    TearDown();
   }
-  SetUp();  // for the fixture's own TearDown
 }
 
 TEST_F(Headless, WaitExitAndTheEndOfTheScriptSwitchOff) {
