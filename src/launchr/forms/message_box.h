@@ -8,8 +8,10 @@
 //   4   text1 and text2, button [ESC-Cancel]; returns at once and leaves the box on the screen
 //       for the caller's CloseScreen
 //   13  the text file named text1, from the left edge; waits for any key
-// In the waiting modes text1 receives the key that closed the box, in upper case. A help or text
-// file that does not exist shows nothing and leaves text1 as it was.
+// In the waiting modes text1 receives the key that closed the box, in upper case (an extended
+// key's scan code is left as it is). A help or text file that does not exist shows nothing and
+// leaves text1 as it was; one that is empty shows a box holding only its button. Texts of modes
+// 1, 2 and 4 are cut to 78 characters, the widest box the screen holds.
 #pragma once
 
 #include <string>
