@@ -101,8 +101,18 @@ int FindFirst(std::string_view pattern, uint8_t attribute_mask) {
   if (error != kDosOk || !resolved.exists || !resolved.is_directory) return kDosPathNotFound;
   if (name.empty()) return kDosFileNotFound;
 
+  // A volume label is all a search for the label bit alone can find, and these drives have none.
+  if (attribute_mask == kAttrVolume) return kDosNoMoreFiles;
+  const std::string root_real = HostRealPath(DriveRoot(resolved.drive));
   std::vector<DosEntry> entries;
-  if (!ListDosDirectory(resolved.host_path, HostRealPath(DriveRoot(resolved.drive)), entries)) {
+  const bool detailed = name.find_first_of("*?") != std::string_view::npos || name[0] == '.';
+  if (!detailed) {
+    // One name: look it up without listing the whole folder.
+    DosEntry entry;
+    const int found = LookupDosEntry(resolved.host_path, root_real, name, entry);
+    if (found < 0) return kDosPathNotFound;
+    if (found > 0) entries.push_back(std::move(entry));
+  } else if (!ListDosDirectory(resolved.host_path, root_real, entries, true)) {
     return kDosPathNotFound;
   }
   std::sort(entries.begin(), entries.end(),
@@ -114,14 +124,19 @@ int FindFirst(std::string_view pattern, uint8_t attribute_mask) {
         slash == std::string::npos || slash == 0 ? "/" : resolved.host_path.substr(0, slash);
     entries.insert(entries.begin(), {DotEntry(".", resolved.host_path), DotEntry("..", parent)});
   }
-  // A volume label is all a search for the label bit alone can find, and these drives have none.
-  if (attribute_mask != kAttrVolume) {
-    for (DosEntry& entry : entries) {
-      if (AttributesMatch(entry.attributes, attribute_mask) &&
-          WildcardMatch(name, entry.dos_name)) {
-        g_matches.push_back(std::move(entry));
-      }
+  // The directory and hidden bits decide the match; a looked-up name has its size, time and
+  // read-only bit read once it matched.
+  const std::string prefix = resolved.host_path == "/" ? "/" : resolved.host_path + "/";
+  for (DosEntry& entry : entries) {
+    if (!AttributesMatch(entry.attributes, attribute_mask) ||
+        !WildcardMatch(name, entry.dos_name)) {
+      continue;
     }
+    if (!detailed && entry.dos_name != "." && entry.dos_name != ".." &&
+        !DosStatHost(prefix + entry.host_name, entry.host_name[0] == '.', entry)) {
+      continue;  // gone since the listing
+    }
+    g_matches.push_back(std::move(entry));
   }
   return FindNext();
 }

@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fcntl.h>
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <unordered_set>
@@ -27,18 +29,32 @@ bool Inside(const std::string& real, const std::string& root_real) {
           real[root_real.size()] == '/');
 }
 
+// Who this program is, for judging write permission; read once per listing.
+struct Identity {
+  uid_t uid{0};
+  std::vector<gid_t> groups;
+};
+
+Identity CurrentIdentity() {
+  Identity identity;
+  identity.uid = geteuid();
+  const int count = getgroups(0, nullptr);
+  if (count > 0) {
+    identity.groups.resize(static_cast<size_t>(count));
+    identity.groups.resize(
+        static_cast<size_t>(std::max(0, getgroups(count, identity.groups.data()))));
+  }
+  identity.groups.push_back(getegid());
+  return identity;
+}
+
 // Whether the permission bits deny this user writing. Root may write anything, so for root a file
 // is read-only only when nobody may write it; that keeps the attribute meaningful there too.
-bool DeniesWrite(const struct stat& st) {
-  const uid_t uid = geteuid();
-  if (uid == 0) return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-  if (st.st_uid == uid) return (st.st_mode & S_IWUSR) == 0;
-  gid_t groups[NGROUPS_MAX + 1];
-  int count = getgroups(NGROUPS_MAX, groups);
-  if (count < 0) count = 0;
-  groups[count++] = getegid();
-  for (int i = 0; i < count; ++i) {
-    if (groups[i] == st.st_gid) return (st.st_mode & S_IWGRP) == 0;
+bool DeniesWrite(const struct stat& st, const Identity& identity) {
+  if (identity.uid == 0) return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+  if (st.st_uid == identity.uid) return (st.st_mode & S_IWUSR) == 0;
+  for (const gid_t group : identity.groups) {
+    if (group == st.st_gid) return (st.st_mode & S_IWGRP) == 0;
   }
   return (st.st_mode & S_IWOTH) == 0;
 }
@@ -65,11 +81,6 @@ void DosStamp(time_t seconds, uint16_t& date, uint16_t& time) {
 // from the one without, so it is not one).
 bool IsPlainDosName(std::string_view name) {
   return !name.empty() && name.back() != '.' && name[0] != '.' && IsValidDosName(name);
-}
-
-bool IsHostExecutable(const DosEntry& entry, mode_t mode) {
-  return !entry.is_directory && (mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0 &&
-         entry.host_name.find('.') == std::string::npos;
 }
 
 std::string AliasChars(std::string_view text, size_t limit) {
@@ -126,63 +137,181 @@ std::string DosUpper(std::string_view text) {
   return out;
 }
 
-bool DosStatHost(const std::string& host_path, bool hidden, DosEntry& entry) {
-  struct stat st {};
-  if (stat(host_path.c_str(), &st) != 0) return false;
-  if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) return false;
+namespace {
+
+void FillFromStat(const struct stat& st, bool hidden, const Identity& identity, DosEntry& entry) {
   entry.is_directory = S_ISDIR(st.st_mode);
   entry.attributes = entry.is_directory ? kAttrDirectory : kAttrArchive;
-  if (!entry.is_directory && DeniesWrite(st)) entry.attributes |= kAttrReadOnly;
+  if (!entry.is_directory && DeniesWrite(st, identity)) entry.attributes |= kAttrReadOnly;
   if (hidden) entry.attributes |= kAttrHidden;
   entry.size_bytes = entry.is_directory ? 0
                      : st.st_size > static_cast<off_t>(UINT32_MAX)
                          ? UINT32_MAX
                          : static_cast<uint32_t>(st.st_size);
   DosStamp(st.st_mtime, entry.date, entry.time);
+}
+
+}  // namespace
+
+bool DosStatHost(const std::string& host_path, bool hidden, DosEntry& entry) {
+  struct stat st {};
+  if (stat(host_path.c_str(), &st) != 0) return false;
+  if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) return false;
+  FillFromStat(st, hidden, CurrentIdentity(), entry);
   return true;
 }
 
-bool ListDosDirectory(const std::string& host_dir, const std::string& root_real,
-                      std::vector<DosEntry>& entries) {
-  entries.clear();
-  struct CloseDir {
-    void operator()(DIR* d) const { closedir(d); }
-  };
-  std::unique_ptr<DIR, CloseDir> dir(opendir(host_dir.c_str()));
-  if (!dir) return false;
-  const std::string prefix = host_dir == "/" ? host_dir : host_dir + "/";
-  std::vector<mode_t> modes;
-  while (const dirent* item = readdir(dir.get())) {
-    const std::string name = item->d_name;
-    if (name == "." || name == "..") continue;
-    const std::string path = prefix + name;
-    struct stat link {};
-    if (lstat(path.c_str(), &link) != 0) continue;
-    if (S_ISLNK(link.st_mode) && !Inside(HostRealPath(path), root_real)) continue;
-    DosEntry entry;
-    entry.host_name = name;
-    if (!DosStatHost(path, name[0] == '.', entry)) continue;
+namespace {
+
+struct CloseDir {
+  void operator()(DIR* d) const { closedir(d); }
+};
+
+// An open host directory and what it takes to judge its entries.
+struct HostDirectory {
+  std::unique_ptr<DIR, CloseDir> dir;
+  int fd{-1};
+  std::string prefix;       // host_dir with a trailing "/"
+  bool check_links{false};  // under a drive that is the host's root every symlink leads inside
+  std::string root_real;
+};
+
+struct RawName {
+  std::string name;
+  unsigned char type{DT_UNKNOWN};
+};
+
+bool OpenHostDirectory(const std::string& host_dir, const std::string& root_real,
+                       HostDirectory& out) {
+  out.dir.reset(opendir(host_dir.c_str()));
+  if (!out.dir) return false;
+  out.fd = dirfd(out.dir.get());
+  out.prefix = host_dir == "/" ? host_dir : host_dir + "/";
+  out.check_links = root_real != "/";
+  out.root_real = root_real;
+  return true;
+}
+
+// The names of a directory with their types as the directory gives them (no stat, so cheap);
+// devices, pipes and sockets are left out.
+std::vector<RawName> ReadNames(HostDirectory& directory) {
+  std::vector<RawName> names;
+  while (const dirent* item = readdir(directory.dir.get())) {
+    const char* name = item->d_name;
+    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+    unsigned char type = item->d_type;
+    if (type == DT_UNKNOWN) {
+      struct stat link {};
+      if (fstatat(directory.fd, name, &link, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      type = S_ISLNK(link.st_mode)   ? DT_LNK
+             : S_ISDIR(link.st_mode) ? DT_DIR
+             : S_ISREG(link.st_mode) ? DT_REG
+                                     : DT_UNKNOWN;
+    }
+    if (type != DT_REG && type != DT_DIR && type != DT_LNK) continue;
+    names.push_back(RawName{name, type});
+  }
+  return names;
+}
+
+// Fills an entry for one name; false when DOS does not see it (a symlink leading out of the drive
+// or nowhere). Only what decides the name is read unless `identity` asks for the details too.
+bool Probe(const HostDirectory& directory, const RawName& raw, const Identity* identity,
+           DosEntry& entry, bool& executable) {
+  executable = false;
+  if (raw.type == DT_LNK && directory.check_links &&
+      !Inside(HostRealPath(directory.prefix + raw.name), directory.root_real)) {
+    return false;
+  }
+  entry = DosEntry{};
+  entry.host_name = raw.name;
+  entry.is_directory = raw.type == DT_DIR;
+  const bool dotless = raw.name.find('.') == std::string::npos;
+  if (identity != nullptr || raw.type == DT_LNK || (raw.type == DT_REG && dotless)) {
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0) continue;
+    if (fstatat(directory.fd, raw.name.c_str(), &st, 0) != 0) return false;
+    if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) return false;
+    entry.is_directory = S_ISDIR(st.st_mode);
+    executable = !entry.is_directory && dotless && (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH));
+    if (identity != nullptr) {
+      FillFromStat(st, raw.name[0] == '.', *identity, entry);
+      return true;
+    }
+  }
+  entry.attributes = entry.is_directory ? kAttrDirectory : kAttrArchive;
+  if (raw.name[0] == '.') entry.attributes |= kAttrHidden;
+  return true;
+}
+
+// The entry whose own 8.3 name or NAME.EXE is `upper`, found by probing only the names that could
+// carry it: real 8.3 names claim theirs before executables claim NAME.EXE, and among equals the
+// first host name in byte order wins, as in the full listing.
+bool FindClaimedName(const HostDirectory& directory, const std::vector<RawName>& names,
+                     const std::string& upper, DosEntry& out) {
+  constexpr std::string_view kExe = ".EXE";
+  const bool exe = upper.size() > kExe.size() && upper.compare(upper.size() - 4, 4, kExe) == 0;
+  const std::string stem = exe ? upper.substr(0, upper.size() - 4) : std::string();
+  std::vector<const RawName*> plain;
+  std::vector<const RawName*> executables;
+  for (const RawName& raw : names) {
+    if (raw.name.size() != upper.size() && raw.name.size() != stem.size()) continue;
+    const std::string name = DosUpper(raw.name);
+    if (name == upper && IsPlainDosName(raw.name)) plain.push_back(&raw);
+    if (exe && name == stem && IsPlainDosName(raw.name)) executables.push_back(&raw);
+  }
+  const auto by_name = [](const RawName* a, const RawName* b) { return a->name < b->name; };
+  std::sort(plain.begin(), plain.end(), by_name);
+  std::sort(executables.begin(), executables.end(), by_name);
+  bool executable = false;
+  for (const RawName* raw : plain) {
+    if (Probe(directory, *raw, nullptr, out, executable) && !executable) {
+      out.dos_name = upper;
+      return true;
+    }
+  }
+  for (const RawName* raw : executables) {
+    if (Probe(directory, *raw, nullptr, out, executable) && executable) {
+      out.dos_name = upper;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool ListDosDirectory(const std::string& host_dir, const std::string& root_real,
+                      std::vector<DosEntry>& entries, bool with_details) {
+  entries.clear();
+  HostDirectory directory;
+  if (!OpenHostDirectory(host_dir, root_real, directory)) return false;
+  const Identity identity = with_details ? CurrentIdentity() : Identity{};
+  std::vector<bool> executable;
+  for (const RawName& raw : ReadNames(directory)) {
+    DosEntry entry;
+    bool is_executable = false;
+    if (!Probe(directory, raw, with_details ? &identity : nullptr, entry, is_executable)) continue;
+    executable.push_back(is_executable);
     entries.push_back(std::move(entry));
-    modes.push_back(st.st_mode);
   }
   std::vector<size_t> order(entries.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::sort(order.begin(), order.end(),
             [&](size_t a, size_t b) { return entries[a].host_name < entries[b].host_name; });
   std::vector<DosEntry> sorted;
-  std::vector<bool> executable;
+  std::vector<bool> sorted_executable;
   sorted.reserve(entries.size());
   for (size_t i : order) {
-    executable.push_back(IsHostExecutable(entries[i], modes[i]));
+    sorted_executable.push_back(executable[i]);
     sorted.push_back(std::move(entries[i]));
   }
   entries = std::move(sorted);
+  executable = std::move(sorted_executable);
 
   // Real 8.3 names claim theirs first, then executables their NAME.EXE, then the rest get
   // aliases, each pass in host-name order: the same directory always gives the same names.
   std::unordered_set<std::string> taken;
+  taken.reserve(entries.size() * 2);
   for (size_t i = 0; i < entries.size(); ++i) {
     if (executable[i] || !IsPlainDosName(entries[i].host_name)) continue;
     std::string name = DosUpper(entries[i].host_name);
@@ -241,6 +370,33 @@ const DosEntry* FindDosEntry(const std::vector<DosEntry>& entries, std::string_v
     }
   }
   return nullptr;
+}
+
+int LookupDosEntry(const std::string& host_dir, const std::string& root_real,
+                   std::string_view component, DosEntry& entry) {
+  const std::string upper = DosUpper(component);
+  // An alias depends on every name in the directory: only the full listing can tell.
+  if (upper.find('~') == std::string::npos) {
+    HostDirectory directory;
+    if (!OpenHostDirectory(host_dir, root_real, directory)) return -1;
+    const std::vector<RawName> names = ReadNames(directory);
+    if (FindClaimedName(directory, names, upper, entry)) return 1;
+    // A host name given as it stands (one with no 8.3 form) needs its alias: the full listing.
+    const bool host_name_match = std::any_of(names.begin(), names.end(), [&](const RawName& raw) {
+      return raw.name.size() == upper.size() && DosUpper(raw.name) == upper;
+    });
+    if (!host_name_match) {
+      const std::string cut = DosNameForNew(component);
+      if (cut.empty() || cut == upper) return 0;
+      return FindClaimedName(directory, names, cut, entry) ? 1 : 0;
+    }
+  }
+  std::vector<DosEntry> entries;
+  if (!ListDosDirectory(host_dir, root_real, entries, false)) return -1;
+  const DosEntry* found = FindDosEntry(entries, component);
+  if (found == nullptr) return 0;
+  entry = *found;
+  return 1;
 }
 
 }  // namespace platform

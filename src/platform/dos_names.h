@@ -21,14 +21,22 @@ struct DosEntry {
 
 // Lists `host_dir`, whose entries must stay inside `root_real` (the drive's real host directory):
 // symlinks that lead elsewhere, dangling symlinks and entries that are neither files nor
-// directories are left out. Entries come sorted by host name. False when the directory cannot be
+// directories are left out. Entries come sorted by host name. Without `with_details` only what
+// the names need is read (attributes then hold just the directory or archive bit, size and time
+// stay 0), which keeps path lookups in large folders fast. False when the directory cannot be
 // read.
 bool ListDosDirectory(const std::string& host_dir, const std::string& root_real,
-                      std::vector<DosEntry>& entries);
+                      std::vector<DosEntry>& entries, bool with_details);
 
 // The entry a DOS name component names: its 8.3 name first, then the host name exactly, then the
 // host name in any case, then the component cut to 8.3 as DOS cuts long names. nullptr if none.
 const DosEntry* FindDosEntry(const std::vector<DosEntry>& entries, std::string_view component);
+
+// The entry `component` names in `host_dir`, as FindDosEntry finds it in the listing, but without
+// reading every entry of a large folder when the component is a plain name. 1 when found, 0 when
+// not, -1 when the directory cannot be read. `entry` holds only the name and the directory bit.
+int LookupDosEntry(const std::string& host_dir, const std::string& root_real,
+                   std::string_view component, DosEntry& entry);
 
 // The 8.3 name a new file or directory called `component` gets: upper case, base cut to 8 and
 // extension to 3 characters. "" when the component holds characters DOS does not allow in a name.

@@ -172,12 +172,13 @@ int ResolveDosPath(std::string_view dos_path, ResolvedPath& out) {
   std::string dos = std::string(1, static_cast<char>('A' + drive)) + ":\\";
   bool is_directory = true;
   bool exists = true;
-  std::vector<DosEntry> entries;
   for (size_t i = 0; i < components.size(); ++i) {
     const bool last = i + 1 == components.size();
-    if (!ListDosDirectory(host, root_real, entries)) return kDosPathNotFound;
     if (i > 0) dos += '\\';
-    const DosEntry* entry = FindDosEntry(entries, components[i]);
+    DosEntry found;
+    const int lookup = LookupDosEntry(host, root_real, components[i], found);
+    if (lookup < 0) return kDosPathNotFound;
+    const DosEntry* entry = lookup > 0 ? &found : nullptr;
     if (entry != nullptr) {
       if (!last && !entry->is_directory) return kDosPathNotFound;
       host = JoinHost(host, entry->host_name);

@@ -48,6 +48,26 @@ TEST_F(DosFind, AttributeMaskDecidesWhichEntriesMatch) {
   }
 }
 
+TEST_F(DosFind, ASingleNameMatchesByTheSameRules) {
+  Populate("");
+  // pattern, mask -> matches
+  const std::vector<std::tuple<std::string, int, std::vector<std::string>>> cases = {
+      {"C:\\normal.txt", 0, {"NORMAL.TXT:32"}},
+      {"C:\\LOCKED.TXT", 0, {"LOCKED.TXT:33"}},
+      {"C:\\SECRET~1", 0, {}},
+      {"C:\\SECRET~1", 2, {"SECRET~1:34"}},
+      {"C:\\SUBDIR", 0, {}},
+      {"C:\\SUBDIR", 0x10, {"SUBDIR:16"}},
+      {"C:\\CACHE~1", 0x10, {}},
+      {"C:\\CACHE~1", 0x12, {"CACHE~1:18"}},
+      {"C:\\.secret", 2, {}},  // a host name is no pattern: patterns match 8.3 names
+  };
+  for (const auto& [pattern, mask, names] : cases) {
+    EXPECT_THAT(Search(pattern, static_cast<uint8_t>(mask)), ElementsAreArray(names))
+        << pattern << " mask " << mask;
+  }
+}
+
 TEST_F(DosFind, SubDirectoriesListDotAndDotDotFirst) {
   Populate("DEEP");
   EXPECT_THAT(Search("C:\\DEEP\\*.*", 0x10),
