@@ -1,0 +1,309 @@
+#include "pc/window.h"
+
+#include <algorithm>
+
+#include "platform/spin_lock.h"
+
+namespace pc {
+namespace {
+
+// A frame is rendered again at least this often even when nothing says it changed, so that a
+// program that draws without bumping the generation is still seen.
+constexpr uint64_t kRefreshMs = 200;
+
+bool StoreKeyWord(platform::PcMemory& pc, uint16_t word) {
+  platform::KeyboardState& keyboard = pc.keyboard;
+  const platform::SpinLockGuard guard(keyboard.lock);
+  const int tail = keyboard.tail % platform::kKeyRingSlots;
+  const int next = (tail + 1) % platform::kKeyRingSlots;
+  if (next == keyboard.head % platform::kKeyRingSlots) return false;  // full: the key is lost
+  keyboard.ring[tail] = word;
+  keyboard.tail = static_cast<uint8_t>(next);
+  return true;
+}
+
+}  // namespace
+
+SDL_Rect PictureRect(int width, int height) {
+  SDL_Rect rect{0, 0, kFrameWidth, kFrameHeight};
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  const int scale = std::min(width / kFrameWidth, height / kFrameHeight);
+  if (scale >= 1) {
+    rect.w = kFrameWidth * scale;
+    rect.h = kFrameHeight * scale;
+  } else if (width * 3 <= height * 4) {  // too small: shrink, keeping 4:3
+    rect.w = width;
+    rect.h = std::max(width * 3 / 4, 1);
+  } else {
+    rect.h = height;
+    rect.w = std::max(height * 4 / 3, 1);
+  }
+  rect.x = (width - rect.w) / 2;
+  rect.y = (height - rect.h) / 2;
+  return rect;
+}
+
+void FramePointAt(const SDL_Rect& picture, int x, int y, int& frame_x, int& frame_y) {
+  const int w = std::max(picture.w, 1);
+  const int h = std::max(picture.h, 1);
+  const int64_t fx = int64_t{x - picture.x} * kFrameWidth / w;
+  const int64_t fy = int64_t{y - picture.y} * kFrameHeight / h;
+  frame_x = static_cast<int>(std::clamp<int64_t>(fx, 0, kFrameWidth - 1));
+  frame_y = static_cast<int>(std::clamp<int64_t>(fy, 0, kFrameHeight - 1));
+}
+
+std::unique_ptr<WindowPresenter> WindowPresenter::Open(std::string& error) {
+  // The PC loop owns Ctrl+C and friends; SDL must not turn them into window events.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // whole-factor scaling: sharp pixels
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("no display for a window (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  std::unique_ptr<WindowPresenter> w(new WindowPresenter());
+
+  // Twice the PC's size when the display has room for it, else its own size.
+  int scale = 1;
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 2 * kFrameWidth &&
+      usable.h >= 2 * kFrameHeight + 64) {
+    scale = 2;
+  }
+  w->window_ = SDL_CreateWindow("LAUNCHR PC", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                kFrameWidth * scale, kFrameHeight * scale,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (w->window_ == nullptr) {
+    error = std::string("cannot open a window (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(w->window_, kFrameWidth / 4, kFrameHeight / 4);
+  w->renderer_ =
+      SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (w->renderer_ == nullptr) w->renderer_ = SDL_CreateRenderer(w->window_, -1, 0);
+  if (w->renderer_ == nullptr) {
+    error = std::string("cannot draw in the window (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  w->texture_ = SDL_CreateTexture(w->renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                  kFrameWidth, kFrameHeight);
+  if (w->texture_ == nullptr) {
+    error = std::string("cannot make the picture's texture (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  SDL_DisplayMode mode{};
+  if (SDL_GetWindowDisplayMode(w->window_, &mode) == 0 && mode.refresh_rate > 0) {
+    w->frame_interval_ms_ = std::clamp(1000 / mode.refresh_rate, 4, 33);
+  }
+  SDL_StopTextInput();  // keys come as key events only, never through an input method
+  w->audio_ = std::make_unique<SpeakerAudio>();
+  w->held_ = HeldFromSdl(SDL_GetModState());
+  return w;
+}
+
+WindowPresenter::~WindowPresenter() {
+  audio_.reset();
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void WindowPresenter::DrawableSize(int& width, int& height) const {
+  width = 0;
+  height = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) {
+    SDL_GetWindowSize(window_, &width, &height);
+  }
+}
+
+void WindowPresenter::SetHeld(platform::PcMemory& pc, const HeldModifiers& held) {
+  held_ = held;
+  constexpr uint8_t kHeldBits =
+      platform::kShiftRight | platform::kShiftLeft | platform::kShiftCtrl | platform::kShiftAlt;
+  uint8_t state = pc.keyboard.shift_state.load(std::memory_order_acquire);
+  uint8_t wanted = 0;
+  do {
+    wanted = static_cast<uint8_t>((state & ~kHeldBits) | held_.Bits());
+  } while (!pc.keyboard.shift_state.compare_exchange_weak(state, wanted));
+}
+
+void WindowPresenter::HandleKey(platform::PcMemory& pc, const SDL_KeyboardEvent& key) {
+  SdlKeyEvent event;
+  event.scancode = key.keysym.scancode;
+  event.keycode = key.keysym.sym;
+  event.down = key.type == SDL_KEYDOWN;
+  event.repeat = key.repeat != 0;
+  // A program may change the byte (Num Lock) at the same moment: translate against the byte as it
+  // stands and store the result only if it still stands so.
+  uint8_t state = pc.keyboard.shift_state.load(std::memory_order_acquire);
+  HeldModifiers held = held_;
+  KeyOutcome outcome;
+  for (;;) {
+    held = held_;
+    outcome = TranslateSdlKey(event, held, state);
+    if (pc.keyboard.shift_state.compare_exchange_weak(state, outcome.shift_state)) break;
+  }
+  held_ = held;
+  if (outcome.word) StoreKeyWord(pc, *outcome.word);
+  if (outcome.toggle_full_screen) ToggleFullScreen();
+}
+
+void WindowPresenter::ToggleFullScreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  redraw_ = true;
+}
+
+void WindowPresenter::MovePointer(platform::PcMemory& pc, int window_x, int window_y) {
+  // Mouse events come in window points; the picture is laid out in drawable pixels.
+  int window_w = 0;
+  int window_h = 0;
+  SDL_GetWindowSize(window_, &window_w, &window_h);
+  int drawable_w = 0;
+  int drawable_h = 0;
+  DrawableSize(drawable_w, drawable_h);
+  if (window_w > 0 && window_h > 0) {
+    window_x = static_cast<int>(int64_t{window_x} * drawable_w / window_w);
+    window_y = static_cast<int>(int64_t{window_y} * drawable_h / window_h);
+  }
+  int x = 0;
+  int y = 0;
+  FramePointAt(PictureRect(drawable_w, drawable_h), window_x, window_y, x, y);
+  // The driver's limits hold the pointer in, as they would a real mouse.
+  platform::MouseState& mouse = pc.mouse;
+  const int16_t min_x = std::min(mouse.min_x.load(), mouse.max_x.load());
+  const int16_t max_x = std::max(mouse.min_x.load(), mouse.max_x.load());
+  const int16_t min_y = std::min(mouse.min_y.load(), mouse.max_y.load());
+  const int16_t max_y = std::max(mouse.min_y.load(), mouse.max_y.load());
+  mouse.x.store(static_cast<int16_t>(std::clamp<int>(x, min_x, max_x)));
+  mouse.y.store(static_cast<int16_t>(std::clamp<int>(y, min_y, max_y)));
+}
+
+bool WindowPresenter::HandleEvent(platform::PcMemory& pc, const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      return false;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      HandleKey(pc, event.key);
+      break;
+    case SDL_MOUSEMOTION:
+      MovePointer(pc, event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      MovePointer(pc, event.button.x, event.button.y);
+      uint16_t bit = 0;
+      if (event.button.button == SDL_BUTTON_LEFT) bit = 1;
+      if (event.button.button == SDL_BUTTON_RIGHT) bit = 2;
+      if (bit != 0 && event.type == SDL_MOUSEBUTTONDOWN) pc.mouse.buttons.fetch_or(bit);
+      if (bit != 0 && event.type == SDL_MOUSEBUTTONUP) {
+        pc.mouse.buttons.fetch_and(static_cast<uint16_t>(~bit));
+      }
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          // Keys let go of elsewhere never come back as key-up events here.
+          SetHeld(pc, HeldModifiers{});
+          pc.mouse.buttons.store(0);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          SetHeld(pc, HeldFromSdl(SDL_GetModState()));
+          break;
+        case SDL_WINDOWEVENT_CLOSE:
+          return false;
+        default:
+          redraw_ = true;  // exposed, resized, shown: present again
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+void WindowPresenter::Draw() {
+  int width = 0;
+  int height = 0;
+  DrawableSize(width, height);
+  const SDL_Rect picture = PictureRect(width, height);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, &picture);
+}
+
+bool WindowPresenter::Turn(platform::PcMemory& pc, const PcStatus& status) {
+  if (!status.program_running || quit_) return false;  // switched off by itself, or closed
+  // Every event waiting now (SDL_PollEvent would stop at the end of an earlier poll cycle and
+  // leave newer events for the next turn).
+  SDL_PumpEvents();
+  SDL_Event event;
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    if (!HandleEvent(pc, event)) return false;
+  }
+  if (audio_) audio_->Update(pc.speaker);
+
+  const FrameOptions phases = BlinkPhasesAt(status.uptime_ms);
+  Shown now;
+  now.generation = pc.video.generation.load(std::memory_order_acquire);
+  now.mode = pc.video.mode.load(std::memory_order_acquire);
+  if (now.mode == static_cast<uint8_t>(platform::VideoMode::kText)) {
+    now.blink_on = phases.blink_on;
+    now.cursor_on = phases.cursor_on;
+  }
+  now.pointer_shown = pc.mouse.driver_present.load() != 0 && pc.mouse.show_counter.load() == 0;
+  if (now.pointer_shown) {
+    now.pointer_x = pc.mouse.x.load();
+    now.pointer_y = pc.mouse.y.load();
+  }
+  const uint64_t now_ms = SDL_GetTicks64();
+  if (!have_frame_ || !(now == shown_) || now_ms - rendered_ms_ >= kRefreshMs) {
+    RenderFrame(pc, phases, check_);
+    // Only a picture that really differs goes to the display: presenting costs far more than
+    // rendering, and most turns of a PC waiting for a key show nothing new.
+    if (!have_frame_ || check_.pixels != frame_.pixels) {
+      std::swap(check_.pixels, frame_.pixels);
+      SDL_UpdateTexture(texture_, nullptr, frame_.pixels.data(), kFrameWidth * sizeof(Pixel));
+      redraw_ = true;
+    }
+    shown_ = now;
+    have_frame_ = true;
+    rendered_ms_ = now_ms;
+  }
+  // The PC draws its own pointer; the host's stays out of its way while it shows.
+  if (now.pointer_shown == host_cursor_shown_) {
+    host_cursor_shown_ = !now.pointer_shown;
+    SDL_ShowCursor(host_cursor_shown_ ? SDL_ENABLE : SDL_DISABLE);
+  }
+  if (redraw_) {
+    Draw();
+    SDL_RenderPresent(renderer_);  // waits for the display's refresh when vsync is on
+    redraw_ = false;
+  }
+  // Without vsync (or with nothing new to show) wait out the rest of the frame, waking at once
+  // for host input.
+  const uint64_t after = SDL_GetTicks64();
+  const uint64_t next = turn_ms_ + static_cast<uint64_t>(frame_interval_ms_);
+  if (after < next && SDL_WaitEventTimeout(&event, static_cast<int>(next - after)) == 1) {
+    quit_ = !HandleEvent(pc, event);
+  }
+  turn_ms_ = SDL_GetTicks64();
+  return !quit_;
+}
+
+bool WindowPresenter::ReadBack(std::vector<Pixel>& pixels, int& width, int& height) {
+  DrawableSize(width, height);
+  pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+  Draw();
+  const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(),
+                                       width * static_cast<int>(sizeof(Pixel))) == 0;
+  for (Pixel& p : pixels) p &= 0x00FFFFFFu;
+  SDL_RenderPresent(renderer_);
+  return ok;
+}
+
+}  // namespace pc

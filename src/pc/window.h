@@ -1,0 +1,86 @@
+// The window backend: shows the PC in an SDL2 window and feeds it the host's keyboard and mouse.
+//
+// The picture is scaled by a whole factor, the largest that fits, and centred with black bars, so
+// pixels stay square and sharp and the 4:3 picture is kept (a window smaller than 640 x 480 gets
+// the picture shrunk to fit). Frames are presented at the display's refresh rate; the window only
+// reads the PC's memory, never locks it, so neither side ever waits for the other.
+//
+// Alt+Enter toggles full screen (see sdl_keys.h); closing the window switches the PC off.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pc/audio.h"
+#include "pc/backend.h"
+#include "pc/frame.h"
+#include "pc/sdl_keys.h"
+
+namespace pc {
+
+// Where the 640 x 480 picture goes in a drawable area of `width` x `height` pixels.
+SDL_Rect PictureRect(int width, int height);
+
+// The frame pixel under a point of the drawable area, clamped into the picture.
+void FramePointAt(const SDL_Rect& picture, int x, int y, int& frame_x, int& frame_y);
+
+class WindowPresenter : public Presenter {
+ public:
+  // Opens the window (and the sound, when there is any); nullptr with a message in `error` when
+  // there is no display to open it on.
+  static std::unique_ptr<WindowPresenter> Open(std::string& error);
+  ~WindowPresenter() override;
+  WindowPresenter(const WindowPresenter&) = delete;
+  WindowPresenter& operator=(const WindowPresenter&) = delete;
+
+  bool Turn(platform::PcMemory& pc, const PcStatus& status) override;
+
+  // The drawable area now (larger than the window's size on a high-density display).
+  void DrawableSize(int& width, int& height) const;
+  // Draws the current picture and reads the whole drawable area back, row by row (tests).
+  bool ReadBack(std::vector<Pixel>& pixels, int& width, int& height);
+  SDL_Window* window() const { return window_; }
+
+ private:
+  WindowPresenter() = default;
+  // One host event; false when the PC is to be switched off.
+  bool HandleEvent(platform::PcMemory& pc, const SDL_Event& event);
+  void HandleKey(platform::PcMemory& pc, const SDL_KeyboardEvent& key);
+  void SetHeld(platform::PcMemory& pc, const HeldModifiers& held);
+  void MovePointer(platform::PcMemory& pc, int window_x, int window_y);
+  void Draw();
+  void ToggleFullScreen();
+
+  // What the picture was last rendered from: a new frame is rendered when any of it changes.
+  struct Shown {
+    uint32_t generation{0};
+    uint8_t mode{0};
+    bool blink_on{true};
+    bool cursor_on{true};
+    int16_t pointer_x{0};
+    int16_t pointer_y{0};
+    bool pointer_shown{false};
+    bool operator==(const Shown&) const = default;
+  };
+
+  SDL_Window* window_{nullptr};
+  SDL_Renderer* renderer_{nullptr};
+  SDL_Texture* texture_{nullptr};
+  std::unique_ptr<SpeakerAudio> audio_;
+  Frame frame_;  // the picture on the display
+  Frame check_;  // the picture rendered now, compared with it
+  Shown shown_;
+  bool have_frame_{false};
+  bool redraw_{true};          // the window needs presenting (exposed, resized, new frame)
+  uint64_t rendered_ms_{0};    // when the frame was last rendered
+  uint64_t turn_ms_{0};        // when the last turn ended
+  int frame_interval_ms_{16};  // the display's refresh period
+  bool host_cursor_shown_{true};
+  bool quit_{false};  // the window was closed
+  HeldModifiers held_;
+};
+
+}  // namespace pc

@@ -1,0 +1,364 @@
+#include "pc/window.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+// The host's display libraries (D-Bus, the GL drivers, which are unloaded before the sanitizer
+// looks) keep allocations past the end of the process; in this test only, leaks are not checked.
+// Memory errors still are.
+extern "C" const char* __asan_default_options() {
+  return "detect_leaks=0";
+}
+
+namespace pc {
+namespace {
+
+using platform::PcMemory;
+
+TEST(PictureRect, ScalesByWholeFactorsAndCentres) {
+  const struct {
+    int width, height;
+    SDL_Rect expected;
+  } cases[] = {
+      {640, 480, {0, 0, 640, 480}},       {1280, 960, {0, 0, 1280, 960}},
+      {1000, 600, {180, 60, 640, 480}},   {1920, 1080, {320, 60, 1280, 960}},
+      {2000, 1500, {40, 30, 1920, 1440}}, {1279, 959, {319, 239, 640, 480}},
+      {320, 240, {0, 0, 320, 240}},       {400, 240, {40, 0, 320, 240}},
+      {320, 400, {0, 80, 320, 240}},      {0, 0, {0, 0, 1, 1}},
+  };
+  for (const auto& c : cases) {
+    const SDL_Rect r = PictureRect(c.width, c.height);
+    EXPECT_EQ(r.x, c.expected.x) << c.width << "x" << c.height;
+    EXPECT_EQ(r.y, c.expected.y) << c.width << "x" << c.height;
+    EXPECT_EQ(r.w, c.expected.w) << c.width << "x" << c.height;
+    EXPECT_EQ(r.h, c.expected.h) << c.width << "x" << c.height;
+  }
+}
+
+TEST(FramePointAt, MapsDrawablePointsToFramePixelsInsideThePicture) {
+  const SDL_Rect twice{320, 60, 1280, 960};
+  const struct {
+    int x, y, frame_x, frame_y;
+  } cases[] = {
+      {320, 60, 0, 0}, {321, 61, 0, 0},        {322, 62, 1, 1},      {1599, 1019, 639, 479},
+      {0, 0, 0, 0},    {1919, 1079, 639, 479}, {960, 540, 320, 240}, {-5000, 99999, 0, 479},
+  };
+  for (const auto& c : cases) {
+    int fx = -1;
+    int fy = -1;
+    FramePointAt(twice, c.x, c.y, fx, fy);
+    EXPECT_EQ(fx, c.frame_x) << c.x << "," << c.y;
+    EXPECT_EQ(fy, c.frame_y) << c.x << "," << c.y;
+  }
+}
+
+// An X server of its own for the test, on a display number it picks itself.
+class Xvfb {
+ public:
+  bool Start() {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      const int null_fd = open("/dev/null", O_WRONLY);
+      if (null_fd >= 0) {
+        dup2(null_fd, STDOUT_FILENO);
+        dup2(null_fd, STDERR_FILENO);
+      }
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "2048x1536x24", "-nolisten",
+             "tcp", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    // A safety net only: Xvfb answers in well under a second.
+    while (poll(&p, 1, 30000) > 0) {
+      char c = 0;
+      if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+      number += c;
+    }
+    close(fds[0]);
+    if (number.empty()) return false;
+    display_ = ":" + number;
+    return true;
+  }
+  ~Xvfb() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_{-1};
+  std::string display_;
+};
+
+bool XvfbInstalled() {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    const size_t end = std::min(dirs.find(':', start), dirs.size());
+    const std::string candidate = dirs.substr(start, end - start) + "/Xvfb";
+    if (access(candidate.c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed (scripts/deps.sh installs it)";
+    ASSERT_TRUE(xvfb_.Start()) << "Xvfb did not start";
+    setenv("DISPLAY", xvfb_.display().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    window_ = WindowPresenter::Open(error);
+    ASSERT_NE(window_, nullptr) << error;
+    memory_ = std::make_unique<PcMemory>();
+    for (int i = 0; i < 16; ++i) {
+      memory_->video.palette[i][0] = static_cast<uint8_t>((i * 5) % 64);
+      memory_->video.palette[i][1] = static_cast<uint8_t>((i * 23) % 64);
+      memory_->video.palette[i][2] = static_cast<uint8_t>((i * 41) % 64);
+    }
+    // A picture where neighbouring pixels differ, so any shift or blur shows.
+    uint32_t seed = 12345;
+    for (auto& plane : memory_->video.planes) {
+      for (uint8_t& byte : plane) {
+        seed = seed * 1103515245u + 12345u;
+        byte = static_cast<uint8_t>(seed >> 16);
+      }
+    }
+    for (int i = 0; i < platform::kTextRows * platform::kTextColumns; ++i) {
+      memory_->video.text_cells[i] =
+          static_cast<uint16_t>(((i * 7) & 0xFF) | (((i * 13) & 0xFF) << 8));
+    }
+  }
+  void TearDown() override { window_.reset(); }
+
+  // Resizes the window and turns until the drawable area has the new size.
+  void Resize(int width, int height) {
+    SDL_SetWindowSize(window_->window(), width, height);
+    for (int i = 0; i < 500; ++i) {
+      ASSERT_TRUE(window_->Turn(*memory_, status_));
+      int w = 0;
+      int h = 0;
+      window_->DrawableSize(w, h);
+      if (w == width && h == height) return;
+    }
+    FAIL() << "the window did not take the size " << width << "x" << height;
+  }
+
+  // The window's whole drawable area must be the frame, scaled and centred, with black around.
+  void ExpectShows(const Frame& frame) {
+    std::vector<Pixel> pixels;
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(window_->ReadBack(pixels, width, height)) << SDL_GetError();
+    const SDL_Rect picture = PictureRect(width, height);
+    const int scale = picture.w / kFrameWidth;
+    ASSERT_GE(scale, 1);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const bool inside = x >= picture.x && x < picture.x + picture.w && y >= picture.y &&
+                            y < picture.y + picture.h;
+        const Pixel expected =
+            inside ? frame.At((x - picture.x) / scale, (y - picture.y) / scale) : Pixel{0};
+        ASSERT_EQ(pixels[static_cast<size_t>(y) * width + x], expected)
+            << "window pixel " << x << "," << y << " of " << width << "x" << height;
+      }
+    }
+  }
+
+  Frame Expected(int64_t uptime_ms) {
+    Frame frame;
+    RenderFrame(*memory_, BlinkPhasesAt(uptime_ms), frame);
+    return frame;
+  }
+
+  void Push(SDL_Event event) {
+    event.key.windowID = SDL_GetWindowID(window_->window());
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+  }
+  void PushKey(SDL_Scancode scancode, SDL_Keycode keycode, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.sym = keycode;
+    Push(event);
+  }
+  std::vector<uint16_t> TakeKeys() {
+    std::vector<uint16_t> words;
+    auto& kb = memory_->keyboard;
+    while (kb.head != kb.tail) {
+      words.push_back(kb.ring[kb.head]);
+      kb.head = static_cast<uint8_t>((kb.head + 1) % platform::kKeyRingSlots);
+    }
+    return words;
+  }
+
+  Xvfb xvfb_;
+  std::unique_ptr<WindowPresenter> window_;
+  std::unique_ptr<PcMemory> memory_;
+  PcStatus status_;
+};
+
+TEST_F(WindowTest, ShowsTheSamePixelsAsTheFrameInGraphicsMode) {
+  memory_->video.mode = static_cast<uint8_t>(platform::VideoMode::kGraphics);
+  memory_->mouse.show_counter = 0;
+  memory_->mouse.x = 300;
+  memory_->mouse.y = 200;
+  const struct {
+    int width, height;
+  } sizes[] = {{640, 480}, {1280, 960}, {1000, 700}, {1930, 1500}};
+  for (const auto& s : sizes) {
+    Resize(s.width, s.height);
+    ExpectShows(Expected(status_.uptime_ms));
+  }
+}
+
+TEST_F(WindowTest, ShowsTheSamePixelsAsTheFrameInTextModeWithBlinkAndCursor) {
+  memory_->video.mode = static_cast<uint8_t>(platform::VideoMode::kText);
+  memory_->video.cursor_row = 10;
+  memory_->video.cursor_col = 20;
+  memory_->video.cursor_visible = 1;
+  Resize(1280, 960);
+  // The phases follow the PC's uptime: cursor and blinking characters on, then both off.
+  for (int64_t uptime : {0, 343}) {
+    status_.uptime_ms = uptime;
+    ASSERT_TRUE(window_->Turn(*memory_, status_));
+    ExpectShows(Expected(uptime));
+  }
+  // A change in the block shows on the next turn.
+  memory_->video.text_cells[0] = 0x4F41;
+  memory_->video.generation.fetch_add(1);
+  ASSERT_TRUE(window_->Turn(*memory_, status_));
+  ExpectShows(Expected(status_.uptime_ms));
+}
+
+TEST_F(WindowTest, KeysReachTheRingAsBiosWords) {
+  memory_->keyboard.shift_state = platform::kShiftNumLock;
+  PushKey(SDL_SCANCODE_A, SDLK_a, true);
+  PushKey(SDL_SCANCODE_A, SDLK_a, false);
+  PushKey(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, true);
+  PushKey(SDL_SCANCODE_A, SDLK_a, true);
+  PushKey(SDL_SCANCODE_TAB, SDLK_TAB, true);
+  PushKey(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, false);
+  PushKey(SDL_SCANCODE_KP_7, SDLK_KP_7, true);
+  PushKey(SDL_SCANCODE_F11, SDLK_F11, true);
+  ASSERT_TRUE(window_->Turn(*memory_, status_));
+  EXPECT_EQ(TakeKeys(), (std::vector<uint16_t>{0x1E61, 0x1E41, 0x0F00, 0x4737, 0x8500}));
+  EXPECT_EQ(memory_->keyboard.shift_state.load(), platform::kShiftNumLock);
+
+  // A program switched Num Lock off; the next keypad key follows the byte.
+  memory_->keyboard.shift_state = 0;
+  PushKey(SDL_SCANCODE_LCTRL, SDLK_LCTRL, true);
+  ASSERT_TRUE(window_->Turn(*memory_, status_));
+  EXPECT_EQ(memory_->keyboard.shift_state.load(), platform::kShiftCtrl);
+  PushKey(SDL_SCANCODE_END, SDLK_END, true);
+  PushKey(SDL_SCANCODE_LCTRL, SDLK_LCTRL, false);
+  PushKey(SDL_SCANCODE_KP_7, SDLK_KP_7, true);
+  PushKey(SDL_SCANCODE_INSERT, SDLK_INSERT, true);
+  ASSERT_TRUE(window_->Turn(*memory_, status_));
+  EXPECT_EQ(TakeKeys(), (std::vector<uint16_t>{0x7500, 0x4700, 0x5200}));
+  EXPECT_EQ(memory_->keyboard.shift_state.load(), platform::kShiftInsert);
+}
+
+TEST_F(WindowTest, AFullRingDropsKeysWithoutHarm) {
+  for (int i = 0; i < 20; ++i) PushKey(SDL_SCANCODE_B, SDLK_b, true);
+  ASSERT_TRUE(window_->Turn(*memory_, status_));
+  const std::vector<uint16_t> words = TakeKeys();
+  EXPECT_EQ(words.size(), static_cast<size_t>(platform::kKeyRingCapacity));
+  for (uint16_t w : words) EXPECT_EQ(w, 0x3062);
+}
+
+TEST_F(WindowTest, AltEnterTogglesFullScreenAndNeverReachesThePc) {
+  const auto full = [&] {
+    return (SDL_GetWindowFlags(window_->window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+           SDL_WINDOW_FULLSCREEN_DESKTOP;
+  };
+  ASSERT_FALSE(full());
+  // (An X server without a window manager does not really resize the window, so only the
+  // window's state is checked here; the picture at every size is checked above.)
+  for (bool expected : {true, false}) {
+    PushKey(SDL_SCANCODE_LALT, SDLK_LALT, true);
+    PushKey(SDL_SCANCODE_RETURN, SDLK_RETURN, true);
+    PushKey(SDL_SCANCODE_RETURN, SDLK_RETURN, false);
+    PushKey(SDL_SCANCODE_LALT, SDLK_LALT, false);
+    ASSERT_TRUE(window_->Turn(*memory_, status_));
+    EXPECT_EQ(full(), expected);
+    EXPECT_TRUE(TakeKeys().empty()) << "Alt+Enter is the host's";
+    EXPECT_EQ(memory_->keyboard.shift_state.load() & platform::kShiftAlt, 0);
+  }
+}
+
+TEST_F(WindowTest, TheHostMouseMovesThePcPointerWithinTheDriversLimits) {
+  Resize(1280, 960);
+  const auto move = [&](int x, int y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = x;
+    event.motion.y = y;
+    Push(event);
+    ASSERT_TRUE(window_->Turn(*memory_, status_));
+  };
+  move(201, 101);
+  EXPECT_EQ(memory_->mouse.x.load(), 100);
+  EXPECT_EQ(memory_->mouse.y.load(), 50);
+  memory_->mouse.min_x = 200;
+  memory_->mouse.max_x = 100;  // limits given the wrong way round still hold
+  memory_->mouse.min_y = 10;
+  memory_->mouse.max_y = 20;
+  move(1279, 959);
+  EXPECT_EQ(memory_->mouse.x.load(), 200);
+  EXPECT_EQ(memory_->mouse.y.load(), 20);
+
+  const auto button = [&](uint8_t which, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = which;
+    event.button.x = 400;
+    event.button.y = 300;
+    Push(event);
+    ASSERT_TRUE(window_->Turn(*memory_, status_));
+  };
+  button(SDL_BUTTON_LEFT, true);
+  EXPECT_EQ(memory_->mouse.buttons.load(), 1);
+  button(SDL_BUTTON_RIGHT, true);
+  EXPECT_EQ(memory_->mouse.buttons.load(), 3);
+  button(SDL_BUTTON_LEFT, false);
+  EXPECT_EQ(memory_->mouse.buttons.load(), 2);
+  button(SDL_BUTTON_MIDDLE, true);
+  EXPECT_EQ(memory_->mouse.buttons.load(), 2) << "a two-button mouse";
+}
+
+TEST_F(WindowTest, ClosingTheWindowOrTheInterpreterEndingSwitchesOff) {
+  ASSERT_TRUE(window_->Turn(*memory_, status_));
+  PcStatus ended = status_;
+  ended.program_running = false;
+  EXPECT_FALSE(window_->Turn(*memory_, ended));
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  ASSERT_EQ(SDL_PushEvent(&quit), 1);
+  EXPECT_FALSE(window_->Turn(*memory_, status_));
+}
+
+}  // namespace
+}  // namespace pc
