@@ -64,10 +64,14 @@ int ParseDosPath(std::string_view path, int& drive, std::vector<std::string>& co
   }
   if (!DriveExists(drive)) return kDosInvalidDrive;
   components.clear();
+  // A relative path starts from the drive's current directory, which goes through the same rules:
+  // whatever the shared block holds, it cannot lead above the root.
+  std::vector<std::string> parts;
   if (path.empty() || !IsSeparator(path[0])) {
-    components = SplitDos(Field(Pc().dos.current_dir[drive], kDosDirBytes));
+    parts = SplitDos(Field(Pc().dos.current_dir[drive], kDosDirBytes));
   }
-  for (std::string& part : SplitDos(path)) {
+  for (std::string& part : SplitDos(path)) parts.push_back(std::move(part));
+  for (std::string& part : parts) {
     if (part == ".") continue;
     if (part == "..") {
       if (!components.empty()) components.pop_back();

@@ -24,7 +24,7 @@ void SetProgramArguments(int argc, char** argv);
 // Runs a program given by DOS path (a host executable, or a program that knows the PC) as a child
 // process with the raw tail, in the host directory of the current DOS directory, and waits for it.
 // Never runs through a host shell; the arguments are the tail split at blanks. Returns a DosError;
-// the child's exit code is handed back.
+// the child's exit code is handed back (128 + the signal number for a child killed by a signal).
 int RunProgram(std::string_view dos_path, std::string_view tail, int& exit_code);
 
 }  // namespace platform

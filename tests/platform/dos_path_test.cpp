@@ -2,6 +2,8 @@
 // paths that try to leave their drive.
 #include <gmock/gmock.h>
 
+#include <cstring>
+
 #include "platform/dos_error.h"
 #include "platform/dos_fixture.h"
 
@@ -99,6 +101,28 @@ TEST_F(DosPath, HostExecutablesWithoutExtensionAreSeenAsExe) {
   EXPECT_EQ(Search("C:\\*.EXE", 0).size(), 4u);
 }
 
+TEST_F(DosPath, NamesThatCollideInEveryWayStillResolveToTheirOwnFiles) {
+  // host name, mode -> the name DOS lists it under
+  const std::vector<std::tuple<std::string, mode_t, std::string>> table = {
+      {"TOOL", 0755, "TOOL~1.EXE"},    // executables yield NAME.EXE to the real file
+      {"TOOL.EXE", 0644, "TOOL.EXE"},  // the first real 8.3 name in byte order
+      {"Tool", 0755, "TOOL~2.EXE"},    //
+      {"tool", 0644, "TOOL"},          // not executable: a plain 8.3 name
+      {"tool.exe", 0644, "TOOL~3.EXE"},
+  };
+  std::vector<std::string> expected;
+  for (const auto& [host, mode, dos] : table) {
+    Put(host, host, mode);
+    expected.push_back(dos + ":32");
+  }
+  EXPECT_THAT(Search("*.*", 0), UnorderedElementsAreArray(expected));
+  for (const auto& [host, mode, dos] : table) {
+    std::string bytes;
+    EXPECT_TRUE(DosReadWholeFile(dos, bytes)) << dos;
+    EXPECT_EQ(bytes, host) << dos;
+  }
+}
+
 TEST_F(DosPath, FullPathsNeverClimbAboveTheRoot) {
   Dir("A/B");
   ASSERT_EQ(ChangeDirectory("C:\\A\\B"), kDosOk);
@@ -122,6 +146,13 @@ TEST_F(DosPath, FullPathsNeverClimbAboveTheRoot) {
   }
   std::string result;
   EXPECT_EQ(FullDosPath("Q:\\X", result), kDosInvalidDrive);
+  // A current directory garbled in the shared block cannot lead out either.
+  std::strcpy(Pc().dos.current_dir[2], "..\\..\\A");
+  EXPECT_EQ(FullDosPath("B", result), kDosOk);
+  EXPECT_EQ(result, "C:\\A\\B");
+  std::memset(Pc().dos.current_dir[2], 'Z', kDosDirBytes);  // no terminator at all
+  EXPECT_EQ(FullDosPath("F", result), kDosOk);
+  EXPECT_EQ(result, "C:\\" + std::string(kDosDirBytes, 'Z') + "\\F");
   EXPECT_EQ(FullDosPath("C:\\...\\X", result), kDosPathNotFound);
 }
 
