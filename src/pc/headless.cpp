@@ -18,7 +18,9 @@ namespace {
 // notices a change within a few milliseconds, long enough that an idle PC costs next to nothing.
 constexpr int kTurnSleepMs = 4;
 constexpr int kIdleSleepMs = 10;
-// The screen's text is read again at most this often while nothing says it changed.
+// The screen's text is read again when it has changed, but at most every kMinRereadMs (a program
+// animating the screen must not keep the PC busy reading), and every kRereadMs in any case.
+constexpr int kMinRereadMs = 20;
 constexpr int kRereadMs = 100;
 
 bool PushKey(platform::PcMemory& pc, uint16_t word) {
@@ -63,8 +65,9 @@ const std::vector<std::string>& HeadlessPresenter::ScreenLines(platform::PcMemor
                                                                int64_t now_ms) {
   const uint32_t generation = pc.video.generation.load();
   const uint8_t mode = pc.video.mode.load();
-  if (lines_ms_ < 0 || generation != lines_generation_ || mode != lines_mode_ ||
-      now_ms - lines_ms_ >= kRereadMs) {
+  const int64_t since = now_ms - lines_ms_;
+  const bool changed = generation != lines_generation_ || mode != lines_mode_;
+  if (lines_ms_ < 0 || (changed && since >= kMinRereadMs) || since >= kRereadMs) {
     lines_ = ReadScreenLines(pc);
     lines_generation_ = generation;
     lines_mode_ = mode;

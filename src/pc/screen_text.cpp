@@ -44,6 +44,9 @@ bool IsStroke(const GlyphBits& g) {
 struct GlyphIndex {
   std::unordered_map<GlyphBits, uint8_t, GlyphBitsHash> by_bits;
   std::array<bool, 256> stroke{};
+  // Rows 5 and 9 of every glyph as a 16-bit key: a cell whose key is not here needs no look-up.
+  std::vector<uint8_t> has_key = std::vector<uint8_t>(65536, 0);
+  static uint16_t Key(const GlyphBits& g) { return static_cast<uint16_t>(g[5] << 8 | g[9]); }
   GlyphIndex() {
     for (int c = 255; c >= 1; --c) {
       GlyphBits bits{};
@@ -59,6 +62,7 @@ struct GlyphIndex {
       // Box-drawing and block characters are pictures, not text.
       if (c >= 0xB0 && c <= 0xDF) continue;
       by_bits[bits] = static_cast<uint8_t>(c);
+      has_key[Key(bits)] = 1;
     }
   }
 };
@@ -110,58 +114,66 @@ std::vector<std::string> TextModeLines(const platform::PcMemory& pc) {
 std::vector<GlyphHit> FindGlyphs(const platform::PcMemory& pc) {
   std::vector<uint8_t> colours;
   Unpack(pc, colours);
-  // same_run[y*W+x]: how many pixels from x on in row y share x's colour (capped at 8), so that a
-  // cell of one colour is passed over in 16 look-ups.
-  std::vector<uint8_t> same_run(colours.size(), 1);
-  for (int y = 0; y < kH; ++y) {
-    const uint8_t* row = &colours[static_cast<size_t>(y) * kW];
-    uint8_t* run = &same_run[static_cast<size_t>(y) * kW];
-    for (int x = kW - 2; x >= 0; --x) {
-      if (row[x] == row[x + 1]) run[x] = static_cast<uint8_t>(std::min(8, run[x + 1] + 1));
+  // same[c]: for colour c, one bit per pixel set where the pixel has that colour, in the planes'
+  // layout (a spare byte ends each row), so that the 8 pixels of a cell row at any x compare
+  // with a glyph row in a couple of shifts.
+  constexpr int kRowBytes = platform::kPlaneBytesPerRow + 1;
+  std::vector<uint8_t> same(static_cast<size_t>(16) * kH * kRowBytes, 0);
+  for (int c = 0; c < 16; ++c) {
+    for (int y = 0; y < kH; ++y) {
+      uint8_t* out = &same[(static_cast<size_t>(c) * kH + y) * kRowBytes];
+      for (int b = 0; b < platform::kPlaneBytesPerRow; ++b) {
+        const int at = y * platform::kPlaneBytesPerRow + b;
+        uint8_t bits = 0xFF;
+        for (int p = 0; p < 4; ++p) {
+          const uint8_t plane = pc.video.planes[p][at];
+          bits &= (c >> p & 1) ? plane : static_cast<uint8_t>(~plane);
+        }
+        out[b] = bits;
+      }
     }
   }
+  auto cell_row = [&](int colour, int y, int x) {
+    const uint8_t* row = &same[(static_cast<size_t>(colour) * kH + y) * kRowBytes];
+    const int b = x >> 3;
+    const int shift = x & 7;
+    return static_cast<uint8_t>(((row[b] << 8 | row[b + 1]) << shift) >> 8);
+  };
 
   const GlyphIndex& glyphs = Glyphs();
   const auto& index = glyphs.by_bits;
   std::vector<GlyphHit> hits;
   for (int y = 0; y + kGlyphRows <= kH; ++y) {
     for (int x = 0; x + 8 <= kW; ++x) {
-      // Passed over: every row of the cell a single colour, the same one throughout.
-      const uint8_t first = colours[static_cast<size_t>(y) * kW + x];
-      bool uniform = true;
-      for (int r = 0; r < kGlyphRows && uniform; ++r) {
-        const size_t at = static_cast<size_t>(y + r) * kW + x;
-        uniform = same_run[at] >= 8 && colours[at] == first;
-      }
-      if (uniform) continue;
-
-      // Exactly two colours, a and b; collect the mask of a.
-      uint8_t a = first;
+      // The cell must hold exactly two colours: a (its top-left pixel's) and one other, b. Two
+      // of its rows first tell whether any glyph (in either colour) could be there at all.
+      const int a = colours[static_cast<size_t>(y) * kW + x];
+      const uint16_t key =
+          static_cast<uint16_t>(cell_row(a, y + 5, x) << 8 | cell_row(a, y + 9, x));
+      if (!glyphs.has_key[key] && !glyphs.has_key[static_cast<uint16_t>(~key)]) continue;
       int b = -1;
       GlyphBits mask_a{};
       bool two = true;
       for (int r = 0; r < kGlyphRows && two; ++r) {
-        const uint8_t* row = &colours[static_cast<size_t>(y + r) * kW + x];
-        uint8_t bits = 0;
-        for (int i = 0; i < 8; ++i) {
-          const uint8_t c = row[i];
-          if (c == a) {
-            bits |= static_cast<uint8_t>(0x80 >> i);
-          } else if (b < 0) {
-            b = c;
-          } else if (c != b) {
-            two = false;
-            break;
-          }
+        const uint8_t m = cell_row(a, y + r, x);
+        mask_a[r] = m;
+        if (m == 0xFF) continue;
+        if (b < 0) {
+          int i = 0;
+          while (m & (0x80 >> i)) ++i;
+          b = colours[static_cast<size_t>(y + r) * kW + x + i];
         }
-        mask_a[r] = bits;
+        two = cell_row(b, y + r, x) == static_cast<uint8_t>(~m);
       }
-      if (!two || b < 0) continue;
+      if (!two || b < 0) continue;  // more colours, or a cell of one colour
       GlyphBits mask_b{};
       for (int r = 0; r < kGlyphRows; ++r) mask_b[r] = static_cast<uint8_t>(~mask_a[r]);
       // Either colour may be the ink; a glyph whose inverse is also a glyph takes the lower code.
-      auto found_a = index.find(mask_a);
-      auto found_b = index.find(mask_b);
+      const bool maybe_a = glyphs.has_key[GlyphIndex::Key(mask_a)];
+      const bool maybe_b = glyphs.has_key[GlyphIndex::Key(mask_b)];
+      if (!maybe_a && !maybe_b) continue;
+      auto found_a = maybe_a ? index.find(mask_a) : index.end();
+      auto found_b = maybe_b ? index.find(mask_b) : index.end();
       int ch = -1;
       if (found_a != index.end()) ch = found_a->second;
       if (found_b != index.end() && (ch < 0 || found_b->second < ch)) ch = found_b->second;
