@@ -61,6 +61,11 @@ bool ReadPngRows(FILE* file, PngPicture* picture, std::vector<png_bytep>* rows,
     int entries = 0;
     png_get_PLTE(png, info, &palette, &entries);
     picture->palette_entries = entries;
+    for (int i = 0; i < entries; ++i) {
+      picture->palette.push_back(palette[i].red);
+      picture->palette.push_back(palette[i].green);
+      picture->palette.push_back(palette[i].blue);
+    }
     if (bit_depth < 8) png_set_packing(png);  // one index per byte
   } else {
     if (bit_depth == 16) png_set_strip_16(png);

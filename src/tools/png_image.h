@@ -14,6 +14,7 @@ struct PngPicture {
   // any other PNG is read as 8-bit red, green, blue and alpha per pixel.
   bool indexed{false};
   int palette_entries{0};
+  std::vector<uint8_t> palette;  // red, green, blue of each palette entry
   std::vector<uint8_t> indices;
   std::vector<uint8_t> rgba;
 };
