@@ -229,7 +229,12 @@ int RunProgram(std::string_view dos_path, std::string_view tail, int& exit_code)
   SpawnRequest request;
   request.program = program.host_path;
   request.argv.push_back(program.host_path);
-  for (std::string& word : SplitAtBlanks(tail)) request.argv.push_back(std::move(word));
+  // Host programs take their arguments in UTF-8; LNRPC_TAIL keeps the PC's own bytes.
+  for (const std::string& word : SplitAtBlanks(tail)) {
+    std::string utf8;
+    for (unsigned char c : word) utf8 += Cp437ToUtf8(c);
+    request.argv.push_back(std::move(utf8));
+  }
   const std::vector<std::string> environment = ChildEnvironment(tail);
   request.environment = &environment;
   request.working_directory = ChildDirectory();

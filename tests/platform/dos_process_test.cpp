@@ -77,9 +77,12 @@ TEST_F(DosProcess, OutputAppearsOnTheConsoleInCodePage437) {
   EXPECT_EQ(Row(2),
             "\xC4"
             "B");  // the line end also returned to column 0
+  // An argument reaches the host program in UTF-8 and comes back as the PC's byte.
+  EXPECT_EQ(Run("Z:\\BIN\\ECHO.EXE", "caf\x82"), 0);
+  EXPECT_EQ(Row(3), "caf\x82");
   int row = -1, col = -1;
   ConsoleGetCursor(row, col);
-  EXPECT_EQ(row, 3);
+  EXPECT_EQ(row, 4);
   EXPECT_EQ(col, 0);
 }
 
