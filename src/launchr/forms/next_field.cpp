@@ -1,0 +1,49 @@
+#include "launchr/forms/next_field.h"
+
+#include "launchr/forms/field_table.h"
+
+namespace launchr {
+namespace {
+
+constexpr char kExtended = '\0';
+constexpr char kTab = 9;
+constexpr char kEnter = 13;
+constexpr char kScanShiftTab = 15;
+constexpr char kScanUp = 72;
+constexpr char kScanDown = 80;
+
+bool IsExtended(const std::string& key, char scan) {
+  return key.size() == 2 && key[0] == kExtended && key[1] == scan;
+}
+
+bool FieldOpen(std::string_view field_mask, int index) {
+  return index >= 1 && static_cast<size_t>(index) <= field_mask.size() &&
+         field_mask[static_cast<size_t>(index - 1)] == 'X';
+}
+
+}  // namespace
+
+void NextField(int& index, const std::string& key, std::string_view field_mask) {
+  int step = 0;
+  if (IsExtended(key, kScanShiftTab) || IsExtended(key, kScanUp)) step = -1;
+  if (key == std::string(1, kTab) || key == std::string(1, kEnter) || IsExtended(key, kScanDown))
+    step = 1;
+  if (step == 0) return;
+
+  const int first = FormState.FirstInput;
+  const int last = FormState.LastInput;
+  if (last < first) return;
+  // Each field is tried at most once, so a mask that opens none leaves the index alone.
+  int candidate = index;
+  for (int tries = last - first + 1; tries > 0; --tries) {
+    candidate += step;
+    if (candidate < first) candidate = last;
+    if (candidate > last) candidate = first;
+    if (FieldOpen(field_mask, candidate)) {
+      index = candidate;
+      return;
+    }
+  }
+}
+
+}  // namespace launchr

@@ -1,0 +1,56 @@
+#include "launchr/shell/password_prompt.h"
+
+#include "launchr/data/fixed_text.h"
+#include "launchr/forms/field_table.h"
+#include "launchr/forms/run_form.h"
+#include "launchr/forms/show_screen.h"
+#include "launchr/forms/window_stack.h"
+#include "launchr/shell/shared_state.h"
+
+namespace launchr {
+namespace {
+
+constexpr char kEnter = 13;
+constexpr char kEsc = 27;
+constexpr char kScanF10 = 68;
+
+constexpr int kPromptOnScreen = 1;
+constexpr int kPasswordGiven = 2;
+constexpr int kProtectionInForce = 0;
+
+bool EndsPrompt(const std::string& key) {
+  return key == std::string(1, kEsc) || key == std::string(1, kEnter) ||
+         key == std::string{'\0', kScanF10};
+}
+
+}  // namespace
+
+void PasswordPrompt(std::string& answer) {
+  answer.clear();
+  PasswordState = kPromptOnScreen;
+  ShowScreen(kPasswordScreen, 99);
+
+  // Without its input field the prompt cannot ask, and what it cannot ask it refuses.
+  std::string key;
+  if (FormState.LastInput >= 1) {
+    ShowFields(0, 0);
+    do {
+      RunForm(1, key, kHideTypedText);
+    } while (!EndsPrompt(key));
+  }
+
+  PasswordState = kProtectionInForce;
+  if (key == std::string(1, kEnter) || key == std::string{'\0', kScanF10}) {
+    const std::string typed = TrimTrailingBlanks(FieldValue[1]);
+    for (const std::string& accepted : AcceptedPasswords) {
+      if (typed == TrimTrailingBlanks(accepted)) {
+        answer = "Y";
+        PasswordState = kPasswordGiven;
+        break;
+      }
+    }
+  }
+  CloseScreen();
+}
+
+}  // namespace launchr
