@@ -6,6 +6,8 @@
 #include "command/output.h"
 #include "command/parse.h"
 #include "command/program.h"
+#include "platform/dos_error.h"
+#include "platform/dos_path.h"
 
 namespace command {
 namespace {
@@ -53,6 +55,17 @@ bool ParseComparison(std::string_view& text, bool& equal) {
   return true;
 }
 
+// The NUL device is in every directory, so "IF EXIST C:\DOS\NUL" asks whether C:\DOS exists.
+bool Exists(std::string_view path) {
+  const size_t split = path.find_last_of("\\:");
+  const std::string_view last = split == std::string_view::npos ? path : path.substr(split + 1);
+  if (!EqualsIgnoreCase(last, "NUL")) return FileExists(path);
+  if (split == std::string_view::npos) return true;
+  platform::ResolvedPath dir;
+  return platform::ResolveDosPath(path.substr(0, split + 1), dir) == platform::kDosOk &&
+         dir.exists && dir.is_directory;
+}
+
 }  // namespace
 
 void CmdIf(Shell& shell, std::string_view tail) {
@@ -76,7 +89,7 @@ void CmdIf(Shell& shell, std::string_view tail) {
     condition = shell.error_level >= level;
   } else if (word == "EXIST") {
     rest = look;
-    condition = FileExists(TakeWord(rest));
+    condition = Exists(TakeWord(rest));
   } else if (!ParseComparison(rest, condition)) {
     PrintLine(kMsgSyntaxError);
     return;

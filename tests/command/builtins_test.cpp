@@ -148,6 +148,12 @@ TEST_F(BuiltinsTest, IfConditions) {
       {"if exist gone.txt echo yes", ""},
       {"if not exist gone.txt echo yes", "yes"},
       {"if exist adir echo yes", ""},  // a directory is no file
+      {"if exist adir\\nul echo yes", "yes"},
+      {"if exist C:\\ADIR\\NUL echo yes", "yes"},
+      {"if exist nodir\\nul echo yes", ""},
+      {"if exist \\NUL echo yes", "yes"},
+      {"if exist nul echo yes", "yes"},
+      {"if exist q:\\nul echo yes", ""},
       {"if abc==abc echo yes", "yes"},
       {"if abc==ABC echo yes", ""},  // strings compare exactly
       {"if \"\"==\"\" echo yes", "yes"},

@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include "command/messages.h"
 #include "command_fixture.h"
@@ -82,9 +85,17 @@ int RunProgram(const std::vector<std::string>& environment, const std::string& t
       posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return -1;
+  // A safety net only: a program that hangs is stopped after half a minute.
   int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
+  for (int waited_ms = 0; waitpid(pid, &status, WNOHANG) == 0; waited_ms += 10) {
+    if (waited_ms >= 30000) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -1;
+    }
+    usleep(10000);
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST_F(StartupTest, ProgramOutsideAPcSaysHowToStartOne) {
@@ -106,6 +117,25 @@ TEST_F(StartupTest, ProgramOnASharedPcReadsItsRingAndWritesItsScreen) {
   platform::DestroySharedPcMemory(pc, name);
   EXPECT_EQ(exit_code, 0) << Read("err.txt");
   EXPECT_EQ(screen, "\nC:\\>echo hi\nhi\n\nC:\\>exit");
+}
+
+// Keys a program stores in the ring before it ends are typed at the prompt that follows.
+TEST_F(StartupTest, KeysStoredByAProgramAreTypedAtThePrompt) {
+  fs::copy_file(STORE_KEYS_PROGRAM, root_ / "SK");
+  std::string name;
+  platform::PcMemory* pc = platform::CreateSharedPcMemory(name);
+  ASSERT_NE(pc, nullptr);
+  platform::UsePcMemory(pc);
+  platform::TestMapDrive('C', root_.string());
+  platform::TestPushText("sk ver exit\r");
+  const int exit_code = RunProgram(
+      {"LNRPC_SHM=" + name, std::string(platform::kCommandTailEnv) + "="}, "", root_ / "err.txt");
+  const std::string screen = Screen();
+  platform::UsePcMemory(nullptr);
+  platform::DestroySharedPcMemory(pc, name);
+  EXPECT_EQ(exit_code, 0) << Read("err.txt");
+  EXPECT_EQ(screen, "\nC:\\>sk ver exit\n\nC:\\>ver\n\n" + std::string(command::kMsgVersion) +
+                        "\n\nC:\\>exit");
 }
 
 }  // namespace
