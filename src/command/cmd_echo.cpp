@@ -13,8 +13,8 @@ void CmdEcho(Shell& shell, std::string_view tail) {
     return;
   }
   if (!text.empty() && IsSeparator(text.front())) text.remove_prefix(1);  // after the name
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  if (text.empty()) {
+  // Further blanks are kept, so that batch files can indent what they show.
+  if (TrimBlanks(text).empty()) {
     PrintLine(shell.echo_on ? "ECHO is on" : "ECHO is off");
     return;
   }

@@ -26,7 +26,7 @@ TEST_F(BuiltinsTest, EchoShowsTextAndItsState) {
   };
   const Case cases[] = {
       {"echo hello", "hello"},
-      {"ECHO   spaced  out  ", "spaced  out"},
+      {"ECHO   indented  text", "  indented  text"},
       {"echo.", ""},
       {"echo.text", "text"},
       {"echo,comma", "comma"},
