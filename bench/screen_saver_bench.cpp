@@ -1,0 +1,63 @@
+// The screen saver's step (two figures of eight lines) and the whole-screen round trip of the saver
+// and the DOS shell (picture file written and read back, the copy in memory compared).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "launchr/graphics/drawing.h"
+#include "launchr/graphics/saved_screen.h"
+#include "launchr/graphics/screen_saver.h"
+#include "launchr/shell/shared_state.h"
+#include "platform/bios_clock.h"
+#include "platform/test_pc.h"
+#include "platform/vga.h"
+
+namespace {
+
+struct Machine {
+  std::filesystem::path dir;
+  Machine() {
+    platform::TestResetPc();
+    std::string pattern = (std::filesystem::temp_directory_path() / "lnr_bench_XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    dir = pattern;
+    platform::TestMapDrive('C', dir.string());
+    platform::SetVideoMode(platform::VideoMode::kGraphics);
+    launchr::SetupPalette();
+    launchr::ResetDrawingState();
+    launchr::ResetSharedState();
+  }
+  ~Machine() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
+};
+
+void BM_SaverStep(benchmark::State& state) {
+  Machine machine;
+  platform::RandomSeed(1);
+  launchr::SaverStateRecord saver;
+  launchr::StartSaver(saver, launchr::SaverColours(1));
+  for (auto _ : state) launchr::SaverStep(saver);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SaverStep);
+
+void BM_SaveAndRestoreWholeScreen(benchmark::State& state) {
+  Machine machine;
+  launchr::DrawLine(0, 0, 639, 479, 7, "BF");
+  launchr::DrawLine(100, 100, 500, 400, 8, "BF");
+  for (auto _ : state) {
+    launchr::SavedScreenRecord saved;
+    launchr::SaveWholeScreen(saved);
+    launchr::RestoreWholeScreen(saved);
+  }
+  state.SetBytesProcessed(state.iterations() * 4 * 38400);
+}
+BENCHMARK(BM_SaveAndRestoreWholeScreen);
+
+}  // namespace
+
+BENCHMARK_MAIN();
