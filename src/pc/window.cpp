@@ -1,15 +1,12 @@
 #include "pc/window.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/spin_lock.h"
 
 namespace pc {
 namespace {
-
-// A frame is rendered again at least this often even when nothing says it changed, so that a
-// program that draws without bumping the generation is still seen.
-constexpr uint64_t kRefreshMs = 200;
 
 bool StoreKeyWord(platform::PcMemory& pc, uint16_t word) {
   platform::KeyboardState& keyboard = pc.keyboard;
@@ -226,6 +223,18 @@ bool WindowPresenter::HandleEvent(platform::PcMemory& pc, const SDL_Event& event
   return true;
 }
 
+bool WindowPresenter::VideoChanged(const platform::VideoState& video, bool text) const {
+  if (text) return std::memcmp(copy_->text_cells, video.text_cells, sizeof copy_->text_cells) != 0;
+  return std::memcmp(copy_->palette, video.palette, sizeof copy_->palette) != 0 ||
+         std::memcmp(copy_->planes, video.planes, sizeof copy_->planes) != 0;
+}
+
+void WindowPresenter::CopyVideo(const platform::VideoState& video) {
+  std::memcpy(copy_->planes, video.planes, sizeof copy_->planes);
+  std::memcpy(copy_->palette, video.palette, sizeof copy_->palette);
+  std::memcpy(copy_->text_cells, video.text_cells, sizeof copy_->text_cells);
+}
+
 void WindowPresenter::Draw() {
   int width = 0;
   int height = 0;
@@ -248,31 +257,29 @@ bool WindowPresenter::Turn(platform::PcMemory& pc, const PcStatus& status) {
   if (audio_) audio_->Update(pc.speaker);
 
   const FrameOptions phases = BlinkPhasesAt(status.uptime_ms);
+  const platform::VideoState& video = pc.video;
   Shown now;
-  now.generation = pc.video.generation.load(std::memory_order_acquire);
-  now.mode = pc.video.mode.load(std::memory_order_acquire);
-  if (now.mode == static_cast<uint8_t>(platform::VideoMode::kText)) {
+  now.mode = video.mode.load(std::memory_order_acquire);
+  const bool text = now.mode == static_cast<uint8_t>(platform::VideoMode::kText);
+  if (text) {
     now.blink_on = phases.blink_on;
     now.cursor_on = phases.cursor_on;
+    now.cursor_row = video.cursor_row;
+    now.cursor_col = video.cursor_col;
+    now.cursor_visible = video.cursor_visible;
   }
   now.pointer_shown = pc.mouse.driver_present.load() != 0 && pc.mouse.show_counter.load() == 0;
   if (now.pointer_shown) {
     now.pointer_x = pc.mouse.x.load();
     now.pointer_y = pc.mouse.y.load();
   }
-  const uint64_t now_ms = SDL_GetTicks64();
-  if (!have_frame_ || !(now == shown_) || now_ms - rendered_ms_ >= kRefreshMs) {
-    RenderFrame(pc, phases, check_);
-    // Only a picture that really differs goes to the display: presenting costs far more than
-    // rendering, and most turns of a PC waiting for a key show nothing new.
-    if (!have_frame_ || check_.pixels != frame_.pixels) {
-      std::swap(check_.pixels, frame_.pixels);
-      SDL_UpdateTexture(texture_, nullptr, frame_.pixels.data(), kFrameWidth * sizeof(Pixel));
-      redraw_ = true;
-    }
+  if (!have_frame_ || !(now == shown_) || VideoChanged(video, text)) {
+    CopyVideo(video);
+    RenderFrame(pc, phases, frame_);
+    SDL_UpdateTexture(texture_, nullptr, frame_.pixels.data(), kFrameWidth * sizeof(Pixel));
     shown_ = now;
     have_frame_ = true;
-    rendered_ms_ = now_ms;
+    redraw_ = true;
   }
   // The PC draws its own pointer; the host's stays out of its way while it shows.
   if (now.pointer_shown == host_cursor_shown_) {

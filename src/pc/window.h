@@ -54,28 +54,39 @@ class WindowPresenter : public Presenter {
   void Draw();
   void ToggleFullScreen();
 
-  // What the picture was last rendered from: a new frame is rendered when any of it changes.
+  // What the picture was last rendered from; a new frame is rendered when any of it changes.
+  // Comparing the video memory itself (some 150 KB) costs far less than rendering, and catches a
+  // program that draws without saying so.
   struct Shown {
-    uint32_t generation{0};
     uint8_t mode{0};
     bool blink_on{true};
     bool cursor_on{true};
+    uint8_t cursor_row{0};
+    uint8_t cursor_col{0};
+    uint8_t cursor_visible{0};
     int16_t pointer_x{0};
     int16_t pointer_y{0};
     bool pointer_shown{false};
     bool operator==(const Shown&) const = default;
   };
+  struct VideoCopy {
+    uint8_t planes[4][platform::kPlaneBytes]{};
+    uint8_t palette[16][3]{};
+    uint16_t text_cells[platform::kTextRows * platform::kTextColumns]{};
+  };
+  // True when the video memory the mode shows differs from the copy.
+  bool VideoChanged(const platform::VideoState& video, bool text) const;
+  void CopyVideo(const platform::VideoState& video);
 
   SDL_Window* window_{nullptr};
   SDL_Renderer* renderer_{nullptr};
   SDL_Texture* texture_{nullptr};
   std::unique_ptr<SpeakerAudio> audio_;
   Frame frame_;  // the picture on the display
-  Frame check_;  // the picture rendered now, compared with it
   Shown shown_;
+  std::unique_ptr<VideoCopy> copy_ = std::make_unique<VideoCopy>();
   bool have_frame_{false};
   bool redraw_{true};          // the window needs presenting (exposed, resized, new frame)
-  uint64_t rendered_ms_{0};    // when the frame was last rendered
   uint64_t turn_ms_{0};        // when the last turn ended
   int frame_interval_ms_{16};  // the display's refresh period
   bool host_cursor_shown_{true};

@@ -234,6 +234,12 @@ TEST_F(WindowTest, ShowsTheSamePixelsAsTheFrameInGraphicsMode) {
     Resize(s.width, s.height);
     ExpectShows(Expected(status_.uptime_ms));
   }
+  // Drawing, a palette change and the pointer moving all show on the next turn.
+  memory_->video.planes[3][0] ^= 0xFF;
+  memory_->video.palette[7][1] ^= 0x3F;
+  memory_->mouse.x = 600;
+  ASSERT_TRUE(window_->Turn(*memory_, status_));
+  ExpectShows(Expected(status_.uptime_ms));
 }
 
 TEST_F(WindowTest, ShowsTheSamePixelsAsTheFrameInTextModeWithBlinkAndCursor) {
@@ -248,9 +254,11 @@ TEST_F(WindowTest, ShowsTheSamePixelsAsTheFrameInTextModeWithBlinkAndCursor) {
     ASSERT_TRUE(window_->Turn(*memory_, status_));
     ExpectShows(Expected(uptime));
   }
-  // A change in the block shows on the next turn.
+  // A change in the block shows on the next turn, whether or not the program said it drew.
   memory_->video.text_cells[0] = 0x4F41;
-  memory_->video.generation.fetch_add(1);
+  ASSERT_TRUE(window_->Turn(*memory_, status_));
+  ExpectShows(Expected(status_.uptime_ms));
+  memory_->video.cursor_col = 21;
   ASSERT_TRUE(window_->Turn(*memory_, status_));
   ExpectShows(Expected(status_.uptime_ms));
 }
