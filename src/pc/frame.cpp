@@ -154,7 +154,8 @@ Pixel TextColour(int attribute_colour) {
 
 FrameOptions BlinkPhasesAt(int64_t elapsed_ms) {
   // One VGA frame at 70 Hz is 1000/70 ms; work in 1/70 s units to stay exact.
-  const int64_t frames = (elapsed_ms < 0 ? 0 : elapsed_ms) * 70 / 1000;
+  const int64_t ms = elapsed_ms < 0 ? 0 : elapsed_ms;
+  const int64_t frames = ms / 1000 * 70 + ms % 1000 * 70 / 1000;  // no overflow for any ms
   FrameOptions options;
   options.cursor_on = (frames / 8) % 2 == 0;
   options.blink_on = (frames / 16) % 2 == 0;

@@ -249,8 +249,10 @@ TEST(BlinkPhases, FollowTheVgaFrameCounter) {
   const struct {
     int64_t ms;
     bool cursor_on, blink_on;
-  } cases[] = {{0, true, true},     {100, true, true}, {115, false, true}, {229, true, false},
-               {343, false, false}, {458, true, true}, {-50, true, true}};
+  } cases[] = {
+      {0, true, true},    {100, true, true},      {115, false, true},
+      {229, true, false}, {343, false, false},    {458, true, true},
+      {-50, true, true},  {INT64_MAX, true, true}};  // no overflow on a PC left on for ever
   for (const auto& c : cases) {
     const FrameOptions o = BlinkPhasesAt(c.ms);
     EXPECT_EQ(o.cursor_on, c.cursor_on) << c.ms << " ms";
