@@ -161,6 +161,12 @@ TEST(PictureCodec, MatchesTheByteByByteDefinitionAndRoundTrips) {
     const Decoded d = Decode(packets, plane.size());
     EXPECT_EQ(d.result, launchr::DecodeResult::kComplete);
     EXPECT_EQ(d.plane, plane);
+    Bytes direct(plane.size(), 0);
+    size_t decoded = 0;
+    EXPECT_EQ(launchr::DecodePlaneInto(packets.data(), packets.size(), plane.size(), direct.data(),
+                                       decoded),
+              launchr::DecodeResult::kComplete);
+    EXPECT_EQ(direct, plane);
   }
 }
 
@@ -217,6 +223,16 @@ TEST(PictureCodec, DecodingStopsAtTheFirstFault) {
     const Decoded d = Decode(c.packets, c.plane_bytes);
     EXPECT_EQ(d.result, c.result);
     EXPECT_EQ(d.plane, c.plane);
+    // Straight into a plane: the same bytes, and the count of those placed from the start.
+    Bytes plane(c.plane_bytes, 0xEE);
+    size_t decoded = 99;
+    EXPECT_EQ(launchr::DecodePlaneInto(c.packets.data(), c.packets.size(), c.plane_bytes,
+                                       plane.data(), decoded),
+              c.result);
+    EXPECT_EQ(plane, c.plane);
+    size_t placed = 0;
+    while (placed < c.plane.size() && c.plane[placed] != 0xEE) ++placed;
+    EXPECT_EQ(decoded, placed);
   }
 }
 

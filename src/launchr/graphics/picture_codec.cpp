@@ -1,9 +1,49 @@
 #include "launchr/graphics/picture_codec.h"
 
+#include <algorithm>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace launchr {
 namespace {
+
+// Copies or fills exactly n bytes; short stretches, the common case in pictures, without a call.
+inline void CopyExact(uint8_t* to, const uint8_t* from, size_t n) {
+  if (n >= 8 && n <= 16) {
+    uint64_t a = 0;
+    uint64_t b = 0;
+    std::memcpy(&a, from, 8);
+    std::memcpy(&b, from + n - 8, 8);
+    std::memcpy(to, &a, 8);
+    std::memcpy(to + n - 8, &b, 8);
+  } else if (n >= 4 && n < 8) {
+    uint32_t a = 0;
+    uint32_t b = 0;
+    std::memcpy(&a, from, 4);
+    std::memcpy(&b, from + n - 4, 4);
+    std::memcpy(to, &a, 4);
+    std::memcpy(to + n - 4, &b, 4);
+  } else if (n < 4) {
+    for (size_t i = 0; i < n; ++i) to[i] = from[i];
+  } else {
+    std::memcpy(to, from, n);
+  }
+}
+
+inline void FillExact(uint8_t* to, uint8_t fill, size_t n) {
+  if (n >= 8 && n <= 16) {
+    const uint64_t pattern = 0x0101010101010101ull * fill;
+    std::memcpy(to, &pattern, 8);
+    std::memcpy(to + n - 8, &pattern, 8);
+  } else if (n < 8) {
+    for (size_t i = 0; i < n; ++i) to[i] = fill;
+  } else {
+    std::memset(to, fill, n);
+  }
+}
 
 // Number of bytes equal to p[0] from p onwards, at most `available` (at least 1).
 size_t RunLength(const uint8_t* p, size_t available) {
@@ -11,7 +51,16 @@ size_t RunLength(const uint8_t* p, size_t available) {
   size_t n = 1;
   if (available < 2 || p[1] != b) return 1;
   n = 2;
-  uint64_t pattern = 0x0101010101010101ull * b;
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi8(static_cast<char>(b));
+  while (n + 16 <= available) {  // sixteen bytes at once
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n));
+    const unsigned equal = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted)));
+    if (equal != 0xFFFF) return n + static_cast<size_t>(__builtin_ctz(~equal));
+    n += 16;
+  }
+#endif
+  const uint64_t pattern = 0x0101010101010101ull * b;
   while (n + 8 <= available) {
     uint64_t word = 0;
     std::memcpy(&word, p + n, 8);
@@ -35,7 +84,7 @@ struct Output {
       return;
     }
     out[used] = static_cast<uint8_t>(m - 1);
-    std::memcpy(out + used + 1, bytes, m);
+    CopyExact(out + used + 1, bytes, m);
     used += m + 1;
   }
 
@@ -81,11 +130,25 @@ long EncodePlane(const uint8_t* bytes, size_t count, uint8_t* out, size_t capaci
       i += run;
       continue;
     }
-    // A stretch of bytes each different from the next joins the literal list, up to 128 bytes.
+    // A stretch of bytes each different from the next joins the literal list, up to 128 bytes:
+    // byte k belongs to it when it is the plane's last or differs from byte k + 1.
     if (literal_length == 0) literal_start = i;
+    const size_t end = std::min(i + (128 - literal_length), count);
     size_t j = i + 1;
-    const size_t limit = i + (128 - literal_length);
-    while (j < limit && j < count && (j + 1 == count || bytes[j] != bytes[j + 1])) ++j;
+    while (j + 8 < count && j + 8 <= end) {  // eight neighbours compared at once
+      uint64_t here = 0;
+      uint64_t next = 0;
+      std::memcpy(&here, bytes + j, 8);
+      std::memcpy(&next, bytes + j + 1, 8);
+      const uint64_t same = here ^ next;  // a zero byte where a byte equals the next
+      const uint64_t zero = (same - 0x0101010101010101ull) & ~same & 0x8080808080808080ull;
+      if (zero != 0) {
+        j += static_cast<size_t>(__builtin_ctzll(zero)) / 8;  // the lowest flag is exact
+        break;
+      }
+      j += 8;
+    }
+    while (j < end && (j + 1 == count || bytes[j] != bytes[j + 1])) ++j;
     literal_length += j - i;
     i = j;
     if (literal_length == 128) {
@@ -95,6 +158,20 @@ long EncodePlane(const uint8_t* bytes, size_t count, uint8_t* out, size_t capaci
   }
   if (literal_length > 0) o.Literal(bytes + literal_start, literal_length);
   return o.overflow ? -1 : static_cast<long>(o.used);
+}
+
+DecodeResult DecodePlaneInto(const uint8_t* packets, size_t packet_bytes, size_t plane_bytes,
+                             uint8_t* out, size_t& decoded) {
+  decoded = 0;
+  return DecodePlane(packets, packet_bytes, plane_bytes,
+                     [&](size_t position, const uint8_t* literal, uint8_t fill, size_t length) {
+                       if (literal != nullptr) {
+                         CopyExact(out + position, literal, length);
+                       } else {
+                         FillExact(out + position, fill, length);
+                       }
+                       decoded = position + length;
+                     });
 }
 
 }  // namespace launchr

@@ -70,4 +70,9 @@ DecodeResult DecodePlane(const uint8_t* packets, size_t packet_bytes, size_t pla
   return position == plane_bytes ? DecodeResult::kComplete : DecodeResult::kShort;
 }
 
+// DecodePlane into a contiguous plane of plane_bytes bytes at `out`; `decoded` tells how many
+// bytes from the start were placed before decoding stopped.
+DecodeResult DecodePlaneInto(const uint8_t* packets, size_t packet_bytes, size_t plane_bytes,
+                             uint8_t* out, size_t& decoded);
+
 }  // namespace launchr

@@ -28,6 +28,25 @@ size_t ReadUpTo(int handle, void* data, size_t count) {
   return actual;
 }
 
+// Puts the first `count` bytes of a rectangle w bytes wide, row by row, on one plane with the top
+// left at byte column x, pixel row y, clipped at the screen's edges.
+void PlaceRows(uint8_t* plane, const uint8_t* bytes, size_t count, size_t w, int x, int y) {
+  const int64_t c0 = std::max<int64_t>(x - 1, 0);
+  const int64_t c1 =
+      std::min<int64_t>(static_cast<int64_t>(x) - 1 + static_cast<int64_t>(w) - 1, kRowBytes - 1);
+  if (c0 > c1 || w == 0) return;
+  const size_t skip = static_cast<size_t>(c0 - (x - 1));  // bytes left of the screen
+  for (size_t row = 0; row * w < count; ++row) {
+    const int64_t sy = y + static_cast<int64_t>(row);
+    if (sy >= kHeight) break;
+    if (sy < 0) continue;
+    const size_t available = std::min(w, count - row * w);  // the last row may be partial
+    if (available <= skip) continue;
+    const size_t n = std::min(static_cast<size_t>(c1 - c0 + 1), available - skip);
+    std::memcpy(plane + sy * kRowBytes + c0, bytes + row * w + skip, n);
+  }
+}
+
 }  // namespace
 
 bool WritePictureFile(std::string_view path, int x1, int y1, int x2, int y2, std::string& work) {
@@ -85,6 +104,9 @@ bool ReadPictureFile(std::string_view path, int x, int y, std::string& work) {
   const int64_t w = header[0] | header[1] << 8;
   const int64_t h = header[2] | header[3] << 8;
   const size_t plane_bytes = static_cast<size_t>(w * h);
+  // Whole screen rows are decoded straight into the planes.
+  const bool contiguous = x == 1 && w == kRowBytes && y >= 0 && y + h <= kHeight;
+  std::vector<uint8_t> scratch;
   uint8_t* packets = reinterpret_cast<uint8_t*>(work.data());
   for (int p = 0; p < 4 && ok; ++p) {
     uint8_t size[2] = {};
@@ -99,29 +121,18 @@ bool ReadPictureFile(std::string_view path, int x, int y, std::string& work) {
     }
     const size_t got = ReadUpTo(handle, packets, length);
     uint8_t* plane = platform::VideoPlane(p);
-    // Places a decoded stretch at its row and column of the rectangle, clipped to the screen.
-    auto place = [&](size_t position, const uint8_t* literal, uint8_t fill, size_t count) {
-      while (count > 0) {
-        const int64_t row = static_cast<int64_t>(position / static_cast<size_t>(w));
-        const int64_t col = static_cast<int64_t>(position % static_cast<size_t>(w));
-        const int64_t n = std::min<int64_t>(static_cast<int64_t>(count), w - col);
-        const int64_t sy = y + row;
-        const int64_t c0 = std::max<int64_t>(x - 1 + col, 0);
-        const int64_t c1 = std::min<int64_t>(x - 1 + col + n - 1, kRowBytes - 1);
-        if (sy >= 0 && sy < kHeight && c0 <= c1) {
-          uint8_t* target = plane + sy * kRowBytes + c0;
-          if (literal != nullptr) {
-            std::memcpy(target, literal + (c0 - (x - 1 + col)), static_cast<size_t>(c1 - c0 + 1));
-          } else {
-            std::memset(target, fill, static_cast<size_t>(c1 - c0 + 1));
-          }
-        }
-        position += static_cast<size_t>(n);
-        count -= static_cast<size_t>(n);
-        if (literal != nullptr) literal += n;
-      }
-    };
-    ok = DecodePlane(packets, got, plane_bytes, place) == DecodeResult::kComplete && got == length;
+    size_t decoded = 0;
+    DecodeResult result = DecodeResult::kComplete;
+    if (contiguous) {
+      result = DecodePlaneInto(packets, got, plane_bytes, plane + y * kRowBytes, decoded);
+    } else {
+      // Decoded aside, then put on the screen clipped: no packet yields more than 64 bytes per
+      // byte it takes, which bounds the room needed whatever the header claims.
+      scratch.resize(std::min(plane_bytes, got * 64 + 128));
+      result = DecodePlaneInto(packets, got, plane_bytes, scratch.data(), decoded);
+      PlaceRows(plane, scratch.data(), decoded, static_cast<size_t>(w), x, y);
+    }
+    ok = result == DecodeResult::kComplete && got == length;
   }
   platform::DosClose(handle);
   return ok;
