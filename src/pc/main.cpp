@@ -16,6 +16,7 @@
 #include "pc/pc_loop.h"
 #include "pc/provision.h"
 #include "pc/script.h"
+#include "pc/window.h"
 
 #ifndef LNR_VERSION
 #define LNR_VERSION "0"
@@ -70,16 +71,33 @@ int main(int argc, char** argv) {
       return pc::kExitScriptError;
     }
   }
-  if (!options.headless) {
-    // The window backend is not part of this build yet.
-    std::fprintf(stderr, "lnrpc: no window backend; run with --headless\n");
-    return 1;
-  }
-
   std::array<std::string, 26> roots;
   if (!pc::ResolveDrives(options, Env("HOME"), Env("XDG_DATA_HOME"), roots, error)) {
     return Usage(error);
   }
+  std::unique_ptr<pc::Presenter> presenter;
+  if (options.headless) {
+    presenter = std::make_unique<pc::HeadlessPresenter>(std::move(script), options.script_path,
+                                                        !options.script_path.empty(), stderr);
+  } else {
+    // Without a display SDL falls back to drawing off screen, which nobody would see.
+    if (Env("DISPLAY").empty() && Env("WAYLAND_DISPLAY").empty() &&
+        Env("SDL_VIDEODRIVER").empty()) {
+      std::fprintf(stderr,
+                   "lnrpc: no display (DISPLAY and WAYLAND_DISPLAY are not set)\n"
+                   "lnrpc: without a display, run it with --headless --script FILE\n");
+      return 1;
+    }
+    presenter = pc::WindowPresenter::Open(error);
+    if (presenter == nullptr) {
+      std::fprintf(stderr,
+                   "lnrpc: cannot open a window: %s\nlnrpc: without a display, run it with "
+                   "--headless --script FILE\n",
+                   error.c_str());
+      return 1;
+    }
+  }
+
   if (!pc::ProvisionDriveC(roots[2], pc::SourcesBeside(pc::ProgramDirectory()), error)) {
     std::fprintf(stderr, "lnrpc: %s\n", error.c_str());
     return 1;
@@ -90,9 +108,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lnrpc: %s\n", error.c_str());
     return 1;
   }
-  std::unique_ptr<pc::Presenter> presenter = std::make_unique<pc::HeadlessPresenter>(
-      std::move(script), options.script_path, !options.script_path.empty(), stderr);
-
   struct sigaction action {};
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
