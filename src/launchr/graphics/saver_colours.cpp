@@ -25,8 +25,7 @@ SaverColourTable FromRuns(std::initializer_list<ColourRun> runs) {
 }  // namespace
 
 int SaverSchemeForDate(int month, int day) {
-  // Month and day compare as the text MMDD, which orders as the number month *
-  // 100 + day.
+  // Month and day compare as the text MMDD, which orders as the number month * 100 + day.
   const int mmdd = month * 100 + day;
   if (mmdd >= 1215 && mmdd <= 1231) return kSaverDecemberScheme;
   if (mmdd >= 701 && mmdd <= 707) return kSaverJulyScheme;

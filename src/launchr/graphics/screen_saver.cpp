@@ -18,17 +18,15 @@ constexpr int kMaxX = 639;  // X and Y of the figure's mirror images
 constexpr int kMaxY = 479;
 constexpr uint8_t kModifierBits =
     platform::kShiftRight | platform::kShiftLeft | platform::kShiftCtrl | platform::kShiftAlt;
-// A point keeps drawing velocities until its move stays on the screen; some
-// velocity always does, so this bound only guards against a random source that
-// never gives one.
+// A point keeps drawing velocities until its move stays on the screen; some velocity always does,
+// so this bound only guards against a random source that never gives one.
 constexpr int kMaxVelocityDraws = 1000;
 
 bool OnScreen(int x, int y) {
   return x >= 0 && x <= kMaxX && y >= 0 && y <= kMaxY;
 }
 
-// Moves a point on by (dx, dy), drawing new velocities while the move would
-// leave the screen.
+// Moves a point on by (dx, dy), drawing new velocities while the move would leave the screen.
 void MovePoint(SaverPoint& point, int& dx, int& dy) {
   for (int draws = 0; draws < kMaxVelocityDraws; ++draws) {
     const int x = point.x + dx;
@@ -124,8 +122,7 @@ void ScreenSaver() {
   SaverStateRecord state;
   StartSaver(state, SaverColours(scheme));
 
-  // Modifiers held at the start are forgotten as they are let go; any other one
-  // pressed ends it.
+  // Modifiers held at the start are forgotten as they are let go; any other one pressed ends it.
   uint8_t held_at_start = platform::KeyboardShiftState() & kModifierBits;
   for (;;) {
     SaverStep(state);

@@ -1,5 +1,5 @@
-// The screen saver: a kaleidoscope of moving lines drawn over the screen until
-// a key, after which the screen comes back exactly as it was.
+// The screen saver: a kaleidoscope of moving lines drawn over the screen until a key, after which
+// the screen comes back exactly as it was.
 #pragma once
 
 #include <array>
@@ -9,14 +9,12 @@
 
 namespace launchr {
 
-// Runs the saver until a key or a newly pressed Ctrl, Alt or Shift key, then
-// restores the screen. The ending key is consumed. Modifier keys already held
-// when the saver starts (the Ctrl + Alt + Shift that starts it) end it only
-// once they have been let go and pressed again.
+// Runs the saver until a key or a newly pressed Ctrl, Alt or Shift key, then restores the screen.
+// The ending key is consumed. Modifier keys already held when the saver starts (the Ctrl + Alt +
+// Shift that starts it) end it only once they have been let go and pressed again.
 void ScreenSaver();
 
-// ---- the kaleidoscope, step by step
-// --------------------------------------------------------------
+// ---- the kaleidoscope, step by step -------------------------------------------------------------
 
 inline constexpr int kSaverTrailEntries = 15;
 
@@ -25,8 +23,7 @@ struct SaverPoint {
   int16_t y{0};
 };
 
-// One entry of the trail: the two end points of the line the figure is built
-// from.
+// One entry of the trail: the two end points of the line the figure is built from.
 struct SaverEntry {
   SaverPoint first;
   SaverPoint second;
@@ -50,27 +47,24 @@ struct SaverLine {
   int y2{0};
 };
 
-// A velocity component: floor(r * 10 - 3) * 2 for a random r in [0, 1), drawn
-// again while it is 0, so one of -6, -4, -2, 2, 4, 6, 8, 10, 12.
+// A velocity component: floor(r * 10 - 3) * 2 for a random r in [0, 1), drawn again while it is 0,
+// so one of -6, -4, -2, 2, 4, 6, 8, 10, 12.
 int SaverVelocity();
 
-// The saver's start: an empty trail whose entry 1 holds (250, 170) and (290,
-// 110), the given colours, and velocities (dx1, dy1) then (dx2, dy2) drawn with
-// SaverVelocity.
+// The saver's start: an empty trail whose entry 1 holds (250, 170) and (290, 110), the given
+// colours, and velocities (dx1, dy1) then (dx2, dy2) drawn with SaverVelocity.
 void StartSaver(SaverStateRecord& state, const SaverColourTable& colours);
 
-// The eight lines of an entry's figure: the line, its mirror images about the
-// screen's vertical and horizontal centre lines, and the four with the axes
-// swapped and scaled by 1.33 and 0.75 (in single precision, rounded to the
-// nearest integer, halves to even).
+// The eight lines of an entry's figure: the line, its mirror images about the screen's vertical and
+// horizontal centre lines, and the four with the axes swapped and scaled by 1.33 and 0.75 (in
+// single precision, rounded to the nearest integer, halves to even).
 std::array<SaverLine, 8> SaverFigure(const SaverEntry& entry);
 void DrawSaverFigure(const SaverEntry& entry, int colour);
 
-// One step: move both end points on from the current entry (a point that would
-// leave the screen gets a new velocity and tries again), advance the entry (1
-// to 15, round) and the colour index (1 to n, round), erase that entry's old
-// figure in colour 0, store the new points and draw the figure in the colour at
-// the colour index.
+// One step: move both end points on from the current entry (a point that would leave the screen
+// gets a new velocity and tries again), advance the entry (1 to 15, round) and the colour index (1
+// to n, round), erase that entry's old figure in colour 0, store the new points and draw the figure
+// in the colour at the colour index.
 void SaverStep(SaverStateRecord& state);
 
 }  // namespace launchr

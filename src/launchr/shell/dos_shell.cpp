@@ -22,8 +22,7 @@ bool IsBlank(std::string_view text) {
   return text.find_first_not_of(' ') == std::string_view::npos;
 }
 
-// The password prompt with the pair set to `password` twice; the caller's pair
-// is put back.
+// The password prompt with the pair set to `password` twice; the caller's pair is put back.
 bool ShellPasswordAccepted(std::string_view password) {
   const std::array<std::string, 2> remembered = AcceptedPasswords;
   SetAcceptedPasswords(password, password);
@@ -66,8 +65,8 @@ void DosShell(std::string_view password) {
 
   SavedScreenRecord saved;
   SaveWholeScreen(saved);
-  // Registers the program palette does not set are put back as they were, in
-  // case a program run from the prompt changed them.
+  // Registers the program palette does not set are put back as they were, in case a program run
+  // from the prompt changed them.
   uint8_t palette[16][3] = {};
   for (int i = 0; i < 16; ++i) {
     for (int c = 0; c < 3; ++c) palette[i][c] = platform::Pc().video.palette[i][c];
@@ -80,9 +79,8 @@ void DosShell(std::string_view password) {
   platform::ConsoleWrite(kDosShellLine);
   platform::ConsoleWrite("\r\n");
 
-  // The interpreter runs interactively (empty tail) until the user types EXIT.
-  // One that cannot be started leaves the prompt at once; the screen comes back
-  // all the same.
+  // The interpreter runs interactively (empty tail) until the user types EXIT. One that cannot be
+  // started leaves the prompt at once; the screen comes back all the same.
   int exit_code = 0;
   platform::RunProgram(CommandInterpreterPath(), "", exit_code);
 
