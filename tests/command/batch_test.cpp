@@ -44,6 +44,29 @@ TEST_F(BatchTest, EchoOffLastsForTheBatchAndThePromptComesBack) {
   EXPECT_TRUE(shell_.echo_on);
 }
 
+// Without "@" the ECHO OFF line itself is still shown, as DOS shows it.
+TEST_F(BatchTest, EchoOffWithoutAtIsItselfShown) {
+  Write("T.BAT", "echo off\r\necho x\r\n");
+  RunPromptWith("t\r");
+  EXPECT_EQ(Screen(), "\nC:\\>t\n\nC:\\>echo off\nx\n\nC:\\>");
+}
+
+// Whatever bytes a batch file holds, it is read to its end without harm.
+TEST_F(BatchTest, GarbledBatchFileRunsToItsEnd) {
+  uint32_t seed = 12345;
+  std::string bytes;
+  for (int i = 0; i < 6000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const auto byte = static_cast<char>((seed >> 16) & 0xFF);
+    // No Ctrl+Z, so that all of it is read, and no bell, which would sound for a while.
+    bytes.push_back(byte == 26 ? '\n' : byte == 7 ? ' ' : byte);
+  }
+  Write("JUNK.BAT", bytes);
+  RunLine("junk");
+  EXPECT_TRUE(shell_.batches.empty());
+  EXPECT_FALSE(Screen().empty());
+}
+
 TEST_F(BatchTest, ArgumentsReplaceNumberedForms) {
   Write("ARGS.BAT", "@echo off\r\necho [%0][%1][%2][%3][%9]\r\nshift\r\necho [%0][%1]\r\n");
   RunLine("args alpha,beta   gamma");
