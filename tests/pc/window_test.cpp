@@ -8,10 +8,15 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+
+#include "pc/headless.h"
+#include "pc/script.h"
 
 // The host's display libraries (D-Bus, the GL drivers, which are unloaded before the sanitizer
 // looks) keep allocations past the end of the process; in this test only, leaks are not checked.
@@ -261,6 +266,60 @@ TEST_F(WindowTest, ShowsTheSamePixelsAsTheFrameInTextModeWithBlinkAndCursor) {
   memory_->video.cursor_col = 21;
   ASSERT_TRUE(window_->Turn(*memory_, status_));
   ExpectShows(Expected(status_.uptime_ms));
+}
+
+// What a headless PC's `screenshot` writes for the block as it stands, read back from the PNG.
+bool HeadlessScreenshot(PcMemory& memory, Frame& frame, std::string& error) {
+  std::string dir_template =
+      (std::filesystem::temp_directory_path() / "lnr_window_test_XXXXXX").string();
+  if (mkdtemp(dir_template.data()) == nullptr) {
+    error = "no temporary directory";
+    return false;
+  }
+  const std::filesystem::path dir = dir_template;
+  const std::string shot = (dir / "shot.png").string();
+  std::vector<ScriptCommand> script;
+  if (!ParseScript("screenshot " + shot + "\n", script, error)) return false;
+  HeadlessPresenter headless(std::move(script), "test", true, stderr);
+  PcStatus status;
+  for (int i = 0; i < 100 && headless.Turn(memory, status); ++i) {
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  bool ok = png_image_begin_read_from_file(&image, shot.c_str()) != 0 &&
+            image.width == kFrameWidth && image.height == kFrameHeight;
+  std::vector<uint8_t> rgb(static_cast<size_t>(kFrameWidth) * kFrameHeight * 3);
+  if (ok) {
+    image.format = PNG_FORMAT_RGB;
+    ok = png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
+  }
+  png_image_free(&image);
+  std::filesystem::remove_all(dir);
+  if (!ok) {
+    error = "no screenshot of " + std::to_string(kFrameWidth) + "x" + std::to_string(kFrameHeight);
+    return false;
+  }
+  for (size_t i = 0; i < frame.pixels.size(); ++i) {
+    frame.pixels[i] = MakePixel(rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]);
+  }
+  return true;
+}
+
+TEST_F(WindowTest, ShowsWhatTheHeadlessPcScreenshots) {
+  memory_->mouse.show_counter = 0;
+  memory_->mouse.x = 17;
+  memory_->mouse.y = 400;
+  memory_->video.cursor_visible = 0;  // a screenshot catches the cursor in its visible phase
+  Resize(1280, 960);
+  for (auto mode : {platform::VideoMode::kGraphics, platform::VideoMode::kText}) {
+    memory_->video.mode = static_cast<uint8_t>(mode);
+    Frame shot;
+    std::string error;
+    ASSERT_TRUE(HeadlessScreenshot(*memory_, shot, error)) << error;
+    status_.uptime_ms = 0;  // blinking characters shown, as in the screenshot
+    ASSERT_TRUE(window_->Turn(*memory_, status_));
+    ExpectShows(shot);
+  }
 }
 
 TEST_F(WindowTest, KeysReachTheRingAsBiosWords) {
