@@ -12,15 +12,16 @@
 namespace {
 
 constexpr const char* kHelp =
-    "usage: vgaconv to-vga INPUT.png OUTPUT.VGA [--allow-large]\n"
+    "usage: vgaconv to-vga INPUT.png OUTPUT.VGA [--nearest] [--allow-large]\n"
     "       vgaconv to-png INPUT.VGA OUTPUT.png\n"
     "       vgaconv dump-to-png INPUT.DMP OUTPUT.png\n"
     "\n"
     "to-vga       PNG to picture file. An indexed PNG gives its palette indices (0 to 15) as the\n"
     "             colours; any other PNG has each pixel mapped to the nearest colour of the\n"
-    "             program palette (transparent pixels become colour 0). The width must be a\n"
-    "             multiple of 8. Each plane's packets must fit LAUNCHR's 32010-byte work buffer\n"
-    "             unless --allow-large is given.\n"
+    "             program palette (transparent pixels become colour 0); --nearest maps an\n"
+    "             indexed PNG by its palette's colours too. The width must be a multiple of 8.\n"
+    "             Each plane's packets must fit LAUNCHR's 32010-byte work buffer unless\n"
+    "             --allow-large is given.\n"
     "to-png       Picture file to an indexed PNG in the program palette.\n"
     "dump-to-png  Screen dump to an indexed PNG. A dump is the four planes of the 640 x 480\n"
     "             screen, plane 0 first, 38400 bytes each (80 bytes per pixel row, top row\n"
@@ -54,10 +55,22 @@ bool WriteFile(const std::string& path, const std::string& bytes) {
   return static_cast<bool>(out);
 }
 
-int PngToVga(const std::string& input, const std::string& output, bool allow_large) {
+int PngToVga(const std::string& input, const std::string& output, bool nearest, bool allow_large) {
   tools::PngPicture png;
   std::string error;
   if (!tools::ReadPng(input, png, error)) return Fail(error);
+  if (png.indexed && nearest) {
+    // Through the PNG's own palette to colours, then to the nearest program colours.
+    png.rgba.resize(png.indices.size() * 4);
+    for (size_t i = 0; i < png.indices.size(); ++i) {
+      const size_t entry = png.indices[i];
+      for (size_t k = 0; k < 3; ++k) {
+        png.rgba[i * 4 + k] = entry * 3 + k < png.palette.size() ? png.palette[entry * 3 + k] : 0;
+      }
+      png.rgba[i * 4 + 3] = 255;
+    }
+    png.indexed = false;
+  }
   tools::AttributeImage image;
   image.width = png.width;
   image.height = png.height;
@@ -130,14 +143,17 @@ int main(int argc, char** argv) {
   const std::string input = argv[2];
   const std::string output = argv[3];
   bool allow_large = false;
+  bool nearest = false;
   for (int i = 4; i < argc; ++i) {
     if (command == "to-vga" && std::strcmp(argv[i], "--allow-large") == 0) {
       allow_large = true;
+    } else if (command == "to-vga" && std::strcmp(argv[i], "--nearest") == 0) {
+      nearest = true;
     } else {
       return Usage(std::string("unexpected argument ") + argv[i]);
     }
   }
-  if (command == "to-vga") return PngToVga(input, output, allow_large);
+  if (command == "to-vga") return PngToVga(input, output, nearest, allow_large);
   if (command == "to-png") return VgaToPng(input, output);
   if (command == "dump-to-png") return DumpToPng(input, output);
   return Usage("unknown command " + command);

@@ -158,6 +158,24 @@ TEST_F(VgaconvTest, TrueColourPngMapsToTheNearestPaletteColour) {
   }
 }
 
+TEST_F(VgaconvTest, NearestMapsAnIndexedPngByItsColours) {
+  // Index 0 is pure yellow and index 1 near-dark-red in this PNG's own palette.
+  uint8_t palette[2][3] = {{255, 255, 85}, {160, 10, 0}};
+  std::string error;
+  ASSERT_TRUE(
+      tools::WriteIndexedPng(Path("own.png"), 8, 1, {0, 1, 0, 1, 1, 1, 0, 0}, palette, 2, error))
+      << error;
+  ASSERT_EQ(
+      Vgaconv("to-vga " + Quoted("own.png") + " " + Quoted("OWN.VGA") + " --nearest").exit_code, 0);
+  tools::AttributeImage decoded;
+  ASSERT_TRUE(tools::DecodePictureFile(Read("OWN.VGA"), decoded, error)) << error;
+  EXPECT_EQ(decoded.pixels, (std::vector<uint8_t>{14, 15, 14, 15, 15, 15, 14, 14}));
+  // Without --nearest the indices are the colours.
+  ASSERT_EQ(Vgaconv("to-vga " + Quoted("own.png") + " " + Quoted("OWN.VGA")).exit_code, 0);
+  ASSERT_TRUE(tools::DecodePictureFile(Read("OWN.VGA"), decoded, error)) << error;
+  EXPECT_EQ(decoded.pixels, (std::vector<uint8_t>{0, 1, 0, 1, 1, 1, 0, 0}));
+}
+
 TEST_F(VgaconvTest, ScreenDumpsBecomePngs) {
   std::string dump(tools::kScreenDumpBytes, '\0');
   dump[0] = '\x80';                          // pixel (0, 0): plane 0, colour 1
