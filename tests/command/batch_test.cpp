@@ -168,6 +168,48 @@ TEST_F(BatchTest, RewrittenBatchRunsTheNewLinesFromTheOldOffset) {
   EXPECT_EQ(Screen(), "new3\nnew4");
 }
 
+// The interpreter asks its line source for each line by byte offset, and reads on from where the
+// last line ended even when the text there has changed in between.
+TEST_F(BatchTest, LinesAreAskedForByOffsetAndChangedTextIsReadOnThere) {
+  struct Texts {
+    std::string before;
+    std::string after;
+    std::vector<int64_t> offsets;
+  };
+  // The batch file's text as a source in memory; the interpreter owns the source, the test the
+  // texts and the record of the offsets asked for.
+  class ChangingLines : public command::LineSource {
+   public:
+    explicit ChangingLines(Texts& texts) : texts_(texts) {}
+    command::LineRead ReadLineAt(int64_t offset_bytes, std::string& line,
+                                 int64_t& next_offset_bytes) override {
+      texts_.offsets.push_back(offset_bytes);
+      // Rewritten while line 2 runs, as LAUNCHR rewrites its batch file.
+      const std::string& text = texts_.offsets.size() > 2 ? texts_.after : texts_.before;
+      if (offset_bytes < 0 || static_cast<size_t>(offset_bytes) >= text.size()) {
+        return command::LineRead::kEnd;
+      }
+      const auto start = static_cast<size_t>(offset_bytes);
+      const size_t end = text.find("\r\n", start);
+      line = text.substr(start, end - start);
+      next_offset_bytes = static_cast<int64_t>(end + 2);
+      return command::LineRead::kLine;
+    }
+
+   private:
+    Texts& texts_;
+  };
+  Texts texts;
+  const std::string line2 = "echo " + std::string(13, '2');  // 18 characters
+  texts.before = "@echo off\r\n" + line2 + "\r\necho old 3\r\n";
+  texts.after = "@echo off\r\n" + line2 + "\r\necho new 3\r\necho new 4\r\n";
+  shell_.open_batch = [&texts](std::string_view) { return std::make_unique<ChangingLines>(texts); };
+  Write("MAIN01.BAT", "");  // found by the lookup; its lines come from the source above
+  RunLine("main01");
+  EXPECT_EQ(Screen(), std::string(13, '2') + "\nnew 3\nnew 4");
+  EXPECT_EQ(texts.offsets, (std::vector<int64_t>{0, 11, 31, 43, 55}));
+}
+
 // LAUNCHR's handshake: line 1 "@echo off" and an 18-character line 2 mean that whatever LAUNCHR
 // writes from line 3 on starts at byte 31, where the interpreter reads on after LAUNCHR ends.
 TEST_F(BatchTest, LaunchrHandshakeRunsTheLaunchFormAndComesBackWithThePosition) {
