@@ -10,6 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "platform/dos_error.h"
 #include "platform/dos_find.h"
@@ -37,6 +38,26 @@ struct OpenFile {
 };
 
 std::array<OpenFile, kHandleSlots> g_files{};
+
+// A printer command has this long to finish its job after its input ends; one that takes longer
+// goes on by itself and is reaped later, so that printing never stops the program for good.
+constexpr int kPrinterFinishMs = 10000;
+std::vector<pid_t> g_unfinished_printers;
+
+void ReapPrinters() {
+  std::erase_if(g_unfinished_printers,
+                [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+}
+
+void FinishPrinterCommand(pid_t pid) {
+  ReapPrinters();
+  for (int waited_ms = 0; waited_ms < kPrinterFinishMs; waited_ms += 5) {
+    const pid_t done = waitpid(pid, nullptr, WNOHANG);
+    if (done == pid || (done < 0 && errno != EINTR)) return;
+    usleep(5000);
+  }
+  g_unfinished_printers.push_back(pid);
+}
 
 OpenFile* Lookup(int handle) {
   const int slot = handle - kFirstHandle;
@@ -282,12 +303,7 @@ int DosClose(int handle) {
   OpenFile* file = Lookup(handle);
   if (file == nullptr) return kDosInvalidHandle;
   close(file->fd);
-  // The printer command sees the end of its input and finishes the job; it is waited for so that
-  // it leaves no zombie behind.
-  if (file->pipe_pid > 0) {
-    while (waitpid(file->pipe_pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
-  }
+  if (file->pipe_pid > 0) FinishPrinterCommand(file->pipe_pid);
   *file = OpenFile{};
   return kDosOk;
 }

@@ -54,9 +54,15 @@ class StdinFeeder {
   StdinFeeder(const StdinFeeder&) = delete;
   StdinFeeder& operator=(const StdinFeeder&) = delete;
 
+  // Once the input has ended only Ctrl+C is taken; other keys stay in the ring for whatever
+  // reads the keyboard next, as keys typed ahead do.
   void Pump() {
     KeyStroke key;
-    while (fd_ >= 0 && KeyboardRead(key)) Take(key.character);
+    for (;;) {
+      if (fd_ < 0 && (!KeyboardPeek(key) || key.character != 3)) return;
+      if (!KeyboardRead(key)) return;
+      Take(key.character);
+    }
   }
 
   void Close() {
@@ -70,10 +76,11 @@ class StdinFeeder {
       case 0:
       case 0xE0:
         return;  // extended keys type nothing
-      case 3:
+      case 3:    // asks first; a program that will not stop is ended
         ConsoleWrite("^C\r\n");
         line_.clear();
-        kill(child_, SIGINT);
+        kill(child_, interrupts_ == 0 ? SIGINT : interrupts_ == 1 ? SIGTERM : SIGKILL);
+        ++interrupts_;
         return;
       case 4:
       case 26:
@@ -115,6 +122,7 @@ class StdinFeeder {
 
   int fd_{-1};
   pid_t child_{-1};
+  int interrupts_{0};
   std::string line_;
 };
 

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -132,6 +133,23 @@ TEST_F(DosProcess, CtrlCInterruptsAHostProgram) {
   // Killed by SIGINT: 128 + 2, as a host shell reports it.
   EXPECT_EQ(Run("Z:\\BIN\\SLEEP.EXE", "20"), 130);
   EXPECT_THAT(Row(0), HasSubstr("^C"));
+}
+
+TEST_F(DosProcess, ASecondCtrlCEndsAProgramThatIgnoresTheFirst) {
+  TestPushKey(3, 0x2E);
+  TestPushKey(3, 0x2E);
+  EXPECT_EQ(Run("Z:\\BIN\\ENV.EXE", "--ignore-signal=INT /usr/bin/sleep 20"), 128 + SIGTERM);
+}
+
+TEST_F(DosProcess, AfterTheInputEndsKeysWaitInTheRingButCtrlCStillWorks) {
+  TestPushKey(26, 0x2C);  // Ctrl+Z: the input ends
+  TestPushKey(3, 0x2E);
+  TestPushText("x");
+  EXPECT_EQ(Run("Z:\\BIN\\SLEEP.EXE", "20"), 128 + SIGINT);
+  KeyStroke key;
+  ASSERT_EQ(KeyboardWaiting(), 1);
+  ASSERT_TRUE(KeyboardRead(key));
+  EXPECT_EQ(key.character, 'x');
 }
 
 TEST_F(DosProcess, AProgramThatKnowsThePcReadsTheKeysItself) {
