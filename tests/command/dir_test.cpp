@@ -81,6 +81,17 @@ TEST_F(DirTest, PatternsAndDirectories) {
   EXPECT_TRUE(Has(rows, ".            <DIR>         12-20-26   9:30a")) << screen;
   EXPECT_TRUE(Has(rows, "        3 File(s)            104 bytes")) << screen;
 
+  // A drive alone lists its current directory; a backslash its root.
+  RunLine("cd launchr");
+  rows = Shows("dir c:");
+  EXPECT_EQ(rows[2], " Directory of C:\\LAUNCHR") << Screen();
+  rows = Shows("dir \\");
+  EXPECT_EQ(rows[2], " Directory of C:\\") << Screen();
+  EXPECT_TRUE(Has(rows, "AUTOEXEC BAT           123 03-07-26   2:05p")) << Screen();
+  rows = Shows("dir ..\\*.exe");
+  EXPECT_EQ(rows[2], " Directory of C:\\") << Screen();
+  EXPECT_EQ(rows[4], "COMMAND  EXE        54,645 03-07-26   2:05p") << Screen();
+
   rows = Shows("dir nothing.*");
   EXPECT_TRUE(Has(rows, command::kMsgFileNotFound)) << Screen();
   rows = Shows("dir q:");
