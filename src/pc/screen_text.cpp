@@ -251,10 +251,15 @@ std::vector<std::string> ReadScreenLines(const platform::PcMemory& pc) {
 
 bool ScreenShows(const std::vector<std::string>& lines, std::string_view text) {
   if (text.empty()) return true;
-  for (const std::string& line : lines) {
-    if (line.find(text) != std::string::npos) return true;
+  if (text.find('\n') == std::string_view::npos) {
+    for (const std::string& line : lines) {
+      if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
   }
-  return false;
+  std::string screen;
+  for (const std::string& line : lines) screen += line + '\n';
+  return screen.find(text) != std::string::npos;
 }
 
 }  // namespace pc

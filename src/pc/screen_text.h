@@ -31,7 +31,8 @@ std::vector<GlyphHit> FindGlyphs(const platform::PcMemory& pc);
 // 25 rows; graphics mode one line per band of text found, columns kept as a person would read them.
 std::vector<std::string> ReadScreenLines(const platform::PcMemory& pc);
 
-// True when `text` (code page 437) appears on one line of the screen.
+// True when `text` (code page 437) appears on a line of the screen; a '\n' in it stands for the
+// end of one line and the start of the next.
 bool ScreenShows(const std::vector<std::string>& lines, std::string_view text);
 
 }  // namespace pc

@@ -40,7 +40,7 @@ bool ParseInt(std::string_view word, int min, int max, int& value) {
   return true;
 }
 
-// A string in double quotes (\" and \\ inside); or, unquoted, the next word.
+// A string in double quotes (\" \\ and \n inside); or, unquoted, the next word.
 bool ParseString(std::string_view& rest, std::string& out) {
   rest = TrimLeft(rest);
   out.clear();
@@ -53,6 +53,9 @@ bool ParseString(std::string_view& rest, std::string& out) {
     const char c = rest[i];
     if (c == '\\' && i + 1 < rest.size() && (rest[i + 1] == '"' || rest[i + 1] == '\\')) {
       out += rest[++i];
+    } else if (c == '\\' && i + 1 < rest.size() && rest[i + 1] == 'n') {
+      out += '\n';  // a line break: the text goes on at the start of the next line
+      ++i;
     } else if (c == '"') {
       rest.remove_prefix(i + 1);
       return true;

@@ -67,6 +67,10 @@ TEST(ScreenText, TextModeReadsTheCells) {
   EXPECT_EQ(lines[24], std::string(79, ' ') + "\xB3");
   EXPECT_TRUE(pc::ScreenShows(lines, "C:\\>"));
   EXPECT_FALSE(pc::ScreenShows(lines, "C:\\>dir/w"));
+  // A line break in the text spans the end of one line and the start of the next.
+  EXPECT_TRUE(pc::ScreenShows(lines, "dir\n   A\n\n"));
+  EXPECT_FALSE(pc::ScreenShows(lines, "dir\nA"));
+  EXPECT_FALSE(pc::ScreenShows(lines, "C:\\>\n   A\n"));
 }
 
 TEST(ScreenText, GraphicsTextIsFoundAtAnyPositionInAnyColours) {

@@ -27,7 +27,7 @@ TEST(Script, ParsesEveryCommand) {
       "mouse 10 20\n"
       "wait 250\n"
       "wait-text \"C:\\>\" 5000\n"
-      "wait-text \"say \\\"hi\\\"\"\n"
+      "wait-text \"say \\\"hi\\\"\\nC:\\LAUNCHR>\"\n"
       "expect-text \"EXIT TO DOS\"\n"
       "expect-no-text \"Bad command\"\n"
       "screenshot \"shot one.png\"\n"
@@ -53,7 +53,7 @@ TEST(Script, ParsesEveryCommand) {
   EXPECT_EQ(c[6].op, ScriptOp::kWaitText);
   EXPECT_EQ(c[6].text, "C:\\>");
   EXPECT_EQ(c[6].ms, 5000);
-  EXPECT_EQ(c[7].text, "say \"hi\"");
+  EXPECT_EQ(c[7].text, "say \"hi\"\nC:\\LAUNCHR>") << "\\n is a line break, \\L a backslash";
   EXPECT_EQ(c[7].ms, pc::kDefaultWaitMs);
   EXPECT_EQ(c[8].op, ScriptOp::kExpectText);
   EXPECT_EQ(c[9].op, ScriptOp::kExpectNoText);
