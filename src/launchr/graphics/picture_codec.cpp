@@ -162,6 +162,49 @@ long EncodePlane(const uint8_t* bytes, size_t count, uint8_t* out, size_t capaci
 
 DecodeResult DecodePlaneInto(const uint8_t* packets, size_t packet_bytes, size_t plane_bytes,
                              uint8_t* out, size_t& decoded) {
+  // A first, cheap pass over the packet heads: when the packets are whole and make up exactly the
+  // plane, every byte will be written by some packet, so a short packet may write up to 16 bytes
+  // and leave the excess to the packets that follow.
+  size_t in = 0;
+  size_t total = 0;
+  while (in < packet_bytes) {
+    const uint8_t c = packets[in];
+    const bool literal = c < 0x80;
+    total += literal ? static_cast<size_t>(c) + 1 : static_cast<size_t>(c) - 0x7F;
+    in += literal ? static_cast<size_t>(c) + 2 : 2;
+  }
+  if (in == packet_bytes && total == plane_bytes) {
+    size_t position = 0;
+    in = 0;
+    while (in < packet_bytes) {
+      const uint8_t c = packets[in];
+      if (c < 0x80) {
+        const size_t n = static_cast<size_t>(c) + 1;
+        if (n <= 16 && position + 16 <= plane_bytes && in + 17 <= packet_bytes) {
+          std::memcpy(out + position, packets + in + 1, 16);
+        } else {
+          CopyExact(out + position, packets + in + 1, n);
+        }
+        in += n + 1;
+        position += n;
+      } else {
+        const size_t n = static_cast<size_t>(c) - 0x7F;
+        const uint8_t fill = packets[in + 1];
+        if (n <= 16 && position + 16 <= plane_bytes) {
+          const uint64_t pattern = 0x0101010101010101ull * fill;
+          std::memcpy(out + position, &pattern, 8);
+          std::memcpy(out + position + 8, &pattern, 8);
+        } else {
+          FillExact(out + position, fill, n);
+        }
+        in += 2;
+        position += n;
+      }
+    }
+    decoded = plane_bytes;
+    return DecodeResult::kComplete;
+  }
+  // Damaged packets: exactly as far as they decode cleanly.
   decoded = 0;
   return DecodePlane(packets, packet_bytes, plane_bytes,
                      [&](size_t position, const uint8_t* literal, uint8_t fill, size_t length) {
