@@ -176,6 +176,16 @@ bool IsReadOnly(const ResolvedPath& resolved) {
   return DosStatHost(resolved.host_path, false, entry) && (entry.attributes & kAttrReadOnly) != 0;
 }
 
+// Whether a directory is the current directory of its drive or holds it: DOS refuses to remove
+// or rename such a directory, which would leave the drive's current directory nowhere.
+bool HoldsCurrentDirectory(const ResolvedPath& resolved) {
+  if (!resolved.is_directory || resolved.dos_path.size() <= 3) return false;
+  std::string current;
+  if (GetCurrentDirectory(resolved.drive, current) != kDosOk) return false;
+  const std::string dir = resolved.dos_path.substr(3);
+  return current == dir || current.rfind(dir + "\\", 0) == 0;
+}
+
 // Creates a file that is not there yet. O_EXCL and O_NOFOLLOW keep a symlink the DOS view hides
 // (one leading out of the drive) from being written through.
 int CreateNew(const ResolvedPath& resolved, int& handle) {
@@ -386,7 +396,7 @@ int DosRename(std::string_view from, std::string_view to) {
   error = ResolveDosPath(to, target);
   if (error != kDosOk) return error;
   if (target.drive != source.drive) return kDosNotSameDevice;
-  if (target.exists) return kDosAccessDenied;
+  if (target.exists || HoldsCurrentDirectory(source)) return kDosAccessDenied;
   // rename() never follows a symlink at the target; a hidden one there is replaced, not written.
   if (rename(source.host_path.c_str(), target.host_path.c_str()) != 0) {
     return ErrorFromErrno(errno);
@@ -413,11 +423,7 @@ int DosRemoveDirectory(std::string_view path) {
   if (error != kDosOk) return error;
   if (!resolved.exists || !resolved.is_directory) return kDosPathNotFound;
   if (resolved.dos_path.size() <= 3) return kDosAccessDenied;  // the root
-  // DOS refuses to remove the current directory of a drive, or one that holds it.
-  std::string current;
-  GetCurrentDirectory(resolved.drive, current);
-  const std::string dir = resolved.dos_path.substr(3);
-  if (current == dir || current.rfind(dir + "\\", 0) == 0) return kDosAccessDenied;
+  if (HoldsCurrentDirectory(resolved)) return kDosAccessDenied;
   if (rmdir(resolved.host_path.c_str()) != 0) return kDosAccessDenied;
   return kDosOk;
 }

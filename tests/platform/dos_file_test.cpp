@@ -284,8 +284,15 @@ TEST_F(DosFile, DeleteRenameAndDirectories) {
   EXPECT_EQ(DosRemoveDirectory("MISSING"), kDosPathNotFound);
   EXPECT_EQ(DosRemoveDirectory("SUB\\MOVED.TXT"), kDosPathNotFound);
   EXPECT_EQ(DosRemoveDirectory("C:\\"), kDosAccessDenied);
-  ASSERT_EQ(ChangeDirectory("NEWDIR"), kDosOk);
-  EXPECT_EQ(DosRemoveDirectory("C:\\NEWDIR"), kDosAccessDenied);  // the current directory
+  ASSERT_EQ(DosMakeDirectory("NEWDIR\\INNER"), kDosOk);
+  ASSERT_EQ(ChangeDirectory("NEWDIR\\INNER"), kDosOk);
+  // The current directory, and one that holds it, stay where they are.
+  EXPECT_EQ(DosRemoveDirectory("C:\\NEWDIR\\INNER"), kDosAccessDenied);
+  EXPECT_EQ(DosRename("C:\\NEWDIR", "C:\\OTHER"), kDosAccessDenied);
+  EXPECT_EQ(DosRename("C:\\NEWDIR\\INNER", "C:\\NEWDIR\\IN2"), kDosAccessDenied);
+  ASSERT_EQ(ChangeDirectory(".."), kDosOk);
+  EXPECT_EQ(DosRemoveDirectory("C:\\NEWDIR"), kDosAccessDenied);
+  EXPECT_EQ(DosRemoveDirectory("C:\\NEWDIR\\INNER"), kDosOk);
   ASSERT_EQ(ChangeDirectory("\\"), kDosOk);
   EXPECT_EQ(DosRemoveDirectory("C:\\NEWDIR"), kDosOk);
   EXPECT_FALSE(std::filesystem::exists(root_ + "/NEWDIR"));
