@@ -9,6 +9,7 @@ void DrawGlyphs(std::string_view text, int x, int y, int colour) {
   constexpr int kRowBytes = platform::kPlaneBytesPerRow;
   uint8_t* const planes[4] = {platform::VideoPlane(0), platform::VideoPlane(1),
                               platform::VideoPlane(2), platform::VideoPlane(3)};
+  if (y <= -16 || y >= platform::kScreenHeight) return;
   const int r0 = y < 0 ? -y : 0;
   const int r1 = y + 15 >= platform::kScreenHeight ? platform::kScreenHeight - 1 - y : 15;
   for (size_t i = 0; i < text.size() && text[i] != '\0'; ++i) {

@@ -31,11 +31,12 @@ size_t ReadUpTo(int handle, void* data, size_t count) {
 // Puts the first `count` bytes of a rectangle w bytes wide, row by row, on one plane with the top
 // left at byte column x, pixel row y, clipped at the screen's edges.
 void PlaceRows(uint8_t* plane, const uint8_t* bytes, size_t count, size_t w, int x, int y) {
-  const int64_t c0 = std::max<int64_t>(x - 1, 0);
+  const int64_t c0 = std::max<int64_t>(static_cast<int64_t>(x) - 1, 0);
   const int64_t c1 =
       std::min<int64_t>(static_cast<int64_t>(x) - 1 + static_cast<int64_t>(w) - 1, kRowBytes - 1);
   if (c0 > c1 || w == 0) return;
-  const size_t skip = static_cast<size_t>(c0 - (x - 1));  // bytes left of the screen
+  const size_t skip =
+      static_cast<size_t>(c0 - (static_cast<int64_t>(x) - 1));  // bytes left of the screen
   for (size_t row = 0; row * w < count; ++row) {
     const int64_t sy = y + static_cast<int64_t>(row);
     if (sy >= kHeight) break;
@@ -72,14 +73,14 @@ bool WritePictureFile(std::string_view path, int x1, int y1, int x2, int y2, std
     const uint8_t* plane = platform::VideoPlane(p);
     const uint8_t* source = plane + (in_place ? y1 * kRowBytes : 0);
     if (!in_place) {
-      const int64_t c0 = std::max<int64_t>(x1 - 1, 0);
+      const int64_t c0 = std::max<int64_t>(static_cast<int64_t>(x1) - 1, 0);
       const int64_t c1 = std::min<int64_t>(static_cast<int64_t>(x2) - 1, kRowBytes - 1);
       std::fill(gathered.begin(), gathered.end(), uint8_t{0});
       for (int64_t r = 0; r < h; ++r) {
         const int64_t y = y1 + r;
         if (y < 0 || y >= kHeight || c0 > c1) continue;
-        std::memcpy(gathered.data() + r * w + (c0 - (x1 - 1)), plane + y * kRowBytes + c0,
-                    static_cast<size_t>(c1 - c0 + 1));
+        std::memcpy(gathered.data() + r * w + (c0 - (static_cast<int64_t>(x1) - 1)),
+                    plane + y * kRowBytes + c0, static_cast<size_t>(c1 - c0 + 1));
       }
       source = gathered.data();
     }

@@ -83,8 +83,9 @@ bool CopyRegionOut(int x1, int y1, int x2, int y2, std::string& buffer) {
   PutLe16(buffer, 0, static_cast<uint32_t>(w));
   PutLe16(buffer, 2, static_cast<uint32_t>(h));
   // The part of each row that lies on the screen: byte columns c0..c1 (0-based).
-  const int c0 = std::max(x1 - 1, 0);
-  const int c1 = std::min(x2 - 1, kRowBytes - 1);
+  const int64_t left = static_cast<int64_t>(x1) - 1;  // 0-based column of the region's left
+  const int64_t c0 = std::max<int64_t>(left, 0);
+  const int64_t c1 = std::min<int64_t>(static_cast<int64_t>(x2) - 1, kRowBytes - 1);
   for (int p = 0; p < 4; ++p) {
     const uint8_t* plane = platform::VideoPlane(p);
     char* out = buffer.data() + 4 + static_cast<size_t>(p) * plane_bytes;
@@ -95,7 +96,7 @@ bool CopyRegionOut(int x1, int y1, int x2, int y2, std::string& buffer) {
         std::memset(row_out, 0, static_cast<size_t>(w));
         continue;
       }
-      const int64_t before = c0 - (x1 - 1);  // bytes left of the screen
+      const int64_t before = c0 - left;  // bytes left of the screen
       const int64_t on = c1 - c0 + 1;
       if (before > 0) std::memset(row_out, 0, static_cast<size_t>(before));
       std::memcpy(row_out + before, plane + y * kRowBytes + c0, static_cast<size_t>(on));
@@ -112,10 +113,11 @@ bool CopyRegionIn(int x, int y, const std::string& buffer) {
   const int64_t h = GetLe16(buffer, 2);
   if (RegionBytes(static_cast<size_t>(w), static_cast<size_t>(h)) > buffer.size()) return false;
   const size_t plane_bytes = static_cast<size_t>(w * h);
-  const int64_t c0 = std::max<int64_t>(x - 1, 0);
-  const int64_t c1 = std::min<int64_t>(static_cast<int64_t>(x) - 1 + w - 1, kRowBytes - 1);
+  const int64_t left = static_cast<int64_t>(x) - 1;
+  const int64_t c0 = std::max<int64_t>(left, 0);
+  const int64_t c1 = std::min<int64_t>(left + w - 1, kRowBytes - 1);
   if (c0 > c1) return true;
-  const int64_t skip = c0 - (x - 1);  // buffer bytes left of the screen
+  const int64_t skip = c0 - left;  // buffer bytes left of the screen
   const int64_t r0 = std::max<int64_t>(0, -static_cast<int64_t>(y));
   const int64_t r1 = std::min<int64_t>(h - 1, kHeight - 1 - static_cast<int64_t>(y));
   for (int p = 0; p < 4; ++p) {
