@@ -136,15 +136,22 @@ std::string PrinterTarget(const std::string& target) {
 
 std::vector<std::string> BootEnvironment(char** host_environment, const std::string& shm_name,
                                          const std::string& node, const std::string& pc_path) {
-  static const char* const kOwn[] = {"LNRPC_SHM", "LNRPC_TAIL", "LNRNODE", "COMSPEC", "PATH"};
+  static const char* const kOwn[] = {"LNRPC_SHM", "LNRPC_TAIL", "LNRNODE",
+                                     "COMSPEC",   "PATH",       "LNRPC_HOST_PATH"};
   std::vector<std::string> env;
+  std::string host_path;
   for (char** e = host_environment; e != nullptr && *e != nullptr; ++e) {
     const std::string entry = *e;
     const std::string name = UpperCase(entry.substr(0, entry.find('=')));
     bool own = false;
     for (const char* o : kOwn) own = own || name == o;
     if (!own) env.push_back(entry);
+    if (name == "PATH" && entry.find('=') != std::string::npos) {
+      host_path = entry.substr(entry.find('=') + 1);
+    }
   }
+  // The host's own search path, for host programs that start other host programs.
+  env.push_back("LNRPC_HOST_PATH=" + host_path);
   env.push_back(std::string(platform::kPcMemoryEnv) + "=" + shm_name);
   env.push_back("LNRNODE=" + node);
   env.push_back("COMSPEC=C:\\COMMAND.EXE");

@@ -27,7 +27,7 @@ std::string PcPathFromHost(const std::string& host_path, const std::array<std::s
 std::string PrinterTarget(const std::string& target);
 
 // The environment the interpreter starts with: the host's, less the PC's own variables, plus
-// LNRPC_SHM, LNRNODE, COMSPEC and the PC's PATH.
+// LNRPC_SHM, LNRNODE, COMSPEC and the PC's PATH; the host's PATH stays as LNRPC_HOST_PATH.
 std::vector<std::string> BootEnvironment(char** host_environment, const std::string& shm_name,
                                          const std::string& node, const std::string& pc_path);
 

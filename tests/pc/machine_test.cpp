@@ -1,0 +1,150 @@
+// The machine: the shared block filled from the options, the interpreter started in C:'s directory
+// with the PC's environment, its end noticed, and switching off ending whatever still runs.
+#include "pc/machine.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/bios_clock.h"
+#include "platform/pc.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+class MachineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/lnr-machine-XXXXXX";
+    dir_ = mkdtemp(pattern);
+    fs::create_directories(dir_ / "c");
+    roots_[2] = (dir_ / "c").string();
+    roots_[25] = "/";
+  }
+  void TearDown() override {
+    platform::UsePcMemory(nullptr);
+    fs::remove_all(dir_);
+  }
+  // A stand-in interpreter: a shell script in C:'s directory.
+  std::string Program(const std::string& body) {
+    const fs::path p = dir_ / "c" / "COMMAND";
+    std::ofstream(p) << "#!/bin/sh\n" << body << "\n";
+    chmod(p.c_str(), 0755);
+    return p.string();
+  }
+  // Polls until the interpreter has ended (a generous safety limit only).
+  bool WaitForEnd(pc::Machine& m) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (m.Poll()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+  }
+  std::string Read(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  fs::path dir_;
+  std::array<std::string, 26> roots_{};
+};
+
+TEST_F(MachineTest, CreateFillsTheBlockFromTheOptions) {
+  pc::PcOptions options;
+  options.node = "07";
+  options.no_mouse = true;
+  options.printers[0] = "|lpr";
+  options.printers[2] = "/tmp/x.prn";
+  options.clock = pc::ClockStart{1999, 12, 31, 23, 59, 30};
+  pc::Machine m;
+  std::string error;
+  ASSERT_TRUE(m.Create(options, roots_, error)) << error;
+  platform::PcMemory& pc = m.memory();
+  EXPECT_EQ(&platform::Pc(), &pc) << "lnrpc's own services work on the shared block";
+  EXPECT_STREQ(pc.dos.drive_root[2], roots_[2].c_str());
+  EXPECT_STREQ(pc.dos.drive_root[25], "/");
+  EXPECT_STREQ(pc.dos.drive_root[3], "");
+  EXPECT_EQ(pc.dos.current_drive.load(), 2);
+  EXPECT_STREQ(pc.printers.target[0], "|lpr");
+  EXPECT_STREQ(pc.printers.target[1], "");
+  EXPECT_STREQ(pc.printers.target[2], "/tmp/x.prn");
+  EXPECT_STREQ(pc.machine.node, "07");
+  EXPECT_EQ(pc.mouse.driver_present.load(), 0);
+  EXPECT_EQ(pc.machine.pc_pid.load(), static_cast<uint32_t>(getpid()));
+  const platform::DosDate date = platform::ClockDate();
+  EXPECT_EQ(date.year, 1999);
+  EXPECT_EQ(date.month, 12);
+  EXPECT_EQ(date.day, 31);
+  EXPECT_EQ(platform::ClockTime().hour, 23);
+}
+
+TEST_F(MachineTest, BootStartsTheInterpreterInCWithThePcsEnvironment) {
+  pc::PcOptions options;
+  options.node = "05";
+  pc::Machine m;
+  std::string error;
+  ASSERT_TRUE(m.Create(options, roots_, error)) << error;
+  const std::string program = Program(
+      "pwd > where.txt\n"
+      "echo \"$1|$LNRNODE|$COMSPEC|$PATH|$LNRPC_SHM\" > env.txt\n"
+      "exit 3");
+  ASSERT_TRUE(m.Boot(program, "C:\\;Z:\\BIN", error)) << error;
+  ASSERT_TRUE(WaitForEnd(m));
+  EXPECT_EQ(m.exit_code(), 3);
+  EXPECT_EQ(m.memory().machine.power_off.load(), 1) << "the PC switches off with its interpreter";
+  EXPECT_EQ(Read(dir_ / "c/where.txt"), fs::canonical(dir_ / "c").string() + "\n");
+  const std::string env = Read(dir_ / "c/env.txt");
+  EXPECT_EQ(env.substr(0, env.rfind('|')), "/P|05|C:\\COMMAND.EXE|C:\\;Z:\\BIN");
+  EXPECT_NE(env.find("|/lnrpc-"), std::string::npos) << env;
+}
+
+TEST_F(MachineTest, SwitchingOffEndsProgramsThatDoNotStop) {
+  pc::PcOptions options;
+  pc::Machine m;
+  std::string error;
+  ASSERT_TRUE(m.Create(options, roots_, error)) << error;
+  // The interpreter and a program it started, both deaf to the PC switching off.
+  const std::string program = Program("trap '' TERM\n/bin/sleep 300 &\necho $! > child.txt\nwait");
+  ASSERT_TRUE(m.Boot(program, "C:\\", error)) << error;
+  fs::path child_file = dir_ / "c/child.txt";
+  for (int i = 0; i < 3000 && Read(child_file).empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const pid_t child = std::stoi(Read(child_file));
+  EXPECT_TRUE(m.Poll());
+  m.PowerOff();
+  EXPECT_FALSE(m.Poll());
+  EXPECT_EQ(m.memory().machine.power_off.load(), 1);
+  // The grandchild is gone too (it may linger a moment as a zombie of init).
+  bool gone = false;
+  for (int i = 0; i < 3000 && !gone; ++i) {
+    std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    gone = !stat || line.find(") Z") != std::string::npos;
+    if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(gone);
+}
+
+TEST_F(MachineTest, AMissingInterpreterIsReported) {
+  pc::PcOptions options;
+  pc::Machine m;
+  std::string error;
+  ASSERT_TRUE(m.Create(options, roots_, error)) << error;
+  EXPECT_FALSE(m.Boot((dir_ / "c/NOPE").string(), "C:\\", error));
+  EXPECT_NE(error.find("NOPE"), std::string::npos) << error;
+  EXPECT_FALSE(m.Poll());
+}
+
+}  // namespace
