@@ -148,9 +148,10 @@ TEST(Machine, BootEnvironmentReplacesThePcsOwnVariables) {
               e = "LNRPC_SHM=/stale", f = "TERM=xterm";
   char* host[] = {a.data(), b.data(), c.data(), d.data(), e.data(), f.data(), nullptr};
   const auto env = pc::BootEnvironment(host, "/lnrpc-1", "02", "C:\\;Z:\\BIN");
-  const std::vector<std::string> expected = {"HOME=/home/ann",          "TERM=xterm",
-                                             "LNRPC_SHM=/lnrpc-1",      "LNRNODE=02",
-                                             "COMSPEC=C:\\COMMAND.EXE", "PATH=C:\\;Z:\\BIN"};
+  const std::vector<std::string> expected = {
+      "HOME=/home/ann",     "TERM=xterm", "LNRPC_HOST_PATH=/usr/bin",
+      "LNRPC_SHM=/lnrpc-1", "LNRNODE=02", "COMSPEC=C:\\COMMAND.EXE",
+      "PATH=C:\\;Z:\\BIN"};
   EXPECT_EQ(env, expected);
 }
 
