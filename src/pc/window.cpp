@@ -286,7 +286,11 @@ bool WindowPresenter::Turn(platform::PcMemory& pc, const PcStatus& status) {
     host_cursor_shown_ = !now.pointer_shown;
     SDL_ShowCursor(host_cursor_shown_ ? SDL_ENABLE : SDL_DISABLE);
   }
-  if (redraw_) {
+  // A minimised window shows nothing; it is drawn again when it is restored (an event sets
+  // redraw_ then).
+  const bool visible =
+      (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+  if (redraw_ && visible) {
     Draw();
     SDL_RenderPresent(renderer_);  // waits for the display's refresh when vsync is on
     redraw_ = false;
