@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "platform/bios_keyboard.h"
@@ -171,12 +172,23 @@ std::vector<std::string> ChildEnvironment(std::string_view tail) {
   return env;
 }
 
+// Host paths made absolute: the child changes directory before the program is started.
+std::string Absolute(const std::string& host_path) {
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::absolute(host_path, error);
+  return error ? host_path : path.string();
+}
+
+// The host directory of the current DOS directory; "" (stay where this program is) when neither
+// it nor the drive's root is there.
 std::string ChildDirectory() {
   ResolvedPath current;
   if (ResolveDosPath(".", current) == kDosOk && current.exists && current.is_directory) {
-    return current.host_path;
+    return Absolute(current.host_path);
   }
-  return DriveRoot(GetCurrentDrive());
+  std::error_code error;
+  const std::string root = DriveRoot(GetCurrentDrive());
+  return !root.empty() && std::filesystem::is_directory(root, error) ? Absolute(root) : "";
 }
 
 int ExitCodeOf(int status) {
@@ -235,8 +247,8 @@ int RunProgram(std::string_view dos_path, std::string_view tail, int& exit_code)
   tail = tail.substr(0, tail.find('\0'));
 
   SpawnRequest request;
-  request.program = program.host_path;
-  request.argv.push_back(program.host_path);
+  request.program = Absolute(program.host_path);
+  request.argv.push_back(request.program);
   // Host programs take their arguments in UTF-8; LNRPC_TAIL keeps the PC's own bytes.
   for (const std::string& word : SplitAtBlanks(tail)) {
     std::string utf8;

@@ -98,6 +98,22 @@ TEST_F(DosProcess, TailEnvironmentAndWorkingDirectoryOfTheChild) {
   EXPECT_EQ(Row(2), std::filesystem::canonical(root_ + "/SUB").string());
 }
 
+TEST_F(DosProcess, ADriveMappedToARelativeFolderRunsItsProgramsThere) {
+  std::filesystem::copy_file("/usr/bin/pwd", root_ + "/PWD");
+  Dir("SUB");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(top_);
+  TestMapDrive('Y', "drive");
+  ASSERT_EQ(SetCurrentDrive(24), kDosOk);
+  ASSERT_EQ(ChangeDirectory("SUB"), kDosOk);
+  int exit_code = -1;
+  const int error = RunProgram("Y:\\PWD.EXE", "", exit_code);
+  std::filesystem::current_path(before);
+  EXPECT_EQ(error, kDosOk);
+  EXPECT_EQ(exit_code, 0);
+  EXPECT_EQ(Row(0), std::filesystem::canonical(root_ + "/SUB").string());
+}
+
 TEST_F(DosProcess, ProgramsThatCannotRun) {
   Put("NOTEXEC.EXE", "text", 0644);
   Dir("FOLDER");
