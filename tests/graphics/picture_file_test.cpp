@@ -191,4 +191,37 @@ TEST_F(PictureFileTest, MissingFilesAndFailedWritesLeaveNoPicture) {
   EXPECT_FALSE(HostFileExists("BACK.VGA"));
 }
 
+TEST_F(PictureFileTest, GarbledFilesNeverReachOutsideTheirRectangle) {
+  std::mt19937 random(99);
+  for (int trial = 0; trial < 150; ++trial) {
+    SCOPED_TRACE(trial);
+    // A plausible header, then packets cut, lengthened or scrambled at random.
+    const int w = 1 + static_cast<int>(random() % 90);
+    const int h = 1 + static_cast<int>(random() % 500);
+    std::string file = Bytes({w, 0, h & 0xFF, h >> 8});
+    const int planes = static_cast<int>(random() % 5);
+    for (int p = 0; p < planes; ++p) {
+      const size_t length = random() % 3 == 0 ? random() % 65536 : random() % 400;
+      file += Bytes({static_cast<int>(length & 0xFF), static_cast<int>(length >> 8)});
+      const size_t present = random() % 2 ? length : random() % (length + 1);
+      for (size_t i = 0; i < present; ++i) file += static_cast<char>(random());
+    }
+    WriteHostFile("GARBLED.VGA", file);
+    const int x = static_cast<int>(random() % 100) - 10;
+    const int y = static_cast<int>(random() % 520) - 20;
+    Paper();
+    launchr::ReadPictureFile("C:\\GARBLED.VGA", x, y, work_);
+    for (int py = 0; py < 480; ++py)
+      for (int c = 0; c < 80; ++c) {
+        const bool inside = c >= x - 1 && c < x - 1 + w && py >= y && py < y + h;
+        if (inside) continue;
+        for (int p = 0; p < 4; ++p) {
+          ASSERT_EQ(platform::VideoPlane(p)[py * 80 + c],
+                    (graphics_test::kPaper >> p & 1) ? 0xFF : 0)
+              << c << "," << py;
+        }
+      }
+  }
+}
+
 }  // namespace
