@@ -263,9 +263,8 @@ int DosWrite(int handle, const void* data, size_t count, size_t& actual) {
   if (file->mode == OpenMode::kRead) return kDosAccessDenied;
   if (count == 0) return kDosOk;
   if (file->pipe_pid > 0) {
-    if (!WriteAllNoSigpipe(file->fd, data, count)) return kDosWriteFault;
-    actual = count;
-    return kDosOk;
+    // The pipe blocks, so everything goes unless the command has gone.
+    return WriteNoSigpipe(file->fd, data, count, actual) ? kDosOk : kDosWriteFault;
   }
   const char* bytes = static_cast<const char*>(data);
   while (actual < count) {

@@ -58,9 +58,10 @@ class StdinFeeder {
   // Once the input has ended only Ctrl+C is taken; other keys stay in the ring for whatever
   // reads the keyboard next, as keys typed ahead do.
   void Pump() {
+    Flush();
     KeyStroke key;
     for (;;) {
-      if (fd_ < 0 && (!KeyboardPeek(key) || key.character != 3)) return;
+      if (ended_ && (!KeyboardPeek(key) || key.character != 3)) return;
       if (!KeyboardRead(key)) return;
       Take(key.character);
     }
@@ -69,6 +70,8 @@ class StdinFeeder {
   void Close() {
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
+    ended_ = true;
+    unsent_.clear();
   }
 
  private:
@@ -88,7 +91,8 @@ class StdinFeeder {
         Send(line_);
         line_.clear();
         ConsoleWrite("^Z\r\n");
-        Close();
+        ended_ = true;
+        Flush();
         return;
       case 8:
         if (!line_.empty()) {
@@ -116,15 +120,26 @@ class StdinFeeder {
   }
 
   void Send(const std::string& cp437) {
-    std::string utf8;
-    for (unsigned char c : cp437) utf8 += Cp437ToUtf8(c);
-    if (!utf8.empty() && !WriteAllNoSigpipe(fd_, utf8.data(), utf8.size())) Close();
+    for (unsigned char c : cp437) unsent_ += Cp437ToUtf8(c);
+    Flush();
+  }
+
+  // Writes what the pipe takes now and keeps the rest for the next round; the pipe is closed
+  // once the input has ended and everything went, or when the program stopped reading for good.
+  void Flush() {
+    if (fd_ < 0) return;
+    size_t written = 0;
+    const bool ok = unsent_.empty() || WriteNoSigpipe(fd_, unsent_.data(), unsent_.size(), written);
+    unsent_.erase(0, written);
+    if (!ok || (ended_ && unsent_.empty())) Close();
   }
 
   int fd_{-1};
   pid_t child_{-1};
+  bool ended_{false};
   int interrupts_{0};
   std::string line_;
+  std::string unsent_;  // UTF-8 the pipe did not take yet
 };
 
 // Host output to the console: UTF-8 to code page 437, and a bare LF to CR LF as a terminal does.

@@ -74,7 +74,8 @@ int SpawnDirect(const SpawnRequest& request, pid_t& pid) {
   return error;
 }
 
-bool WriteAllNoSigpipe(int fd, const void* data, size_t count) {
+bool WriteNoSigpipe(int fd, const void* data, size_t count, size_t& written) {
+  written = 0;
   // SIGPIPE is blocked around the write; one raised by it is taken back off the thread, so a
   // reader that has gone costs an EPIPE and never the program.
   sigset_t pipe_only;
@@ -89,16 +90,16 @@ bool WriteAllNoSigpipe(int fd, const void* data, size_t count) {
   const char* bytes = static_cast<const char*>(data);
   bool ok = true;
   bool broken = false;
-  while (count > 0) {
-    const ssize_t written = write(fd, bytes, count);
-    if (written < 0) {
+  while (written < count) {
+    const ssize_t put = write(fd, bytes + written, count - written);
+    if (put < 0) {
       if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) break;
       broken = errno == EPIPE;
       ok = false;
       break;
     }
-    bytes += written;
-    count -= static_cast<size_t>(written);
+    written += static_cast<size_t>(put);
   }
   if (broken && !was_pending) {
     const timespec zero{0, 0};

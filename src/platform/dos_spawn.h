@@ -29,7 +29,9 @@ struct SpawnRequest {
 // default and no signal is blocked in the child.
 int SpawnDirect(const SpawnRequest& request, pid_t& pid);
 
-// Writes all bytes; false on an error (a reader that has gone gives EPIPE, never a signal).
-bool WriteAllNoSigpipe(int fd, const void* data, size_t count);
+// Writes the bytes, `written` telling how many went; false on an error (a reader that has gone
+// gives EPIPE, never a signal). On a non-blocking fd it stops early, still true, when the pipe
+// is full.
+bool WriteNoSigpipe(int fd, const void* data, size_t count, size_t& written);
 
 }  // namespace platform
