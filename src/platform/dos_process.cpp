@@ -44,7 +44,10 @@ std::vector<std::string> g_arguments;
 // A program that knows the PC attaches as it starts; keys are left in the ring this long so that
 // such a program finds them there.
 constexpr auto kAttachGrace = std::chrono::milliseconds(300);
+// How long each round of the wait sleeps unless output arrives or the child ends: short while
+// typed keys go to the child, longer once it reads the key ring itself.
 constexpr int kPollMs = 10;
+constexpr int kAttachedPollMs = 50;
 
 // The keys typed for a host program's standard input, edited a line at a time as a console does:
 // Backspace and Esc edit the line, Enter sends it, Ctrl+Z ends the input, Ctrl+C interrupts.
@@ -302,17 +305,19 @@ int RunProgram(std::string_view dos_path, std::string_view tail, int& exit_code)
   ConsoleSink sink;
   StdinFeeder feeder(input[1], pid);
   bool output_open = true;
+  bool attached = false;
   int status = 0;
   for (;;) {
+    const int wait_ms = attached ? kAttachedPollMs : kPollMs;
     if (output_open) {
       pollfd ready{output[0], POLLIN, 0};
-      if (poll(&ready, 1, kPollMs) > 0) output_open = Drain(output[0], sink);
+      if (poll(&ready, 1, wait_ms) > 0) output_open = Drain(output[0], sink);
     } else {
-      poll(nullptr, 0, kPollMs);
+      poll(nullptr, 0, wait_ms);
     }
     const pid_t done = waitpid(pid, &status, WNOHANG);
     if (done == pid || (done < 0 && errno == ECHILD)) break;
-    const bool attached = Pc().machine.attach_count.load(std::memory_order_acquire) != attaches;
+    attached = Pc().machine.attach_count.load(std::memory_order_acquire) != attaches;
     if (!attached && std::chrono::steady_clock::now() - started >= kAttachGrace) feeder.Pump();
   }
   // What the child wrote just before it ended is still in the pipe; a grandchild that keeps the
