@@ -29,6 +29,7 @@ bool ToneSynth::Start() {
   const uint32_t head = head_.load(std::memory_order_relaxed);
   if (head == tail_.load(std::memory_order_acquire)) return false;
   const Tone tone = queue_[head % kQueueSlots];
+  sounding_.store(true, std::memory_order_release);
   head_.store(head + 1, std::memory_order_release);
   remaining_samples_ = uint64_t{tone.duration_ms} * static_cast<uint64_t>(sample_rate_) / 1000;
   // The phase runs through 2^32 per period; a square wave is high in the first half.
@@ -46,7 +47,7 @@ void ToneSynth::Fill(int16_t* out, int count) {
   while (i < count) {
     if (remaining_samples_ == 0 && !Start()) {
       std::fill(out + i, out + count, int16_t{0});
-      return;
+      break;
     }
     const int run = static_cast<int>(std::min<uint64_t>(remaining_samples_, count - i));
     if (phase_step_ == 0) {
@@ -60,6 +61,7 @@ void ToneSynth::Fill(int16_t* out, int count) {
     i += run;
     remaining_samples_ -= static_cast<uint64_t>(run);
   }
+  sounding_.store(remaining_samples_ > 0, std::memory_order_release);
 }
 
 SpeakerAudio::SpeakerAudio() {
@@ -98,6 +100,7 @@ uint32_t QueueNewTones(platform::SpeakerState& speaker, uint32_t seen, ToneSynth
   if (count - seen > static_cast<uint32_t>(platform::kToneLogSlots)) {
     seen = count - platform::kToneLogSlots;  // older entries are overwritten
   }
+  if (seen != count && synth.Silent()) synth.Queue(0, kToneLeadInMs);
   for (; seen != count; ++seen) {
     const platform::ToneRecord& tone = speaker.log[seen % platform::kToneLogSlots];
     synth.Queue(tone.frequency_hz, tone.duration_ms);

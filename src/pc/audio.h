@@ -26,6 +26,9 @@ class ToneSynth {
   bool Queue(uint32_t frequency_hz, uint32_t duration_ms);
   // Tones waiting, not counting the one sounding now.
   int Waiting() const;
+  // Nothing sounding and nothing waiting. (Waiting is read first: a tone taken from the queue is
+  // marked sounding before it leaves it.)
+  bool Silent() const { return Waiting() == 0 && !sounding_.load(std::memory_order_acquire); }
   // Writes `count` mono samples.
   void Fill(int16_t* out, int count);
 
@@ -38,16 +41,22 @@ class ToneSynth {
 
   int sample_rate_{0};
   Tone queue_[kQueueSlots]{};
-  std::atomic<uint32_t> head_{0};  // next tone to take (consumer)
-  std::atomic<uint32_t> tail_{0};  // next free slot (producer)
-  uint64_t remaining_samples_{0};  // of the tone sounding now
-  uint32_t phase_{0};              // 2^32 per period
-  uint32_t phase_step_{0};         // 0 for a silent tone
+  std::atomic<uint32_t> head_{0};      // next tone to take (consumer)
+  std::atomic<uint32_t> tail_{0};      // next free slot (producer)
+  uint64_t remaining_samples_{0};      // of the tone sounding now
+  std::atomic<bool> sounding_{false};  // a tone has samples left
+  uint32_t phase_{0};                  // 2^32 per period
+  uint32_t phase_step_{0};             // 0 for a silent tone
 };
 
 // Queues the tones logged after the first `seen` of them and returns how many the log holds now
 // (the log's lock is held only while they are copied). Tones the log has already overwritten, or
 // that find the queue full, are lost.
+//
+// The log is looked at once a frame, so a program's next note may be seen up to a frame after the
+// last one ended. A tune therefore starts after a short lead-in of silence, and its notes follow
+// each other without gaps.
+inline constexpr uint32_t kToneLeadInMs = 40;
 uint32_t QueueNewTones(platform::SpeakerState& speaker, uint32_t seen, ToneSynth& synth);
 
 // The host's audio output playing the PC's tone log. Without a sound device the PC stays silent.

@@ -73,33 +73,77 @@ TEST(ToneSynth, AFullQueueRefusesTones) {
   EXPECT_EQ(synth.Waiting(), ToneSynth::kQueueSlots);
 }
 
-TEST(SpeakerAudio, QueuesEachLoggedToneOnceAndSkipsOverwrittenOnes) {
-  auto speaker = std::make_unique<platform::SpeakerState>();
-  auto log = [&](uint32_t hz, uint32_t ms) {
-    const uint32_t n = speaker->tone_count.load();
-    speaker->log[n % platform::kToneLogSlots] = platform::ToneRecord{hz, ms, 0};
-    speaker->tone_count.store(n + 1);
-  };
+TEST(ToneSynth, IsSilentOnlyOnceTheLastToneHasSounded) {
   ToneSynth synth(8000);
-  uint32_t seen = 0;
-  log(1000, 1);
-  log(2000, 1);
-  seen = QueueNewTones(*speaker, seen, synth);
-  EXPECT_EQ(seen, 2u);
-  EXPECT_EQ(synth.Waiting(), 2);
-  seen = QueueNewTones(*speaker, seen, synth);
-  EXPECT_EQ(synth.Waiting(), 2) << "nothing new";
+  EXPECT_TRUE(synth.Silent());
+  ASSERT_TRUE(synth.Queue(1000, 2));  // 16 samples
+  EXPECT_FALSE(synth.Silent()) << "waiting";
   std::vector<int16_t> samples(16);
-  synth.Fill(samples.data(), 16);
-  EXPECT_EQ(samples[4], kLow) << "1000 Hz first";
-  EXPECT_EQ(samples[10], kLow) << "then 2000 Hz";
+  synth.Fill(samples.data(), 10);
+  EXPECT_FALSE(synth.Silent()) << "sounding";
+  synth.Fill(samples.data(), 6);
+  EXPECT_TRUE(synth.Silent());
+}
 
-  // 100 more tones before the next look: only the last 64 are still in the log.
-  for (int i = 0; i < 100; ++i) log(static_cast<uint32_t>(100 + i), 1);
-  ToneSynth fresh(8000);
-  seen = QueueNewTones(*speaker, seen, fresh);
+class ToneLog {
+ public:
+  void Log(uint32_t hz, uint32_t ms) {
+    const uint32_t n = speaker_->tone_count.load();
+    speaker_->log[n % platform::kToneLogSlots] = platform::ToneRecord{hz, ms, 0};
+    speaker_->tone_count.store(n + 1);
+  }
+  platform::SpeakerState& speaker() { return *speaker_; }
+
+ private:
+  std::unique_ptr<platform::SpeakerState> speaker_ = std::make_unique<platform::SpeakerState>();
+};
+
+constexpr int kLeadInSamples = static_cast<int>(kToneLeadInMs) * 8;  // at 8000 Hz
+
+TEST(SpeakerAudio, QueuesEachLoggedToneOnceAfterALeadIn) {
+  ToneLog log;
+  ToneSynth synth(8000);
+  log.Log(1000, 1);
+  log.Log(2000, 1);
+  uint32_t seen = QueueNewTones(log.speaker(), 0, synth);
+  EXPECT_EQ(seen, 2u);
+  EXPECT_EQ(synth.Waiting(), 3) << "lead-in and two tones";
+  seen = QueueNewTones(log.speaker(), seen, synth);
+  EXPECT_EQ(synth.Waiting(), 3) << "nothing new";
+  std::vector<int16_t> samples(static_cast<size_t>(kLeadInSamples) + 24);
+  synth.Fill(samples.data(), static_cast<int>(samples.size()));
+  for (int i = 0; i < kLeadInSamples; ++i) ASSERT_EQ(samples[i], 0) << i;
+  EXPECT_EQ(samples[kLeadInSamples + 4], kLow) << "1000 Hz first";
+  EXPECT_EQ(samples[kLeadInSamples + 10], kLow) << "then 2000 Hz";
+  EXPECT_EQ(samples[kLeadInSamples + 16], 0) << "then silence";
+}
+
+TEST(SpeakerAudio, ANoteLoggedWhileTheLastOneSoundsFollowsWithoutAGap) {
+  ToneLog log;
+  ToneSynth synth(8000);
+  log.Log(1000, 2);  // 16 samples
+  uint32_t seen = QueueNewTones(log.speaker(), 0, synth);
+  std::vector<int16_t> samples(static_cast<size_t>(kLeadInSamples) + 8);
+  synth.Fill(samples.data(), static_cast<int>(samples.size()));  // half-way through the note
+  log.Log(2000, 1);
+  seen = QueueNewTones(log.speaker(), seen, synth);
+  EXPECT_EQ(synth.Waiting(), 1) << "no second lead-in";
+  std::vector<int16_t> rest(16);
+  synth.Fill(rest.data(), 16);
+  EXPECT_EQ(rest[0], kHigh) << "the first note's last period";
+  EXPECT_EQ(rest[4], kLow);
+  EXPECT_EQ(rest[8], kHigh) << "the second note at once";
+  EXPECT_EQ(rest[10], kLow);
+}
+
+TEST(SpeakerAudio, SkipsTonesTheLogHasOverwritten) {
+  ToneLog log;
+  for (int i = 0; i < 102; ++i) log.Log(static_cast<uint32_t>(100 + i), 1);
+  ToneSynth synth(8000);
+  const uint32_t seen = QueueNewTones(log.speaker(), 0, synth);
   EXPECT_EQ(seen, 102u);
-  EXPECT_EQ(fresh.Waiting(), platform::kToneLogSlots);
+  EXPECT_EQ(synth.Waiting(), ToneSynth::kQueueSlots)
+      << "the lead-in and the first 63 of the 64 still logged";
 }
 
 TEST(SpeakerAudio, PlaysThroughTheDummyDevice) {
