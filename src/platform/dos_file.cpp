@@ -87,7 +87,7 @@ int AddHandle(int fd, Kind kind, OpenMode mode, pid_t pipe_pid, int& handle) {
     return kDosOk;
   }
   close(fd);
-  if (pipe_pid > 0) waitpid(pipe_pid, nullptr, 0);
+  if (pipe_pid > 0) FinishPrinterCommand(pipe_pid);
   return kDosTooManyOpenFiles;
 }
 
