@@ -21,6 +21,12 @@ bool StoreKeyWord(platform::PcMemory& pc, uint16_t word) {
 
 }  // namespace
 
+std::string WindowTitle(const char (&node)[3]) {
+  const bool digits = node[0] >= '0' && node[0] <= '9' && node[1] >= '0' && node[1] <= '9';
+  if (!digits) return "LAUNCHR PC";
+  return std::string("LAUNCHR PC - workstation ") + node[0] + node[1];
+}
+
 SDL_Rect PictureRect(int width, int height) {
   SDL_Rect rect{0, 0, kFrameWidth, kFrameHeight};
   width = std::max(width, 1);
@@ -255,6 +261,10 @@ bool WindowPresenter::Turn(platform::PcMemory& pc, const PcStatus& status) {
     if (!HandleEvent(pc, event)) return false;
   }
   if (audio_) audio_->Update(pc.speaker);
+  if (!titled_) {
+    SDL_SetWindowTitle(window_, WindowTitle(pc.machine.node).c_str());
+    titled_ = true;
+  }
 
   const FrameOptions phases = BlinkPhasesAt(status.uptime_ms);
   const platform::VideoState& video = pc.video;

@@ -27,6 +27,10 @@ SDL_Rect PictureRect(int width, int height);
 // The frame pixel under a point of the drawable area, clamped into the picture.
 void FramePointAt(const SDL_Rect& picture, int x, int y, int& frame_x, int& frame_y);
 
+// The window's title: the PC and its workstation number (--node), so that two PCs on one screen
+// are told apart.
+std::string WindowTitle(const char (&node)[3]);
+
 class WindowPresenter : public Presenter {
  public:
   // Opens the window (and the sound, when there is any); nullptr with a message in `error` when
@@ -90,7 +94,8 @@ class WindowPresenter : public Presenter {
   uint64_t turn_ms_{0};        // when the last turn ended
   int frame_interval_ms_{16};  // the display's refresh period
   bool host_cursor_shown_{true};
-  bool quit_{false};  // the window was closed
+  bool quit_{false};    // the window was closed
+  bool titled_{false};  // the title names the workstation
   HeldModifiers held_;
 };
 

@@ -67,6 +67,13 @@ TEST(FramePointAt, MapsDrawablePointsToFramePixelsInsideThePicture) {
   }
 }
 
+TEST(WindowTitle, NamesTheWorkstation) {
+  EXPECT_EQ(WindowTitle({'0', '1', '\0'}), "LAUNCHR PC - workstation 01");
+  EXPECT_EQ(WindowTitle({'4', '2', '\0'}), "LAUNCHR PC - workstation 42");
+  EXPECT_EQ(WindowTitle({'4', '\xFF', '\0'}), "LAUNCHR PC") << "a garbled block";
+  EXPECT_EQ(WindowTitle({'\0', '\0', '\0'}), "LAUNCHR PC");
+}
+
 // An X server of its own for the test, on a display number it picks itself.
 class Xvfb {
  public:
@@ -416,6 +423,13 @@ TEST_F(WindowTest, TheHostMouseMovesThePcPointerWithinTheDriversLimits) {
   EXPECT_EQ(memory_->mouse.buttons.load(), 2);
   button(SDL_BUTTON_MIDDLE, true);
   EXPECT_EQ(memory_->mouse.buttons.load(), 2) << "a two-button mouse";
+}
+
+TEST_F(WindowTest, TheTitleNamesTheWorkstationOfTheBlock) {
+  memory_->machine.node[0] = '0';
+  memory_->machine.node[1] = '7';
+  ASSERT_TRUE(window_->Turn(*memory_, status_));
+  EXPECT_STREQ(SDL_GetWindowTitle(window_->window()), "LAUNCHR PC - workstation 07");
 }
 
 TEST_F(WindowTest, ClosingTheWindowOrTheInterpreterEndingSwitchesOff) {
