@@ -220,6 +220,30 @@ TEST_F(DosShellTest, AnInterpreterThatEndsAtOnceOrIsMissingStillBringsTheScreenB
   }
 }
 
+TEST_F(DosShellTest, TheCommandInterpreterRunsUntilExitAndItsChangesAreUndone) {
+  const char* bin_dir = std::getenv("LNR_BIN_DIR");
+  const std::filesystem::path command =
+      bin_dir != nullptr
+          ? std::filesystem::path(bin_dir) / "command"
+          : std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "bin" /
+                "command";
+  ASSERT_TRUE(std::filesystem::exists(command)) << command;
+  const std::vector<uint8_t> planes = OriginBlack(Planes());
+  const std::vector<uint8_t> palette = Palette();
+  launchr_test::ScopedEnv comspec("COMSPEC", HostPathAsDos(command.string()).c_str());
+  // Another drive and directory, then EXIT: the whole of the key ring.
+  platform::TestPushText("D:\rcd SUB\rexit\r");
+  ASSERT_EQ(platform::KeyboardWaiting(), 15);
+
+  launchr::DosShell("");
+
+  EXPECT_EQ(platform::KeyboardWaiting(), 0);
+  std::string d_dir;
+  platform::GetCurrentDirectory(3, d_dir);
+  EXPECT_EQ(d_dir, "SUB");  // the interpreter did change it; the shell undid the drive change
+  ExpectAllBack(planes, palette, "command interpreter");
+}
+
 TEST_F(DosShellTest, InterpreterComesFromComspecOrTheDefault) {
   struct Case {
     const char* value;  // nullptr: unset
