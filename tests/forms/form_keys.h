@@ -1,0 +1,119 @@
+// Keys for the form engine's tests: key strings as ReadKey hands them out, typed into the private
+// PC from a helper thread (the BIOS ring holds only 15 keys), and a form run on its own thread so
+// that a test can look at the screen while the form waits.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/bios_keyboard.h"
+#include "platform/pc.h"
+#include "platform/test_pc.h"
+
+namespace launchr {
+
+inline std::string Ext(int scan) {
+  return std::string{'\0', static_cast<char>(scan)};
+}
+inline const std::string kTabKey = "\t";
+inline const std::string kEnterKey = "\r";
+inline const std::string kEscKey = "\x1b";
+inline const std::string kBackspaceKey = "\b";
+inline const std::string kCtrlCKey = "\x03";
+inline const std::string kCtrlPKey = "\x10";
+inline const std::string kShiftTabKey = Ext(15);
+inline const std::string kF1Key = Ext(59);
+inline const std::string kF10Key = Ext(68);
+inline const std::string kHomeKey = Ext(71);
+inline const std::string kUpKey = Ext(72);
+inline const std::string kLeftKey = Ext(75);
+inline const std::string kRightKey = Ext(77);
+inline const std::string kEndKey = Ext(79);
+inline const std::string kDownKey = Ext(80);
+inline const std::string kDelKey = Ext(83);
+inline const std::string kCtrlEndKey = Ext(117);
+
+// Each character of the text as one ordinary key.
+inline std::vector<std::string> Chars(const std::string& text) {
+  std::vector<std::string> keys;
+  for (char c : text) keys.emplace_back(1, c);
+  return keys;
+}
+
+inline std::vector<std::string> Keys(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> keys;
+  for (const auto& part : parts) keys.insert(keys.end(), part.begin(), part.end());
+  return keys;
+}
+
+// Waits until `done` holds; the limit is only a safety net against a hang.
+inline bool WaitUntil(const std::function<bool()>& done) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > limit) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// Types keys into the PC's ring from a thread of its own, each as soon as the ring has room.
+class KeyFeeder {
+ public:
+  explicit KeyFeeder(std::vector<std::string> keys)
+      : thread_([this, keys = std::move(keys)] {
+          for (const std::string& key : keys) {
+            const uint8_t character = key.size() == 1 ? static_cast<uint8_t>(key[0]) : 0;
+            const uint8_t scan = key.size() == 2 ? static_cast<uint8_t>(key[1]) : 0;
+            while (!stop_ && !platform::TestPushKey(character, scan))
+              std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (stop_) return;
+          }
+          finished_ = true;
+        }) {}
+  ~KeyFeeder() {
+    stop_ = true;
+    thread_.join();
+  }
+  // Every key is in the ring and the ring has been read empty.
+  bool AllTaken() {
+    return WaitUntil([this] { return finished_.load() && platform::KeyboardWaiting() == 0; });
+  }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> finished_{false};
+  std::thread thread_;
+};
+
+// Runs a procedure that waits for keys (a form, the calculator) on its own thread.
+class FormThread {
+ public:
+  explicit FormThread(std::function<void()> run)
+      : thread_([this, run = std::move(run)] {
+          run();
+          done_ = true;
+        }) {}
+  ~FormThread() {
+    // A test that failed half-way still ends the form: Esc ends every form.
+    while (!done_) {
+      platform::TestPushKey(27, 1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    thread_.join();
+  }
+  bool Finished() {
+    return WaitUntil([this] { return done_.load(); });
+  }
+
+ private:
+  std::atomic<bool> done_{false};
+  std::thread thread_;
+};
+
+}  // namespace launchr
