@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "launchr/forms/field_table.h"
+#include "launchr/forms/run_form.h"
 #include "launchr/forms/show_screen.h"
 #include "launchr/forms/window_stack.h"
 #include "launchr/graphics/drawing.h"
-#include "launchr/input/read_key.h"
 #include "launchr/shell/shared_state.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
@@ -57,13 +57,6 @@ bool ReadBoxLines(const std::string& name, std::vector<std::string>& lines, int&
 std::string UpperKey(std::string key) {
   if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') key[0] = static_cast<char>(key[0] - 32);
   return key;
-}
-
-std::string WaitForKey() {
-  for (;;) {
-    std::string key = ReadKey();
-    if (!key.empty()) return key;
-  }
 }
 
 }  // namespace
@@ -164,7 +157,9 @@ void MessageBox(std::string& text1, std::string_view text2, int mode) {
 
   std::string key;
   for (;;) {
-    key = UpperKey(WaitForKey());
+    // RunForm with no field waits for a key and serves the saver, F1, Ctrl+C and Ctrl+P meanwhile.
+    RunForm(0, key, 0);
+    key = UpperKey(key);
     if (mode != kMessageYesNo) break;
     const std::string answer = TrimTrailingBlanks(key);
     if (answer == "Y" || answer == "N" || answer == "\x1b") break;
