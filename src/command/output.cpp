@@ -1,10 +1,16 @@
-// Console output of the interpreter.
+// Console output of the interpreter, and its redirection to a file.
 #include "command/output.h"
 
 #include "platform/console.h"
+#include "platform/dos_file.h"
 #include "platform/vga.h"
 
 namespace command {
+namespace {
+
+int g_output_handle = -1;
+
+}  // namespace
 
 void EnsureTextMode() {
   if (platform::GetVideoMode() != platform::VideoMode::kText) {
@@ -13,6 +19,11 @@ void EnsureTextMode() {
 }
 
 void Print(std::string_view bytes) {
+  if (g_output_handle >= 0) {
+    size_t written = 0;
+    platform::DosWrite(g_output_handle, bytes.data(), bytes.size(), written);
+    return;
+  }
   EnsureTextMode();
   platform::ConsoleWrite(bytes);
 }
@@ -23,11 +34,30 @@ void PrintLine(std::string_view bytes) {
 }
 
 void StartOfLine() {
+  if (g_output_handle >= 0) return;
   EnsureTextMode();
   int row = 0;
   int col = 0;
   platform::ConsoleGetCursor(row, col);
   if (col != 0) platform::ConsoleWrite("\r\n");
+}
+
+void PrintLineToConsole(std::string_view bytes) {
+  const int handle = g_output_handle;
+  g_output_handle = -1;
+  StartOfLine();
+  PrintLine(bytes);
+  g_output_handle = handle;
+}
+
+int RedirectOutput(int handle) {
+  const int previous = g_output_handle;
+  g_output_handle = handle;
+  return previous;
+}
+
+bool OutputRedirected() {
+  return g_output_handle >= 0;
 }
 
 }  // namespace command

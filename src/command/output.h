@@ -1,4 +1,5 @@
-// What the interpreter writes goes to the text-mode console.
+// What the interpreter writes goes to the text-mode console, or to a file while a built-in
+// command's output is redirected.
 #pragma once
 
 #include <string_view>
@@ -12,5 +13,12 @@ void Print(std::string_view bytes);
 void PrintLine(std::string_view bytes);  // followed by CR LF
 // Moves to the start of the next row unless the cursor is already at column 0.
 void StartOfLine();
+// Writes to the console whatever the output is redirected to (messages about the redirection).
+void PrintLineToConsole(std::string_view bytes);
+
+// Sends Print to a DOS file handle; -1 sends it back to the console. Returns the handle it went
+// to before.
+int RedirectOutput(int handle);
+bool OutputRedirected();
 
 }  // namespace command

@@ -105,16 +105,20 @@ bool FileExists(std::string_view dos_path) {
   return false;
 }
 
-void RunExternal(Shell& shell, std::string_view word, std::string_view tail, bool call) {
+void RunExternal(Shell& shell, std::string_view word, std::string_view tail, bool call,
+                 bool redirected) {
   std::string path;
   if (!FindProgram(word, path)) {
-    StartOfLine();
-    PrintLine(kMsgBadCommand);
+    PrintLineToConsole(kMsgBadCommand);
     return;
   }
   if (path.size() >= 4 &&
       EqualsIgnoreCase(std::string_view(path).substr(path.size() - 4), ".BAT")) {
     StartBatch(shell, path, word, tail, call);
+    return;
+  }
+  if (redirected) {
+    PrintLineToConsole(kMsgProgramRedirection);
     return;
   }
   EnsureTextMode();

@@ -18,6 +18,9 @@ bool FileExists(std::string_view dos_path);
 
 // Runs what the command word names with the raw tail: a batch file (nested when `call`), or a
 // program whose exit code becomes the ERRORLEVEL. "Bad command or file name" when nothing is found.
-void RunExternal(Shell& shell, std::string_view word, std::string_view tail, bool call);
+// `redirected`: the line asked for redirection, which a batch file ignores (as on DOS) and a
+// program cannot have.
+void RunExternal(Shell& shell, std::string_view word, std::string_view tail, bool call,
+                 bool redirected);
 
 }  // namespace command

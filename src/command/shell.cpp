@@ -10,6 +10,9 @@
 #include "command/parse.h"
 #include "command/program.h"
 #include "command/prompt.h"
+#include "command/redirect.h"
+#include "platform/dos_error.h"
+#include "platform/dos_file.h"
 #include "platform/dos_process.h"
 #include "platform/pc.h"
 
@@ -64,6 +67,40 @@ void RunBatchLine(Shell& shell, std::string_view raw) {
     PrintLine(line);
   }
   ExecuteLine(shell, line);
+}
+
+// Runs a built-in with its output in a file (or device) and its input checked.
+void RunRedirected(Shell& shell, const BuiltinCommand& builtin, std::string_view tail,
+                   const Redirection& redirection) {
+  if (!redirection.input_path.empty()) {
+    int input = -1;
+    if (platform::DosOpen(redirection.input_path, platform::OpenMode::kRead, input) !=
+        platform::kDosOk) {
+      PrintLineToConsole(kMsgFileNotFound);
+      return;
+    }
+    platform::DosClose(input);  // no built-in reads its standard input
+  }
+  if (redirection.output_path.empty()) {
+    builtin.run(shell, tail);
+    return;
+  }
+  int output = -1;
+  int error = platform::kDosFileNotFound;
+  if (redirection.append) {
+    error = platform::DosOpen(redirection.output_path, platform::OpenMode::kWrite, output);
+    int64_t end = 0;
+    if (error == platform::kDosOk) platform::DosSeek(output, 0, platform::SeekOrigin::kEnd, end);
+  }
+  if (error != platform::kDosOk) error = platform::DosCreate(redirection.output_path, output);
+  if (error != platform::kDosOk) {
+    PrintLineToConsole(kMsgFileCreationError);
+    return;
+  }
+  const int previous = RedirectOutput(output);
+  builtin.run(shell, tail);
+  RedirectOutput(previous);
+  platform::DosClose(output);
 }
 
 void ShowPrompt(Shell& shell) {
@@ -122,9 +159,20 @@ void ExecuteLine(Shell& shell, std::string_view line, bool call) {
   line = SkipSeparators(line);
   while (!line.empty() && line.front() == '@') line = SkipSeparators(line.substr(1));
   if (line.empty() || line.front() == ':') return;
+  std::string command_line;
+  Redirection redirection;
+  if (!TakeRedirections(line, command_line, redirection)) {
+    StartOfLine();
+    PrintLine(kMsgSyntaxError);
+    return;
+  }
+  if (redirection.pipe) {
+    PrintLineToConsole(kMsgNoPipes);
+    return;
+  }
   std::string word;
   std::string tail;
-  SplitCommandWord(line, word, tail);
+  SplitCommandWord(command_line, word, tail);
   if (word.empty()) {
     StartOfLine();
     PrintLine(kMsgBadCommand);
@@ -135,10 +183,14 @@ void ExecuteLine(Shell& shell, std::string_view line, bool call) {
   if (const BuiltinCommand* builtin = FindBuiltin(word, name_length)) {
     if ((builtin->flags & kCmdBatchOnly) != 0 && shell.batches.empty()) return;
     const std::string rest = word.substr(name_length) + tail;
-    builtin->run(shell, rest);
+    if (redirection.Any()) {
+      RunRedirected(shell, *builtin, rest, redirection);
+    } else {
+      builtin->run(shell, rest);
+    }
     return;
   }
-  RunExternal(shell, word, tail, call);
+  RunExternal(shell, word, tail, call, redirection.Any() || OutputRedirected());
 }
 
 void RunBatches(Shell& shell) {

@@ -1,0 +1,100 @@
+// Redirection: found in the line, honoured by built-ins, refused for programs.
+#include "command/redirect.h"
+#include "command/messages.h"
+#include "command_fixture.h"
+#include "platform/vga.h"
+
+namespace command_test {
+namespace {
+
+TEST(RedirectParseTest, TakesRedirectionsOutOfTheLine) {
+  struct Case {
+    const char* line;
+    bool ok;
+    const char* command_line;
+    const char* output;
+    bool append;
+    const char* input;
+    bool pipe;
+  };
+  const Case cases[] = {
+      {"echo hi > out.txt", true, "echo hi ", "out.txt", false, "", false},
+      {"echo hi>>log", true, "echo hi", "log", true, "", false},
+      {"type<in.txt", true, "type", "", false, "in.txt", false},
+      {"echo a > f1 > f2", true, "echo a  ", "f2", false, "", false},
+      {"sort < a.txt > b.txt x", true, "sort   x", "b.txt", false, "a.txt", false},
+      {"dir | more", true, "dir ", "", false, "", true},
+      {"echo a >", false, "", "", false, "", false},
+      {"echo a <  ", false, "", "", false, "", false},
+      {"launchr   2 7 5", true, "launchr   2 7 5", "", false, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::string command_line;
+    command::Redirection redirection;
+    ASSERT_EQ(command::TakeRedirections(c.line, command_line, redirection), c.ok);
+    if (!c.ok) continue;
+    EXPECT_EQ(command_line, c.command_line);
+    EXPECT_EQ(redirection.output_path, c.output);
+    EXPECT_EQ(redirection.append, c.append);
+    EXPECT_EQ(redirection.input_path, c.input);
+    EXPECT_EQ(redirection.pipe, c.pipe);
+  }
+}
+
+class RedirectTest : public CommandTest {};
+
+TEST_F(RedirectTest, BuiltinOutputGoesToTheFile) {
+  RunLine("echo hello > OUT.TXT");
+  RunLine("echo again>>out.txt");
+  RunLine("if not errorlevel 1 echo from if > IF.TXT");
+  RunLine("dir > LIST.TXT");
+  RunLine("echo gone > nul");
+  RunLine("ver > nul");
+  EXPECT_EQ(Screen(), "");
+  EXPECT_EQ(Read("OUT.TXT"), "hello \r\nagain\r\n");
+  EXPECT_EQ(Read("IF.TXT"), "from if \r\n");
+  EXPECT_NE(Read("LIST.TXT").find(" Directory of C:\\\r\n"), std::string::npos) << Read("LIST.TXT");
+  EXPECT_FALSE(HostExists("NUL"));
+  RunLine("echo back on screen");
+  EXPECT_EQ(Screen(), "back on screen");
+}
+
+TEST_F(RedirectTest, PauseToNulWaitsWithoutShowingItsMessage) {
+  Type("x");
+  command::ExecuteLine(shell_, "pause > nul");
+  EXPECT_EQ(Screen(), "");
+  EXPECT_TRUE(pending_.empty());  // the key was asked for and taken
+  EXPECT_EQ(platform::KeyboardWaiting(), 0);
+}
+
+TEST_F(RedirectTest, ProblemsAreShownOnTheConsole) {
+  WriteLoggingProgram("PROG", "prog", 0);
+  Write("T.BAT", "@echo off\r\necho batch output\r\n");
+  struct Case {
+    const char* line;
+    const char* screen;
+  };
+  const Case cases[] = {
+      {"prog > OUT.TXT", command::kMsgProgramRedirection},
+      {"call prog > OUT.TXT", command::kMsgProgramRedirection},
+      {"prog < T.BAT", command::kMsgProgramRedirection},
+      {"echo x > \\NODIR\\F.TXT", command::kMsgFileCreationError},
+      {"echo x < missing.txt", command::kMsgFileNotFound},
+      {"dir | more", command::kMsgNoPipes},
+      {"echo x >", command::kMsgSyntaxError},
+      {"nothing > OUT.TXT", command::kMsgBadCommand},
+      {"t > OUT.TXT", "batch output"},  // a batch file's output is not redirected, as on DOS
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    platform::SetVideoMode(platform::VideoMode::kText);
+    RunLine(c.line);
+    EXPECT_EQ(Screen(), c.screen);
+  }
+  EXPECT_EQ(Log(), "");
+  EXPECT_FALSE(HostExists("NODIR"));
+}
+
+}  // namespace
+}  // namespace command_test
