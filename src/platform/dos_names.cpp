@@ -193,12 +193,17 @@ bool OpenHostDirectory(const std::string& host_dir, const std::string& root_real
 }
 
 // The names of a directory with their types as the directory gives them (no stat, so cheap);
-// devices, pipes and sockets are left out.
-std::vector<RawName> ReadNames(HostDirectory& directory) {
+// devices, pipes and sockets are left out. With `lengths`, only names of those lengths are kept.
+std::vector<RawName> ReadNames(HostDirectory& directory,
+                               const std::vector<size_t>* lengths = nullptr) {
   std::vector<RawName> names;
   while (const dirent* item = readdir(directory.dir.get())) {
     const char* name = item->d_name;
     if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+    if (lengths != nullptr &&
+        std::find(lengths->begin(), lengths->end(), std::strlen(name)) == lengths->end()) {
+      continue;
+    }
     unsigned char type = item->d_type;
     if (type == DT_UNKNOWN) {
       struct stat link {};
@@ -379,14 +384,20 @@ int LookupDosEntry(const std::string& host_dir, const std::string& root_real,
   if (upper.find('~') == std::string::npos) {
     HostDirectory directory;
     if (!OpenHostDirectory(host_dir, root_real, directory)) return -1;
-    const std::vector<RawName> names = ReadNames(directory);
+    const std::string cut = DosNameForNew(component);
+    // Only names as long as the component, its cut form or either without ".EXE" can carry it.
+    std::vector<size_t> lengths;
+    for (const std::string* name : {&upper, &cut}) {
+      lengths.push_back(name->size());
+      if (name->size() > 4) lengths.push_back(name->size() - 4);
+    }
+    const std::vector<RawName> names = ReadNames(directory, &lengths);
     if (FindClaimedName(directory, names, upper, entry)) return 1;
     // A host name given as it stands (one with no 8.3 form) needs its alias: the full listing.
     const bool host_name_match = std::any_of(names.begin(), names.end(), [&](const RawName& raw) {
       return raw.name.size() == upper.size() && DosUpper(raw.name) == upper;
     });
     if (!host_name_match) {
-      const std::string cut = DosNameForNew(component);
       if (cut.empty() || cut == upper) return 0;
       return FindClaimedName(directory, names, cut, entry) ? 1 : 0;
     }
