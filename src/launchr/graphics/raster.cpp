@@ -86,9 +86,15 @@ bool CopyRegionOut(int x1, int y1, int x2, int y2, std::string& buffer) {
   const int64_t left = static_cast<int64_t>(x1) - 1;  // 0-based column of the region's left
   const int64_t c0 = std::max<int64_t>(left, 0);
   const int64_t c1 = std::min<int64_t>(static_cast<int64_t>(x2) - 1, kRowBytes - 1);
+  // Whole screen rows lie in the planes as one block.
+  const bool whole_rows = left == 0 && w == kRowBytes && y1 >= 0 && y2 < kHeight;
   for (int p = 0; p < 4; ++p) {
     const uint8_t* plane = platform::VideoPlane(p);
     char* out = buffer.data() + 4 + static_cast<size_t>(p) * plane_bytes;
+    if (whole_rows) {
+      std::memcpy(out, plane + static_cast<int64_t>(y1) * kRowBytes, plane_bytes);
+      continue;
+    }
     for (int64_t r = 0; r < h; ++r) {
       char* row_out = out + r * w;
       const int64_t y = y1 + r;
@@ -120,9 +126,15 @@ bool CopyRegionIn(int x, int y, const std::string& buffer) {
   const int64_t skip = c0 - left;  // buffer bytes left of the screen
   const int64_t r0 = std::max<int64_t>(0, -static_cast<int64_t>(y));
   const int64_t r1 = std::min<int64_t>(h - 1, kHeight - 1 - static_cast<int64_t>(y));
+  const bool whole_rows = left == 0 && w == kRowBytes;
   for (int p = 0; p < 4; ++p) {
     uint8_t* plane = platform::VideoPlane(p);
     const char* in = buffer.data() + 4 + static_cast<size_t>(p) * plane_bytes;
+    if (whole_rows && r0 <= r1) {  // one block of whole screen rows
+      std::memcpy(plane + (y + r0) * kRowBytes, in + r0 * w,
+                  static_cast<size_t>((r1 - r0 + 1) * w));
+      continue;
+    }
     for (int64_t r = r0; r <= r1; ++r) {
       std::memcpy(plane + (y + r) * kRowBytes + c0, in + r * w + skip,
                   static_cast<size_t>(c1 - c0 + 1));
