@@ -2,7 +2,9 @@
 // paths that try to leave their drive.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstring>
+#include <set>
 
 #include "platform/dos_error.h"
 #include "platform/dos_fixture.h"
@@ -121,6 +123,42 @@ TEST_F(DosPath, NamesThatCollideInEveryWayStillResolveToTheirOwnFiles) {
     EXPECT_TRUE(DosReadWholeFile(dos, bytes)) << dos;
     EXPECT_EQ(bytes, host) << dos;
   }
+}
+
+TEST_F(DosPath, EveryListedNameLeadsBackToItsOwnFile) {
+  // Many short names over few letters, so that case twins, NAME.EXE against real names and
+  // aliases against real ~N names all collide; every file holds its own host name.
+  uint32_t seed = 12345;
+  const auto next = [&seed](uint32_t range) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % range;
+  };
+  static constexpr char kLetters[] = "aAbB.~1+";
+  std::set<std::string> hosts;
+  while (hosts.size() < 120) {
+    std::string name;
+    const uint32_t length = 1 + next(next(2) == 0 ? 3 : 10);
+    for (uint32_t i = 0; i < length; ++i) name += kLetters[next(sizeof(kLetters) - 1)];
+    if (name.find_first_not_of('.') == std::string::npos || !hosts.insert(name).second) continue;
+    Put(name, name, next(2) == 0 ? 0755 : 0644);
+  }
+  const std::vector<std::string> listed = Search("*.*", 0x16);
+  EXPECT_EQ(Search("*.*", 0x16), listed);  // the same folder, the same names
+  std::set<std::string> names;
+  std::multiset<std::string> reached;
+  for (const std::string& match : listed) {
+    const std::string dos = match.substr(0, match.find(':'));
+    EXPECT_TRUE(IsValidDosName(dos)) << dos;
+    EXPECT_TRUE(names.insert(dos).second) << "listed twice: " << dos;
+    std::string bytes;
+    EXPECT_TRUE(DosReadWholeFile(dos, bytes)) << dos;
+    reached.insert(bytes);
+    ASSERT_EQ(FindFirst(dos, 0x16), kDosOk) << dos;  // a search for the one name finds it too
+    char name[13] = {};
+    EXPECT_EQ(std::string(name, MatchName(name, sizeof(name))), dos);
+  }
+  // Each host file is reached by exactly one name.
+  EXPECT_EQ(reached, std::multiset<std::string>(hosts.begin(), hosts.end()));
 }
 
 TEST_F(DosPath, FullPathsNeverClimbAboveTheRoot) {
