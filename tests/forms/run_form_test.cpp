@@ -506,6 +506,19 @@ TEST_F(RunFormTest, AHiddenFieldShowsAnEmptyBoxUntilThePasswordOpensIt) {
   ExpectRowShows(f, 10, "");
 }
 
+TEST_F(RunFormTest, ACaretBeyondTheDrawnFieldLeavesNothingBehindAScreenOpenedOverIt) {
+  CopyInstallFile("password.scr");
+  WriteFile("SHORT.HLP", "Three letters.\r\n");
+  SetAcceptedPasswords("OPEN", "OPEN");
+  // Three places in a field ten wide: after the third letter the caret sits past the frame.
+  FieldDef f = Field(10, 3);
+  f.help = "SHORT";
+  SetForm({f});
+  Run(1, Keys({Chars("ABC"), {kCtrlPKey, kEscKey, kF1Key, "x", kCtrlCKey, kEscKey, kTabKey}}));
+  EXPECT_EQ(FieldValue[1], "ABC");
+  ExpectRowShows(f, 3, "ABC");
+}
+
 // ---- field help --------------------------------------------------------------------------------
 
 TEST_F(RunFormTest, F1ShowsTheFieldsHelpFile) {

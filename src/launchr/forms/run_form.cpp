@@ -306,6 +306,14 @@ void PasteResult(EditRecord& e, const std::string& r) {
   if (static_cast<int>(scaled.size()) <= f.max_length) e.value = std::move(scaled);
 }
 
+// Takes the caret off the screen before another screen opens over the field: that screen keeps
+// the caret's cell clean, and CursorBuffer is free for a form of its own. The caret comes back at
+// once afterwards.
+void PutAwayCaret(EditRecord& e) {
+  PutBackCaretPixels(e);
+  e.caret_phase = kCaretDrawNow;
+}
+
 // One call of ReadKey; F1, Ctrl+C and Ctrl+P are served here and give no key.
 std::string GetKey(EditRecord& e) {
   std::string k = ReadKey();
@@ -314,17 +322,20 @@ std::string GetKey(EditRecord& e) {
 
   if (IsCharacter(k, kCtrlP) && !MasterPasswordAccepted() && PasswordState == 0) {
     std::string answer;
+    PutAwayCaret(e);
     PasswordPrompt(answer);
     if (e.index > 0) Redraw(e, true);
     return {};
   }
   if (IsExtendedKey(k, kScanF1) && e.index > 0 && !e.field.help_name.empty()) {
     std::string name = e.field.help_name;
+    PutAwayCaret(e);
     MessageBox(name, "", kMessageHelpFile);
     return {};
   }
   if (IsCharacter(k, kCtrlC)) {
     std::string result;
+    PutAwayCaret(e);
     Calculator(result);
     if (e.index > 0) {
       PasteResult(e, result);
@@ -527,7 +538,10 @@ bool SaverKeysHeld() {
 }
 
 void RunSaver(EditRecord& e) {
-  if (ScreenSaver != nullptr) ScreenSaver();
+  if (ScreenSaver != nullptr) {
+    PutAwayCaret(e);
+    ScreenSaver();
+  }
   e.reset_activity = true;
 }
 
