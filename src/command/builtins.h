@@ -32,6 +32,7 @@ void CmdCls(Shell& shell, std::string_view tail);
 void CmdDir(Shell& shell, std::string_view tail);
 void CmdEcho(Shell& shell, std::string_view tail);
 void CmdExit(Shell& shell, std::string_view tail);
+void CmdFor(Shell& shell, std::string_view tail);
 void CmdGoto(Shell& shell, std::string_view tail);
 void CmdIf(Shell& shell, std::string_view tail);
 void CmdPath(Shell& shell, std::string_view tail);

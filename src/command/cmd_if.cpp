@@ -12,25 +12,6 @@
 namespace command {
 namespace {
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-std::string_view SkipBlanks(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  return text;
-}
-
-// The next blank-delimited word, taken off the front of `text`.
-std::string_view TakeWord(std::string_view& text) {
-  text = SkipBlanks(text);
-  size_t end = 0;
-  while (end < text.size() && !IsBlank(text[end])) ++end;
-  const std::string_view word = text.substr(0, end);
-  text.remove_prefix(end);
-  return word;
-}
-
 bool ParseLevel(std::string_view digits, int& level) {
   if (digits.empty() || digits.size() > 5) return false;
   level = 0;

@@ -15,6 +15,7 @@ constexpr BuiltinCommand kBuiltins[] = {
     {"DIR", CmdDir, kCmdSpecialDelimiter},
     {"ECHO", CmdEcho, kCmdSpecialDelimiter},
     {"EXIT", CmdExit, 0},
+    {"FOR", CmdFor, 0},
     {"GOTO", CmdGoto, kCmdBatchOnly},
     {"IF", CmdIf, 0},
     {"PATH", CmdPath, 0},

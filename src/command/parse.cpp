@@ -36,6 +36,24 @@ std::string_view SkipSeparators(std::string_view text) {
   return text;
 }
 
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::string_view SkipBlanks(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  return text;
+}
+
+std::string_view TakeWord(std::string_view& text) {
+  text = SkipBlanks(text);
+  size_t end = 0;
+  while (end < text.size() && !IsBlank(text[end])) ++end;
+  const std::string_view word = text.substr(0, end);
+  text.remove_prefix(end);
+  return word;
+}
+
 void SplitCommandWord(std::string_view line, std::string& word, std::string& tail) {
   line = SkipSeparators(line);
   size_t end = 0;

@@ -16,6 +16,10 @@ std::string ToUpper(std::string_view text);
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 std::string_view TrimBlanks(std::string_view text);  // blanks and tabs at both ends
 std::string_view SkipSeparators(std::string_view text);
+bool IsBlank(char c);  // blank or tab
+std::string_view SkipBlanks(std::string_view text);
+// The next blank-delimited word, taken off the front of `text` (blanks before it skipped).
+std::string_view TakeWord(std::string_view& text);
 
 // The command word at the start of `line` (leading separators skipped) and the raw text after it,
 // blanks included: "launchr   2 7 5" gives "launchr" and "   2 7 5".

@@ -25,8 +25,12 @@ bool IsProgramExtension(std::string_view extension) {
   return false;
 }
 
+// Directory search takes at most this much of a path; a longer one cannot be looked up as given.
+constexpr size_t kMaxSearchPath = 63;
+
 // The listed name of a file that matches `dos_path` exactly (no wildcards), or "".
 std::string MatchingFile(const std::string& dos_path) {
+  if (dos_path.size() > kMaxSearchPath) return "";
   if (platform::FindFirst(dos_path, kFileMask) != platform::kDosOk) return "";
   do {
     if ((platform::MatchAttribute() & platform::kAttrDirectory) == 0) {

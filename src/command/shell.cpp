@@ -22,11 +22,6 @@ namespace {
 constexpr char kCtrlC = 3;
 constexpr const char* kAutoexecPath = "C:\\AUTOEXEC.BAT";
 
-std::string_view SkipBlanks(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  return text;
-}
-
 // Ctrl+C waiting between two batch lines asks whether to stop every batch file.
 bool BatchInterrupted(Shell& shell) {
   platform::KeyStroke key;

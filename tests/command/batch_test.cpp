@@ -1,9 +1,12 @@
 // Batch files: echo, arguments, labels, CALL against replacement, ERRORLEVEL, PAUSE, and batch
 // files rewritten while they run, LAUNCHR's handshake among them.
+#include <algorithm>
+
 #include "command/messages.h"
 #include "command/prompt.h"
 #include "command_fixture.h"
 #include "platform/dos_path.h"
+#include "platform/vga.h"
 
 namespace command_test {
 namespace {
@@ -89,6 +92,32 @@ TEST_F(BatchTest, GotoFindsLabelsAndAMissingLabelEndsTheBatch) {
   RunLine("jump");
   EXPECT_EQ(Screen(), std::string("after label\neight\n") + command::kMsgLabelNotFound);
   EXPECT_TRUE(shell_.batches.empty());
+}
+
+TEST_F(BatchTest, ForRunsTheCommandForEachItem) {
+  Write("SUB/A.DAT", "a");
+  Write("SUB/B.DAT", "b");
+  Write("SUB/C.TXT", "c");
+  fs::create_directories(root_ / "SUB" / "D.DAT");  // a directory is no file
+  Write("F.BAT", "@echo off\r\nfor %%f in (one,two SUB\\*.DAT) do echo [%%f] %1\r\n");
+  RunLine("f arg");
+  // The files come in the order directory search lists them.
+  const std::string screen = Screen();
+  EXPECT_EQ(screen.substr(0, 22), "[one] arg\n[two] arg\n[S") << screen;
+  EXPECT_NE(screen.find("[SUB\\A.DAT] arg"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("[SUB\\B.DAT] arg"), std::string::npos) << screen;
+  EXPECT_EQ(std::count(screen.begin(), screen.end(), '\n'), 3) << screen;
+
+  platform::SetVideoMode(platform::VideoMode::kText);
+  RunLine("FOR %x IN (1 2) DO if %x==2 echo two");  // at the prompt the variable has one %
+  EXPECT_EQ(Screen(), "two");
+  for (const char* line :
+       {"for %x in (1) echo x", "for x in (1) do echo x", "for %x in 1 do x", "for %x in (1) do"}) {
+    SCOPED_TRACE(line);
+    platform::SetVideoMode(platform::VideoMode::kText);
+    RunLine(line);
+    EXPECT_EQ(Screen(), command::kMsgSyntaxError);
+  }
 }
 
 TEST_F(BatchTest, CallNestsAndAPlainNameReplacesTheRunningBatch) {

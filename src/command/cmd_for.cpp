@@ -1,0 +1,88 @@
+// FOR %V IN (set) DO command: runs the command once for each item of the set, with %V replaced by
+// the item; an item with wildcards stands for the files it matches. In a batch file the variable
+// is written %%V (the batch substitution makes it %V).
+#include <string>
+#include <vector>
+
+#include "command/builtins.h"
+#include "command/messages.h"
+#include "command/output.h"
+#include "command/parse.h"
+#include "platform/dos_error.h"
+#include "platform/dos_find.h"
+
+namespace command {
+namespace {
+
+// The files a wildcard item matches, each with the item's drive and directory in front.
+std::vector<std::string> MatchingFiles(const std::string& item) {
+  std::vector<std::string> files;
+  const size_t split = item.find_last_of("\\:");
+  const std::string prefix = split == std::string::npos ? "" : item.substr(0, split + 1);
+  for (int found = platform::FindFirst(item, platform::kAttrReadOnly); found == platform::kDosOk;
+       found = platform::FindNext()) {
+    if ((platform::MatchAttribute() & platform::kAttrDirectory) != 0) continue;
+    char name[16] = {};
+    const int length = platform::MatchName(name, sizeof name);
+    if (length > 0) files.push_back(prefix + std::string(name, static_cast<size_t>(length)));
+  }
+  return files;
+}
+
+std::string Replace(std::string_view text, std::string_view variable, std::string_view value) {
+  std::string out;
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text.compare(i, variable.size(), variable) == 0) {
+      out += value;
+      i += variable.size();
+    } else {
+      out.push_back(text[i++]);
+    }
+  }
+  return out;
+}
+
+bool ParseFor(std::string_view tail, std::string& variable, std::string& set,
+              std::string& command) {
+  std::string_view rest = SkipBlanks(tail);
+  if (rest.size() < 2 || rest[0] != '%' || rest[1] == '%' || IsSeparator(rest[1])) return false;
+  variable.assign(rest.substr(0, 2));
+  rest.remove_prefix(2);
+  if (!EqualsIgnoreCase(TakeWord(rest), "IN")) return false;
+  rest = SkipBlanks(rest);
+  const size_t close = rest.find(')');
+  if (rest.empty() || rest.front() != '(' || close == std::string_view::npos) return false;
+  set.assign(rest.substr(1, close - 1));
+  rest.remove_prefix(close + 1);
+  if (!EqualsIgnoreCase(TakeWord(rest), "DO")) return false;
+  command.assign(SkipBlanks(rest));
+  return !TrimBlanks(command).empty();
+}
+
+}  // namespace
+
+void CmdFor(Shell& shell, std::string_view tail) {
+  std::string variable;
+  std::string set;
+  std::string command;
+  if (!ParseFor(tail, variable, set, command)) {
+    StartOfLine();
+    PrintLine(kMsgSyntaxError);
+    return;
+  }
+  std::vector<std::string> values;
+  for (std::string& item : SplitArguments(set)) {
+    if (item.find_first_of("*?") == std::string::npos) {
+      values.push_back(std::move(item));
+    } else {
+      for (std::string& file : MatchingFiles(item)) values.push_back(std::move(file));
+    }
+  }
+  for (const std::string& value : values) {
+    if (ShellMustEnd(shell)) break;
+    ExecuteLine(shell, Replace(command, variable, value));
+  }
+}
+
+}  // namespace command
