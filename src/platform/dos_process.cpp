@@ -179,14 +179,29 @@ bool Drain(int fd, ConsoleSink& sink) {
   }
 }
 
+// The current environment with the raw tail. Inside a PC the PATH is the PC's ("C:\;Z:\USR\BIN"),
+// which means nothing to a host program that starts other host programs (a "#!/usr/bin/env"
+// script, say): the child gets the host's PATH and the PC's rides along in LNRPC_DOS_PATH, which a
+// program that knows the PC puts back (SetProgramArguments).
 std::vector<std::string> ChildEnvironment(std::string_view tail) {
+  const char* host_path = std::getenv(kHostPathEnv);
   std::vector<std::string> env;
-  const std::string prefix = std::string(kCommandTailEnv) + "=";
+  const std::string tail_prefix = std::string(kCommandTailEnv) + "=";
+  const std::string dos_path_prefix = std::string(kDosPathEnv) + "=";
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-    if (std::string_view(*entry).rfind(prefix, 0) == 0) continue;
-    env.emplace_back(*entry);
+    const std::string_view text(*entry);
+    if (text.rfind(tail_prefix, 0) == 0) continue;
+    if (host_path != nullptr) {
+      if (text.rfind(dos_path_prefix, 0) == 0) continue;
+      if (DosUpper(text.substr(0, text.find('='))) == "PATH") {
+        env.push_back(dos_path_prefix + std::string(text.substr(text.find('=') + 1)));
+        continue;
+      }
+    }
+    env.emplace_back(text);
   }
-  env.push_back(prefix + std::string(tail));
+  if (host_path != nullptr) env.push_back(std::string("PATH=") + host_path);
+  env.push_back(tail_prefix + std::string(tail));
   return env;
 }
 
@@ -243,6 +258,11 @@ std::string CommandTail() {
 }
 
 void SetProgramArguments(int argc, char** argv) {
+  // Started by RunProgram inside a PC: the PC's PATH comes back from where it rode along.
+  if (const char* dos_path = std::getenv(kDosPathEnv)) {
+    setenv("PATH", dos_path, 1);
+    unsetenv(kDosPathEnv);
+  }
   g_arguments.clear();
   for (int i = 1; i < argc && argv != nullptr; ++i) {
     if (argv[i] != nullptr) g_arguments.emplace_back(argv[i]);

@@ -10,12 +10,19 @@ namespace platform {
 // blanks included), so that a program sees its tail exactly as the batch line gave it.
 inline constexpr const char* kCommandTailEnv = "LNRPC_TAIL";
 
+// Inside a PC, the host's own PATH (lnrpc keeps it here; PATH is the PC's, in DOS form). A host
+// program run by RunProgram gets it as its PATH, and the PC's PATH in LNRPC_DOS_PATH, which
+// SetProgramArguments puts back into PATH for a program that knows the PC.
+inline constexpr const char* kHostPathEnv = "LNRPC_HOST_PATH";
+inline constexpr const char* kDosPathEnv = "LNRPC_DOS_PATH";
+
 // Value of an environment variable; "" when unset. Names compare without regard to case.
 std::string GetEnvironment(std::string_view name);
 
 // The raw command tail; without LNRPC_TAIL, the program's arguments joined with single blanks.
 std::string CommandTail();
-// Called once from main() so that CommandTail() can fall back on the arguments.
+// Called once from main() so that CommandTail() can fall back on the arguments (and the PC's PATH
+// is back in PATH).
 void SetProgramArguments(int argc, char** argv);
 
 // Closes every handle and ends the program with the exit code.

@@ -98,6 +98,28 @@ TEST_F(DosProcess, TailEnvironmentAndWorkingDirectoryOfTheChild) {
   EXPECT_EQ(Row(2), std::filesystem::canonical(root_ + "/SUB").string());
 }
 
+TEST_F(DosProcess, HostProgramsGetTheHostsPathAndThePcsComesBack) {
+  const std::string saved = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  setenv("PATH", "C:\\;Z:\\USR\\BIN", 1);
+  setenv(kHostPathEnv, "/usr/local/bin:/usr/bin", 1);
+  EXPECT_EQ(Run("Z:\\BIN\\PRINTENV.EXE", "PATH LNRPC_DOS_PATH"), 0);
+  EXPECT_EQ(Row(0), "/usr/local/bin:/usr/bin");
+  EXPECT_EQ(Row(1), "C:\\;Z:\\USR\\BIN");
+  // A program that knows the PC, started that way, has the PC's PATH back as it starts.
+  setenv("PATH", "/usr/local/bin:/usr/bin", 1);
+  setenv(kDosPathEnv, "C:\\;Z:\\USR\\BIN", 1);
+  char program[] = "command";
+  char* argv[] = {program, nullptr};
+  SetProgramArguments(1, argv);
+  EXPECT_EQ(GetEnvironment("PATH"), "C:\\;Z:\\USR\\BIN");
+  EXPECT_EQ(std::getenv(kDosPathEnv), nullptr);
+  // Outside a PC nothing changes.
+  unsetenv(kHostPathEnv);
+  EXPECT_EQ(Run("Z:\\BIN\\PRINTENV.EXE", "PATH"), 0);
+  EXPECT_EQ(Row(2), "C:\\;Z:\\USR\\BIN");
+  setenv("PATH", saved.c_str(), 1);
+}
+
 TEST_F(DosProcess, ADriveMappedToARelativeFolderRunsItsProgramsThere) {
   std::filesystem::copy_file("/usr/bin/pwd", root_ + "/PWD");
   Dir("SUB");
