@@ -3,10 +3,10 @@
 #include "platform/dos_names.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fcntl.h>
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -14,6 +14,7 @@
 #include <ctime>
 #include <memory>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/dos_find.h"
 #include "platform/dos_path.h"
