@@ -42,15 +42,15 @@ std::string CurrentPathText() {
   return text;
 }
 
-std::string ExpandPrompt(std::string_view spec) {
+std::string ExpandPrompt(std::string_view format) {
   std::string out;
-  for (size_t i = 0; i < spec.size(); ++i) {
-    if (spec[i] != '$') {
-      out.push_back(spec[i]);
+  for (size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '$') {
+      out.push_back(format[i]);
       continue;
     }
-    if (++i >= spec.size()) break;
-    switch (spec[i]) {
+    if (++i >= format.size()) break;
+    switch (format[i]) {
       case 'P':
       case 'p':
         out += CurrentPathText();
@@ -109,8 +109,8 @@ std::string ExpandPrompt(std::string_view spec) {
 }
 
 std::string PromptText() {
-  const std::string spec = platform::GetEnvironment("PROMPT");
-  return ExpandPrompt(spec.empty() ? kDefaultPrompt : spec);
+  const std::string format = platform::GetEnvironment("PROMPT");
+  return ExpandPrompt(format.empty() ? kDefaultPrompt : format);
 }
 
 }  // namespace command

@@ -12,7 +12,7 @@ inline constexpr const char* kDefaultPrompt = "$P$G";
 std::string CurrentPathText();
 // $P path, $N drive, $G >, $L <, $B |, $Q =, $$ $, $T time, $D date, $V version, $_ new line,
 // $E Esc, $H backspace; an unknown code shows nothing.
-std::string ExpandPrompt(std::string_view spec);
+std::string ExpandPrompt(std::string_view format);
 // The prompt as the PROMPT variable (or the default) gives it.
 std::string PromptText();
 
