@@ -33,7 +33,7 @@ TEST_F(PromptTest, PromptShowsDriveAndDirectoryAndABlankLineAfterEachCommand) {
 TEST_F(PromptTest, PromptCodes) {
   platform::TestSetClock(2026, 3, 7, 14, 5, 9, 25);
   struct Case {
-    const char* spec;
+    const char* format;
     const char* text;
   };
   const Case cases[] = {
@@ -42,8 +42,8 @@ TEST_F(PromptTest, PromptCodes) {
       {"$e[1m", "\x1b[1m"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.spec);
-    EXPECT_EQ(command::ExpandPrompt(c.spec), c.text);
+    SCOPED_TRACE(c.format);
+    EXPECT_EQ(command::ExpandPrompt(c.format), c.text);
   }
   setenv("PROMPT", "$N$G", 1);
   EXPECT_EQ(command::PromptText(), "C>");
