@@ -100,6 +100,19 @@ TEST_F(DirTest, PatternsAndDirectories) {
   EXPECT_EQ(Screen(), "Invalid switch - /X");
 }
 
+TEST_F(DirTest, PagedListingWaitsForAKeyAfterEachScreenful) {
+  for (int i = 0; i < 30; ++i) Write("FILE" + std::to_string(i) + ".TXT", "x");
+  Type(" ");
+  std::vector<std::string> rows = Shows("dir /p");
+  EXPECT_TRUE(pending_.empty());  // the pause asked for its key
+  EXPECT_TRUE(ScreenHas(command::kMsgPressAnyKey)) << Screen();
+  EXPECT_TRUE(ScreenHas("       33 File(s)")) << Screen();
+  // With no key coming (the interpreter is ending) the listing stops at the pause.
+  rows = Shows("dir /p");
+  EXPECT_TRUE(ScreenHas(command::kMsgPressAnyKey)) << Screen();
+  EXPECT_FALSE(ScreenHas("File(s)")) << Screen();
+}
+
 TEST_F(DirTest, WideFormListsNamesInColumns) {
   for (int i = 0; i < 4; ++i) Write("F" + std::to_string(i) + ".TXT", "x");
   const std::vector<std::string> rows = Shows("dir/w");
