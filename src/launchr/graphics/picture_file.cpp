@@ -63,6 +63,9 @@ bool WritePictureFile(std::string_view path, int x1, int y1, int x2, int y2, std
   const bool in_place = x1 == 1 && x2 == kRowBytes && y1 >= 0 && y2 < kHeight;
   std::vector<uint8_t> gathered;
   if (!in_place) gathered.resize(plane_bytes);
+  // An existing file is removed and made anew rather than cut to nothing: the same result, but
+  // a host file system need not first write out the old contents it still holds in memory.
+  platform::DosDelete(path);
   int handle = -1;
   if (platform::DosCreate(path, handle) != platform::kDosOk) return false;
   const uint8_t header[4] = {static_cast<uint8_t>(w & 0xFF), static_cast<uint8_t>(w >> 8),
