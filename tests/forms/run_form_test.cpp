@@ -604,6 +604,10 @@ TEST_F(RunFormTest, TheCalculatorLeftWithEscPastesNothing) {
 
 class RunFormScreenTest : public RunFormTest {
  protected:
+  bool SaverFileExists() {
+    return std::filesystem::exists(dir_ / "tempdim.01") ||
+           std::filesystem::exists(dir_ / "TEMPDIM.01");
+  }
   // Whether text cell (row, column) shows the caret: a black block, or a black underline of
   // three pixel rows over the active background.
   static bool CaretAt(int row, int column, bool underline) {
@@ -670,6 +674,45 @@ TEST_F(RunFormScreenTest, TheCaretBlinksEveryFifthOfASecondAndLeavesWithTheField
   platform::TestPushKey(9, 15);
   ASSERT_TRUE(form.Finished());
   ExpectRowShows(f, 10, "");
+}
+
+// Ctrl, Alt and a Shift key held start the saver at once; the idle delay starts it too. The key
+// that ends the saver is its own, and the field comes back as it was.
+TEST_F(RunFormScreenTest, TheSaverStartsAndGivesTheFieldBack) {
+  struct Case {
+    bool by_keys;
+  };
+  const Case cases[] = {{true}, {false}};
+  for (const Case& c : cases) {
+    FillScreen(kBackdrop);
+    for (const char* name : {"tempdim.01", "TEMPDIM.01"}) std::filesystem::remove(dir_ / name);
+    platform::TestSetClock(2026, 3, 14, 10, 0, 0);
+    platform::TestSetShiftState(0);
+    IdleSeconds = c.by_keys ? 0 : 5;
+    const FieldDef f = Field(10, 10);
+    SetForm({f});
+    {
+      FormThread form([] {
+        std::string key;
+        RunForm(1, key, 0);
+      });
+      ASSERT_TRUE(WaitUntil([&] { return CaretAt(f.row, 10, false); }));
+      const std::string before = ScreenBytes();
+      if (c.by_keys) {
+        platform::TestSetShiftState(0x0E);  // Ctrl, Alt and the left Shift
+      } else {
+        platform::TestSetClock(2026, 3, 14, 10, 0, 6);
+      }
+      // The saver keeps the whole screen in its file while it runs.
+      ASSERT_TRUE(WaitUntil([&] { return SaverFileExists(); }));
+      platform::TestSetShiftState(0);
+      platform::TestPushKey('x', 0);
+      EXPECT_TRUE(WaitUntil([&] { return ScreenBytes() == before; })) << "by keys " << c.by_keys;
+      KeyFeeder feeder(Keys({Chars("a"), {kTabKey}}));
+      EXPECT_TRUE(form.Finished());
+    }
+    EXPECT_EQ(FieldValue[1], "A") << "by keys " << c.by_keys;
+  }
 }
 
 TEST_F(RunFormScreenTest, TheInsertKeyTogglesInsertModeForTheField) {

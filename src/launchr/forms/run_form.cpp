@@ -14,11 +14,6 @@
 #include "platform/bios_clock.h"
 
 namespace launchr {
-
-// The saver belongs to the graphics library and is not linked into every program that runs
-// forms; where it is missing the form simply goes on waiting.
-void ScreenSaver() __attribute__((weak));
-
 namespace {
 
 constexpr char kExtended = '\0';
@@ -538,10 +533,8 @@ bool SaverKeysHeld() {
 }
 
 void RunSaver(EditRecord& e) {
-  if (ScreenSaver != nullptr) {
-    PutAwayCaret(e);
-    ScreenSaver();
-  }
+  PutAwayCaret(e);
+  ScreenSaver();
   e.reset_activity = true;
 }
 
