@@ -1,0 +1,46 @@
+// The analogue clock in the top right corner of the main screen, the calendar page beside it, the
+// hourly chime and the daily alarm, all kept current by ClockTick.
+#pragma once
+
+namespace launchr {
+
+// Clock geometry: centre and the lengths of the hands in pixels.
+inline constexpr int kClockCentreX = 581;
+inline constexpr int kClockCentreY = 98;
+
+// 0 silent; 1 or 2 while the alarm rings (which of its two tones plays next). The main menu sets it
+// to 0 when any key arrives.
+extern int AlarmRinging;
+
+// Called by the main menu every half second of its wait loop. Repaints the calendar page when the
+// date changed, paints the face when it is not yet drawn, moves the hands, chimes at the full hour,
+// starts, plays and ends the alarm. Hides the mouse pointer during the tick only while it lies over
+// the clock.
+void ClockTick();
+
+// Called at the end of DrawMainScreen: forgets the face and the date shown, so that the face and
+// the calendar page are painted again, and runs a tick at once to paint them.
+void DrawClockPanels();
+
+// Forgets the face, the date shown and the ringing alarm (start-up and tests).
+void ResetClockState();
+
+// Hand points for a moment.
+struct ClockPoint {
+  int x{0};
+  int y{0};
+  bool operator==(const ClockPoint&) const = default;
+};
+struct ClockHands {
+  ClockPoint hour[4]{};    // tip, P1, P2, P3
+  ClockPoint minute[4]{};  // tip, P1, P2, P3
+  ClockPoint second{};     // end of the second hand
+  bool operator==(const ClockHands&) const = default;
+};
+// hour 0..23, minute 0..59, seconds since midnight (with hundredths) for the second hand.
+ClockHands ComputeClockHands(int hour, int minute, double seconds_since_midnight);
+
+// Paints the clock face: bevel, face and the sixty marks.
+void DrawClockFace();
+
+}  // namespace launchr
