@@ -15,6 +15,7 @@
 #include "launchr/forms/field_table.h"
 #include "launchr/forms/next_field.h"
 #include "launchr/forms/show_screen.h"
+#include "launchr/forms/window_stack.h"
 #include "launchr/graphics/drawing.h"
 #include "launchr/shell/shared_state.h"
 
@@ -592,6 +593,41 @@ TEST_F(RunFormTest, APastedNumberShowsWithItsDecimalsThroughTheMask) {
   SetForm({f});
   Run(1, Keys({{kCtrlCKey}, Chars("12.5"), {kF10Key, kTabKey}}));
   ExpectRowShows(f, 8, "   12.50");
+}
+
+TEST_F(RunFormTest, OnAFormFromItsFileTheCalculatorTotalIsPastedAndTheFormComesBack) {
+  FieldDef amount = KindField('N', true, "#####.##");
+  amount.row = 8;
+  amount.column = 30;
+  amount.width = 8;
+  amount.max_length = 7;
+  WriteFile("amount.scr",
+            CrLfLines({HeaderOf(6, 20, 10, 50, 0, 15, 15, 1, 0, "AMOUNT"), "", " Amount:", "",
+                       "    ", LineOf(amount), "Amount,AMOUNT", LineOf(Field(5, 5)), "Other"}));
+  ShowScreen("amount.scr", 99);
+  ASSERT_EQ(FormState.LastInput, 2);
+  ShowFields(0, 0);
+  const std::string form = RowBand(amount.row);
+
+  EXPECT_EQ(Run(1, Keys({{kCtrlCKey}, Chars("12+3="), {kF10Key, kTabKey}})), kTabKey);
+  EXPECT_EQ(FieldValue[1], "1500");
+  EXPECT_EQ(ScreenLevel, 2);
+  EXPECT_EQ(FormState.LastInput, 2);  // the calculator gave the form its table back
+  int index = 1;
+  NextField(index, kTabKey, "XX");
+  EXPECT_EQ(index, 2);
+
+  // The row shows the total through the mask, in the field's own colours.
+  FieldValue[1] = "1500";
+  const std::string after = RowBand(amount.row);
+  FieldValue[1].clear();
+  ShowFields(1, 1);
+  EXPECT_FALSE(RowBand(amount.row) == after);
+  EXPECT_TRUE(RowBand(amount.row) == form);
+  FieldValue[1] = "1500";
+  ShowFields(1, 1);
+  EXPECT_TRUE(RowBand(amount.row) == after);
+  CloseScreen();
 }
 
 TEST_F(RunFormTest, TheCalculatorLeftWithEscPastesNothing) {
