@@ -18,17 +18,34 @@
 #include "pc/headless.h"
 #include "pc/script.h"
 
-// The host's display libraries (D-Bus, the GL drivers, which are unloaded before the sanitizer
-// looks) keep allocations past the end of the process; in this test only, leaks are not checked.
-// Memory errors still are.
-extern "C" const char* __asan_default_options() {
-  return "detect_leaks=0";
-}
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace pc {
 namespace {
 
 using platform::PcMemory;
+
+// The host's display libraries (D-Bus, and the GL drivers, which are unloaded before the leak
+// checker looks) keep allocations for the life of the process. What the test's thread allocates
+// while a window is open is kept out of the leak check; the other tests of the window's parts
+// (frame, keys, sound) are leak-checked in full.
+class HostLibraryAllocations {
+ public:
+  HostLibraryAllocations() {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();
+#endif
+  }
+  ~HostLibraryAllocations() {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+  }
+  HostLibraryAllocations(const HostLibraryAllocations&) = delete;
+  HostLibraryAllocations& operator=(const HostLibraryAllocations&) = delete;
+};
 
 TEST(PictureRect, ScalesByWholeFactorsAndCentres) {
   const struct {
@@ -143,6 +160,7 @@ class WindowTest : public ::testing::Test {
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string error;
+    host_ = std::make_unique<HostLibraryAllocations>();
     window_ = WindowPresenter::Open(error);
     ASSERT_NE(window_, nullptr) << error;
     memory_ = std::make_unique<PcMemory>();
@@ -164,7 +182,10 @@ class WindowTest : public ::testing::Test {
           static_cast<uint16_t>(((i * 7) & 0xFF) | (((i * 13) & 0xFF) << 8));
     }
   }
-  void TearDown() override { window_.reset(); }
+  void TearDown() override {
+    window_.reset();
+    host_.reset();
+  }
 
   // Resizes the window and turns until the drawable area has the new size.
   void Resize(int width, int height) {
@@ -229,6 +250,7 @@ class WindowTest : public ::testing::Test {
   }
 
   Xvfb xvfb_;
+  std::unique_ptr<HostLibraryAllocations> host_;
   std::unique_ptr<WindowPresenter> window_;
   std::unique_ptr<PcMemory> memory_;
   PcStatus status_;
