@@ -60,6 +60,8 @@ constexpr ScancodeRow kScancodes[] = {
     {SDL_SCANCODE_RIGHTBRACKET, PcKey::kRightBracket},
     {SDL_SCANCODE_BACKSLASH, PcKey::kBackslash},
     {SDL_SCANCODE_NONUSHASH, PcKey::kBackslash},
+    // The extra key of 102-key keyboards types the backslash under a US layout, as here.
+    {SDL_SCANCODE_NONUSBACKSLASH, PcKey::kBackslash},
     {SDL_SCANCODE_SEMICOLON, PcKey::kSemicolon},
     {SDL_SCANCODE_APOSTROPHE, PcKey::kApostrophe},
     {SDL_SCANCODE_GRAVE, PcKey::kBackquote},
