@@ -9,6 +9,8 @@
 #include "pc/frame.h"
 #include "pc/png_file.h"
 #include "pc/screen_text.h"
+#include "platform/bios_keyboard.h"
+#include "platform/pc.h"
 #include "platform/spin_lock.h"
 
 namespace pc {
@@ -18,12 +20,21 @@ namespace {
 // notices a change within a few milliseconds, long enough that an idle PC costs next to nothing.
 constexpr int kTurnSleepMs = 4;
 constexpr int kIdleSleepMs = 10;
-// The screen's text is read again when it has changed, but at most every kMinRereadMs (a program
-// animating the screen must not keep the PC busy reading), and every kRereadMs in any case.
-constexpr int kMinRereadMs = 20;
+// The screen's text is read again when it has changed, but after a pause of a few times what the
+// last reading cost (reading a graphics screen takes milliseconds, and a program animating the
+// screen must not keep the PC busy reading), and every kRereadMs in any case.
+constexpr int kReadCostFactor = 4;
 constexpr int kRereadMs = 100;
 
+// Stores a keystroke as if typed. The BIOS service wakes a program napping on the ring at once;
+// it works on the block in use, which is the PC's in lnrpc.
 bool PushKey(platform::PcMemory& pc, uint16_t word) {
+  if (&pc == &platform::Pc()) {
+    platform::KeyStroke key;
+    key.character = static_cast<uint8_t>(word & 0xFF);
+    key.scan = static_cast<uint8_t>(word >> 8);
+    return platform::KeyboardStore(key);
+  }
   platform::KeyboardState& kb = pc.keyboard;
   const platform::SpinLockGuard guard(kb.lock);
   const uint8_t head = kb.head % platform::kKeyRingSlots;
@@ -67,8 +78,13 @@ const std::vector<std::string>& HeadlessPresenter::ScreenLines(platform::PcMemor
   const uint8_t mode = pc.video.mode.load();
   const int64_t since = now_ms - lines_ms_;
   const bool changed = generation != lines_generation_ || mode != lines_mode_;
-  if (lines_ms_ < 0 || (changed && since >= kMinRereadMs) || since >= kRereadMs) {
+  if (lines_ms_ < 0 || (changed && since >= read_cost_ms_ * kReadCostFactor) ||
+      since >= kRereadMs) {
+    const auto start = std::chrono::steady_clock::now();
     lines_ = ReadScreenLines(pc);
+    read_cost_ms_ = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now() - start)
+                        .count();
     lines_generation_ = generation;
     lines_mode_ = mode;
     lines_ms_ = now_ms;
