@@ -5,29 +5,13 @@
 #include <vector>
 
 #include "command/builtins.h"
+#include "command/file_match.h"
 #include "command/messages.h"
 #include "command/output.h"
 #include "command/parse.h"
-#include "platform/dos_error.h"
-#include "platform/dos_find.h"
 
 namespace command {
 namespace {
-
-// The files a wildcard item matches, each with the item's drive and directory in front.
-std::vector<std::string> MatchingFiles(const std::string& item) {
-  std::vector<std::string> files;
-  const size_t split = item.find_last_of("\\:");
-  const std::string prefix = split == std::string::npos ? "" : item.substr(0, split + 1);
-  for (int found = platform::FindFirst(item, platform::kAttrReadOnly); found == platform::kDosOk;
-       found = platform::FindNext()) {
-    if ((platform::MatchAttribute() & platform::kAttrDirectory) != 0) continue;
-    char name[16] = {};
-    const int length = platform::MatchName(name, sizeof name);
-    if (length > 0) files.push_back(prefix + std::string(name, static_cast<size_t>(length)));
-  }
-  return files;
-}
 
 std::string Replace(std::string_view text, std::string_view variable, std::string_view value) {
   std::string out;
@@ -76,7 +60,7 @@ void CmdFor(Shell& shell, std::string_view tail) {
     if (item.find_first_of("*?") == std::string::npos) {
       values.push_back(std::move(item));
     } else {
-      for (std::string& file : MatchingFiles(item)) values.push_back(std::move(file));
+      for (std::string& file : MatchFiles(item)) values.push_back(std::move(file));
     }
   }
   for (const std::string& value : values) {
