@@ -10,8 +10,11 @@ function(lnr_add_tests)
     add_executable(${target} ${source})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+    # gtest_discover_tests takes one environment entry only, so the source tree comes in at compile
+    # time.
+    target_compile_definitions(${target} PRIVATE LNR_SOURCE_TREE="${CMAKE_SOURCE_DIR}")
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     gtest_discover_tests(${target} TEST_PREFIX "${area}." DISCOVERY_TIMEOUT 60
-                         PROPERTIES TIMEOUT 120 ENVIRONMENT "LNR_BIN_DIR=${CMAKE_BINARY_DIR}/bin;LNR_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+                         PROPERTIES TIMEOUT 120 ENVIRONMENT "LNR_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
   endforeach()
 endfunction()
