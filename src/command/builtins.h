@@ -30,6 +30,7 @@ void CmdCall(Shell& shell, std::string_view tail);
 void CmdCd(Shell& shell, std::string_view tail);
 void CmdCls(Shell& shell, std::string_view tail);
 void CmdCopy(Shell& shell, std::string_view tail);
+void CmdDate(Shell& shell, std::string_view tail);
 void CmdDel(Shell& shell, std::string_view tail);
 void CmdDir(Shell& shell, std::string_view tail);
 void CmdEcho(Shell& shell, std::string_view tail);
@@ -45,6 +46,7 @@ void CmdRem(Shell& shell, std::string_view tail);
 void CmdRen(Shell& shell, std::string_view tail);
 void CmdSet(Shell& shell, std::string_view tail);
 void CmdShift(Shell& shell, std::string_view tail);
+void CmdTime(Shell& shell, std::string_view tail);
 void CmdType(Shell& shell, std::string_view tail);
 void CmdVer(Shell& shell, std::string_view tail);
 

@@ -13,6 +13,7 @@ constexpr BuiltinCommand kBuiltins[] = {
     {"CHDIR", CmdCd, kCmdSpecialDelimiter},
     {"CLS", CmdCls, 0},
     {"COPY", CmdCopy, 0},
+    {"DATE", CmdDate, 0},
     {"DEL", CmdDel, 0},
     {"DIR", CmdDir, kCmdSpecialDelimiter},
     {"ECHO", CmdEcho, kCmdSpecialDelimiter},
@@ -32,6 +33,7 @@ constexpr BuiltinCommand kBuiltins[] = {
     {"RMDIR", CmdRd, kCmdSpecialDelimiter},
     {"SET", CmdSet, 0},
     {"SHIFT", CmdShift, kCmdBatchOnly},
+    {"TIME", CmdTime, 0},
     {"TYPE", CmdType, 0},
     {"VER", CmdVer, 0},
 };

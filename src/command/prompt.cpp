@@ -13,14 +13,6 @@ namespace {
 
 constexpr const char* kDayNames[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
-std::string DateText() {
-  const platform::DosDate date = platform::ClockDate();
-  char text[32];
-  std::snprintf(text, sizeof text, "%s %02d-%02d-%04d", kDayNames[(date.weekday % 7 + 7) % 7],
-                date.month % 100, date.day % 100, date.year % 10000);
-  return text;
-}
-
 std::string TimeText() {
   const platform::DosTime time = platform::ClockTime();
   char text[32];
@@ -30,6 +22,14 @@ std::string TimeText() {
 }
 
 }  // namespace
+
+std::string DateText() {
+  const platform::DosDate date = platform::ClockDate();
+  char text[32];
+  std::snprintf(text, sizeof text, "%s %02d-%02d-%04d", kDayNames[(date.weekday % 7 + 7) % 7],
+                date.month % 100, date.day % 100, date.year % 10000);
+  return text;
+}
 
 std::string CurrentPathText() {
   const int drive = platform::GetCurrentDrive();

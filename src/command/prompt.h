@@ -8,6 +8,8 @@ namespace command {
 
 inline constexpr const char* kDefaultPrompt = "$P$G";
 
+// The PC's date as DOS shows it: "Sun 12-20-2026".
+std::string DateText();
 // "C:\LAUNCHR": the current drive and its current directory.
 std::string CurrentPathText();
 // $P path, $N drive, $G >, $L <, $B |, $Q =, $$ $, $T time, $D date, $V version, $_ new line,
