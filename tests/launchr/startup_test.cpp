@@ -1,6 +1,9 @@
 #include "launchr/shell/startup.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "launchr/data/fixed_text.h"
 #include "launchr/data/menu_file.h"
@@ -23,6 +26,23 @@ std::string KeysAsText(const std::vector<platform::KeyStroke>& keys) {
     text += static_cast<char>(key.character);
   }
   return text;
+}
+
+// Runs LAUNCHR while F10 is typed again and again, so that the main menu leaves as soon as it
+// waits for a choice; the keys left over are thrown away afterwards.
+int RunLaunchrLeavingWithF10() {
+  std::atomic<bool> done{false};
+  std::thread typist([&done] {
+    while (!done.load()) {
+      if (platform::KeyboardWaiting() == 0) platform::TestPushKey(0, 68);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  const int code = launchr::LaunchrMain();
+  done.store(true);
+  typist.join();
+  platform::KeyboardDiscard();
+  return code;
 }
 
 class StartupTest : public LaunchrTest {
@@ -159,7 +179,7 @@ TEST_F(StartupTest, FirstStartOnAnotherWorkstation) {
 TEST_F(StartupTest, StartWithTailOneCreatesTheDataFilesAndLeaves) {
   SetTail("1");
   platform::TestPushText("IGNORED");
-  EXPECT_EQ(launchr::LaunchrMain(), 0);
+  EXPECT_EQ(RunLaunchrLeavingWithF10(), 0);
   EXPECT_EQ(ReadBytes("launchr.cf0").size(), 104u);
   const launchr::SettingsBytes defaults =
       launchr::EncodeSettingsRecord(launchr::DefaultSettingsRecord());
@@ -180,7 +200,7 @@ TEST_F(StartupTest, DataFilesThatCannotBeOpenedDoNotStopTheRun) {
   std::filesystem::create_directory(dir_ / "LAUNCHR.CF0");
   std::filesystem::create_directory(dir_ / "LAUNCHR.CF1");
   SetTail("2 5 5");
-  EXPECT_EQ(launchr::LaunchrMain(), 0);
+  EXPECT_EQ(RunLaunchrLeavingWithF10(), 0);
   EXPECT_EQ(launchr::CurrentMenu, 1);
   EXPECT_EQ(launchr::CurrentEntry, 1);
   EXPECT_EQ(launchr::IdleSeconds, 0);  // the default record's saver delay
@@ -189,6 +209,15 @@ TEST_F(StartupTest, DataFilesThatCannotBeOpenedDoNotStopTheRun) {
 
 TEST_F(StartupTest, RestartAfterLaunchShowsTheMenuOfTheTail) {
   WriteThreeRecords();
+  // Menus 1 and 2 have the entries the tails name, so the main menu keeps them highlighted.
+  for (int n : {1, 2}) {
+    launchr::MenuRecord record;
+    ASSERT_TRUE(launchr::ReadMenuRecord(n, record));
+    for (int i = 1; i <= 9; ++i) {
+      launchr::PutFixedText(launchr::EntryOf(record, i).Description, 40, "ENTRY");
+    }
+    ASSERT_TRUE(launchr::WriteMenuRecord(n, record));
+  }
   launchr::CloseMenuFile();
   launchr::SettingsRecord settings = launchr::DefaultSettingsRecord();
   std::memcpy(settings.SaverMinutes, "5 ", 2);
@@ -205,7 +234,7 @@ TEST_F(StartupTest, RestartAfterLaunchShowsTheMenuOfTheTail) {
        {Case{"2 2 7", 2, 7}, Case{"2 3 7", 1, 1}, Case{"2 14 1", 1, 1}, Case{"2 1 5", 1, 5}}) {
     SCOPED_TRACE(c.tail);
     SetTail(c.tail);
-    EXPECT_EQ(launchr::LaunchrMain(), 0);
+    EXPECT_EQ(RunLaunchrLeavingWithF10(), 0);
     EXPECT_EQ(launchr::CurrentMenu, c.menu);
     EXPECT_EQ(launchr::CurrentEntry, c.entry);
     EXPECT_EQ(launchr::IdleSeconds, 300);

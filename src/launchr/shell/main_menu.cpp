@@ -1,14 +1,81 @@
 #include "launchr/shell/main_menu.h"
 
+#include "launchr/data/fixed_text.h"
+#include "launchr/data/menu_file.h"
+#include "launchr/data/settings_file.h"
 #include "launchr/shell/launch_batch.h"
+#include "launchr/shell/launch_entry.h"
+#include "launchr/shell/main_screen.h"
+#include "launchr/shell/menu_checks.h"
+#include "launchr/shell/menu_display.h"
+#include "launchr/shell/menu_wait.h"
+#include "launchr/shell/shared_state.h"
 
 namespace launchr {
 
+ChoiceOutcome ActOnChoice(int choice) {
+  if (choice == kLeaveChoice) return ChoiceOutcome::kLeave;
+  // Rows after the appended entry are blank, whatever their records hold.
+  if (choice < 1 || choice > EntryCount) return ChoiceOutcome::kStay;
+  const MenuEntry& entry = EntryOf(CurrentMenuRecord, choice);
+  switch (entry.Kind) {
+    case 'X':
+      if (SettingPasswordCheck(RawFixedText(Settings.ExitPassword, sizeof Settings.ExitPassword))) {
+        return ChoiceOutcome::kLeave;
+      }
+      return ChoiceOutcome::kStay;
+    case 'L':
+      CurrentMenu = DisplayParentMenu;
+      CurrentEntry = DisplayParentEntry;
+      // A parent link that leads nowhere goes back to the main menu.
+      if (CurrentMenu < 1 || (CurrentMenu != 1 && !MenuRecordInFile(CurrentMenu))) {
+        CurrentMenu = 1;
+        CurrentEntry = 1;
+      }
+      FirstVisible = FirstVisibleFor(CurrentEntry);
+      ShowMenu();
+      return ChoiceOutcome::kStay;
+    case 'S':
+    case 'P':
+    case 'C':
+      break;
+    default:
+      return ChoiceOutcome::kStay;
+  }
+  if (!EntryPasswordCheck(entry)) return ChoiceOutcome::kStay;
+  if (entry.Kind == 'S') {
+    // A sub-menu link that names no record (0, negative) stays where it is.
+    if (entry.SubMenu < 1) return ChoiceOutcome::kStay;
+    CurrentMenu = entry.SubMenu;
+    CurrentEntry = 1;
+    FirstVisible = 1;
+    ShowMenu();
+    return ChoiceOutcome::kStay;
+  }
+  if (entry.Kind == 'P') {
+    return LaunchEntry(choice) ? ChoiceOutcome::kLaunched : ChoiceOutcome::kStay;
+  }
+  return ChoiceOutcome::kStay;
+}
+
 int EnterMainMenu() {
-  // The main screen replaces this body: it opens the display and the mouse, shows the menu of
-  // CurrentMenu with CurrentEntry highlighted and runs the main loop. Until then LAUNCHR leaves at
-  // once, as if the user had chosen EXIT TO DOS.
-  return EndForGood();
+  OpenMainScreen();
+  DrawMainScreen();
+  FirstVisible = FirstVisibleFor(CurrentEntry);
+  ShowMenu();
+  for (;;) {
+    switch (ActOnChoice(WaitForChoice())) {
+      case ChoiceOutcome::kStay:
+        break;
+      case ChoiceOutcome::kLeave:
+        EndLaunchr();
+        return EndForGood();
+      case ChoiceOutcome::kLaunched:
+        EndLaunchr();
+        CloseMenuFile();
+        return 0;
+    }
+  }
 }
 
 }  // namespace launchr

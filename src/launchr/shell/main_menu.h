@@ -1,4 +1,4 @@
-// Hand-over from start-up to the main menu.
+// Hand-over from start-up to the main menu, and the main loop acting on each choice.
 #pragma once
 
 namespace launchr {
@@ -6,5 +6,13 @@ namespace launchr {
 // Runs the main menu from the menu position until LAUNCHR ends; returns the exit code. The settings
 // are loaded and the menu file is open when it is called.
 int EnterMainMenu();
+
+// What the main loop does next after a choice.
+enum class ChoiceOutcome { kStay, kLeave, kLaunched };
+
+// Acts on a choice of WaitForChoice: leaving, EXIT TO DOS, PREVIOUS MENU, a sub-menu, a program
+// (launched through the batch file) or a command list. Choices beyond the menu's entries and
+// entries of other kinds do nothing.
+ChoiceOutcome ActOnChoice(int choice);
 
 }  // namespace launchr

@@ -1,0 +1,46 @@
+// Opening the main screen and drawing everything on it but the banners and the menu panel: the
+// background, the notice in the lower right corner, the column of function-key buttons, and the
+// calendar page and clock through one clock tick.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace launchr {
+
+inline constexpr std::string_view kTopBanner = "TITLE1.VGA";
+inline constexpr std::string_view kBottomBanner = "TITLE2.VGA";
+
+// The two-line notice at rows 24 and 25 from column 65, 16 characters each: which workstation
+// this is, and the calculator key that the key bar does not show.
+inline constexpr size_t kNoticeWidth = 16;
+std::string NoticeLine1();  // "Workstation " + NodeNumber
+inline constexpr std::string_view kNoticeLine2 = "Ctrl+C: Calc    ";
+static_assert(kNoticeLine2.size() == kNoticeWidth);
+
+// The key bar: caption rows at column 2 and the scan codes of the keys they stand for.
+struct KeyBarButton {
+  int row{0};
+  std::string_view caption;
+  int scan{0};
+};
+inline constexpr std::array<KeyBarButton, 6> kKeyBar{{
+    {9, "    F1-HELP     ", 59},
+    {12, " F2-MAINTENANCE ", 60},
+    {15, "    F3-SETUP    ", 61},
+    {18, " F4-COLOR SETUP ", 62},
+    {21, "  F8-DOS SHELL  ", 66},
+    {24, "    F10-EXIT    ", 68},
+}};
+
+// Tests for the mouse driver and resets it, switches to graphics mode with the program palette,
+// draws the banners from the current directory and puts the pointer in the bottom left corner of
+// the text rows 1-25, shown.
+void OpenMainScreen();
+
+// Everything between the banners but the menu panel, then one clock tick.
+void DrawMainScreen();
+
+}  // namespace launchr

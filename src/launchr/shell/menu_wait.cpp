@@ -1,0 +1,256 @@
+#include "launchr/shell/menu_wait.h"
+
+#include "launchr/data/fixed_text.h"
+#include "launchr/data/settings_file.h"
+#include "launchr/graphics/screen_saver.h"
+#include "launchr/input/read_key.h"
+#include "launchr/screens/calculator.h"
+#include "launchr/screens/date_time.h"
+#include "launchr/shell/clock.h"
+#include "launchr/shell/dos_shell.h"
+#include "launchr/shell/main_screen.h"
+#include "launchr/shell/menu_checks.h"
+#include "launchr/shell/menu_display.h"
+#include "launchr/shell/mouse.h"
+#include "launchr/shell/shared_state.h"
+#include "platform/bios_clock.h"
+#include "platform/bios_keyboard.h"
+#include "platform/dos_path.h"
+
+namespace launchr {
+
+std::string PendingKey;
+bool LeftButtonHeld = false;
+bool RightButtonHeld = false;
+
+namespace {
+
+constexpr int kScanF1 = 59;
+constexpr int kScanF2 = 60;
+constexpr int kScanF3 = 61;
+constexpr int kScanF4 = 62;
+constexpr int kScanF8 = 66;
+constexpr int kScanF10 = 68;
+constexpr int kScanHome = 71;
+constexpr int kScanUp = 72;
+constexpr int kScanPgUp = 73;
+constexpr int kScanEnd = 79;
+constexpr int kScanDown = 80;
+constexpr int kScanPgDn = 81;
+constexpr double kTickSeconds = 0.5;
+
+// Shift-state bits of the BIOS.
+constexpr unsigned kRightShift = 0x01;
+constexpr unsigned kLeftShift = 0x02;
+constexpr unsigned kCtrl = 0x04;
+constexpr unsigned kAlt = 0x08;
+
+// The wait's own clock readings.
+struct WaitTimes {
+  double idle_start{0};
+  double last_tick{0};
+};
+
+// Runs a screen with the pointer hidden around it.
+template <typename Screen>
+void WithPointerHidden(Screen screen) {
+  MouseHide();
+  screen();
+  MouseShow();
+}
+
+void RunDosShell() {
+  const int drive = platform::GetCurrentDrive();
+  std::string directory;
+  platform::GetCurrentDirectory(drive, directory);
+  MouseHide();
+  DosShell(RawFixedText(Settings.ShellPassword, sizeof Settings.ShellPassword));
+  platform::SetCurrentDrive(drive);
+  platform::ChangeDirectory(std::string(1, static_cast<char>('A' + drive)) + ":\\" + directory);
+  // The shell changed the display mode, which resets the pointer's limits.
+  MouseLimits(1, 1, 25, 80);
+  MouseShow();
+}
+
+void RunCalculator() {
+  std::string result;
+  WithPointerHidden([&] { Calculator(result); });
+}
+
+// Acts on one key; sets result when the wait is over.
+void ActOnKey(const std::string& key, WaitTimes& times, int& result) {
+  if (key.size() == 2 && key[0] == '\0') {
+    switch (static_cast<unsigned char>(key[1])) {
+      case kScanF1:
+        ShowEntryHelp();
+        break;
+      case kScanF2:
+      case kScanF3:
+      case kScanF4:
+        // Maintenance, setup and colour setup open behind this check.
+        SettingPasswordCheck(
+            RawFixedText(Settings.MaintenancePassword, sizeof Settings.MaintenancePassword));
+        times.idle_start = platform::ClockSeconds();
+        break;
+      case kScanF8:
+        RunDosShell();
+        times.idle_start = platform::ClockSeconds();
+        break;
+      case kScanF10:
+        if (SettingPasswordCheck(
+                RawFixedText(Settings.ExitPassword, sizeof Settings.ExitPassword))) {
+          result = kLeaveChoice;
+        }
+        break;
+      case kScanUp:
+        MoveEntry(-1);
+        break;
+      case kScanDown:
+        MoveEntry(+1);
+        break;
+      case kScanPgUp:
+        PageMenu(PageKey::kPageUp);
+        break;
+      case kScanPgDn:
+        PageMenu(PageKey::kPageDown);
+        break;
+      case kScanHome:
+        PageMenu(PageKey::kHome);
+        break;
+      case kScanEnd:
+        PageMenu(PageKey::kEnd);
+        break;
+      default:
+        break;
+    }
+    return;
+  }
+  if (key.size() != 1) return;
+  switch (key[0]) {
+    case 27:
+      if (CurrentMenu != 1) result = EntryCount;
+      break;
+    case 13:
+      result = CurrentEntry;
+      break;
+    case 3:
+      RunCalculator();
+      times.idle_start = platform::ClockSeconds();
+      break;
+    case 4:
+      WithPointerHidden([] { DateScreen(); });
+      break;
+    case 20:
+      WithPointerHidden([] { TimeScreen(); });
+      break;
+    default:
+      break;
+  }
+}
+
+void ActOnClick(int row, int column, int& result) {
+  const ClickAction action = ClickActionAt(row, column, FlagSet(Settings.ShowKeyBar), FirstVisible);
+  switch (action.kind) {
+    case ClickKind::kTimeScreen:
+      WithPointerHidden([] { TimeScreen(); });
+      break;
+    case ClickKind::kDateScreen:
+      WithPointerHidden([] { DateScreen(); });
+      break;
+    case ClickKind::kKey:
+      PendingKey = action.key;
+      break;
+    case ClickKind::kChoose:
+      result = action.entry;
+      break;
+    case ClickKind::kNothing:
+      break;
+  }
+}
+
+void StartSaver(WaitTimes& times) {
+  WithPointerHidden([] { ScreenSaver(); });
+  times.idle_start = platform::ClockSeconds();
+}
+
+}  // namespace
+
+std::string ExtendedKey(int scan) {
+  return std::string{'\0', static_cast<char>(scan)};
+}
+
+ClickAction ClickActionAt(int row, int column, bool show_key_bar, int first_visible) {
+  if (column >= 65 && row <= 7) return ClickAction{ClickKind::kTimeScreen, "", 0};
+  if (column <= 16 && row <= 7) return ClickAction{ClickKind::kDateScreen, "", 0};
+  if (column <= 18 && show_key_bar) {
+    for (const KeyBarButton& button : kKeyBar) {
+      if (row == button.row) return ClickAction{ClickKind::kKey, ExtendedKey(button.scan), 0};
+    }
+  }
+  if (column >= 21 && row <= 3) return ClickAction{ClickKind::kKey, ExtendedKey(kScanPgUp), 0};
+  if (column >= 21 && row >= 24) return ClickAction{ClickKind::kKey, ExtendedKey(kScanPgDn), 0};
+  if (column >= 21 && row >= 5 && row <= 23 && row % 2 == 1) {
+    return ClickAction{ClickKind::kChoose, "", first_visible + (row - 5) / 2};
+  }
+  return ClickAction{};
+}
+
+bool SaverKeysHeld(unsigned shift_state) {
+  return (shift_state & kCtrl) != 0 && (shift_state & kAlt) != 0 &&
+         (shift_state & (kLeftShift | kRightShift)) != 0;
+}
+
+int WaitForChoice() {
+  int result = 0;
+  WaitTimes times;
+  times.idle_start = times.last_tick = platform::ClockSeconds();
+  while (result == 0) {
+    std::string key = PendingKey.empty() ? ReadKey() : PendingKey;
+    PendingKey.clear();
+    if (!key.empty()) {
+      AlarmRinging = 0;
+      times.idle_start = platform::ClockSeconds();
+      ActOnKey(key, times, result);
+      continue;
+    }
+    int row = 0;
+    int column = 0;
+    int left = 0;
+    int right = 0;
+    MouseStatus(row, column, left, right);
+    if (left != 0) {
+      // A click acts once however long the button is held; the clock waits meanwhile.
+      if (!LeftButtonHeld) {
+        ActOnClick(row, column, result);
+      }
+      LeftButtonHeld = true;
+      continue;
+    }
+    LeftButtonHeld = false;
+    // The right button goes back one menu per press, not one per poll while it is held.
+    const bool right_pressed = right != 0 && !RightButtonHeld;
+    RightButtonHeld = right != 0;
+    if (right_pressed && CurrentMenu != 1) {
+      result = EntryCount;
+      break;
+    }
+    double now = platform::ClockSeconds();
+    if (SaverKeysHeld(platform::KeyboardShiftState())) {
+      StartSaver(times);
+      now = platform::ClockSeconds();
+    }
+    if (IdleSeconds != 0 && now > times.idle_start + IdleSeconds && !FlagSet(Settings.AlarmOn)) {
+      StartSaver(times);
+      now = platform::ClockSeconds();
+    }
+    if (now > times.last_tick + kTickSeconds) {
+      ClockTick();
+      times.last_tick = now;
+    }
+    if (times.idle_start > now) times.idle_start = now;
+    if (times.last_tick > now) times.last_tick = now;
+  }
+  return result;
+}
+
+}  // namespace launchr

@@ -1,0 +1,37 @@
+// Waiting for a choice on the main menu: one pass after another, each taking a key (a key-bar
+// click's PendingKey first) or else polling the mouse, the saver keys, the idle time and the clock,
+// until an entry is chosen or the user asks to leave.
+#pragma once
+
+#include <string>
+
+namespace launchr {
+
+// What WaitForChoice answers when the user asks to leave (F10).
+inline constexpr int kLeaveChoice = -999;
+
+// A key produced by a click on a function-key button, handled on the next pass as if typed.
+extern std::string PendingKey;
+// Whether each button was down at the previous poll, so that one press acts once.
+extern bool LeftButtonHeld;
+extern bool RightButtonHeld;
+
+// Runs until the user chooses an entry (its number) or asks to leave (kLeaveChoice).
+int WaitForChoice();
+
+// What a left click on a text cell does (the first row of the table that matches wins).
+enum class ClickKind { kNothing, kTimeScreen, kDateScreen, kKey, kChoose };
+struct ClickAction {
+  ClickKind kind{ClickKind::kNothing};
+  std::string key;  // kKey: the key string it stands for
+  int entry{0};     // kChoose: the entry of the clicked row
+};
+ClickAction ClickActionAt(int row, int column, bool show_key_bar, int first_visible);
+
+// Whether the shift state holds Ctrl, Alt and at least one Shift key: the saver starts at once.
+bool SaverKeysHeld(unsigned shift_state);
+
+// The key string of an extended key: 0 and the scan code.
+std::string ExtendedKey(int scan);
+
+}  // namespace launchr
