@@ -62,29 +62,31 @@ boot_median=$(printf '%s\n' "${boot[@]}" | median)
 printf 'boot to prompt           median %8s ms   (goal < 50 ms)\n' "$(ms "$boot_median")"
 
 # --- launchr start-up ---------------------------------------------------------------------------
+# From "launchr 1" typed at the prompt to the end of LAUNCHR's start-up: its main menu on the screen,
+# or, while LAUNCHR has no main menu yet, the prompt back after it has ended with the end form.
 have_launchr=0
 [ -x "$drive/LAUNCHR/LAUNCHR" ] && have_launchr=1
-if [ $have_launchr = 1 ]; then
+measure_launchr() {  # $1 = the text that marks the end of start-up, $2 = how long to wait for it
   cat >"$work/launchr.lnr" <<EOS
 wait-text "C:\\LAUNCHR>" 10000
 dump-text $work/before.txt
 type launchr 1{Enter}
-wait-text "F10-EXIT" 20000
+wait-text "$1" $2
 dump-text $work/after.txt
 EOS
   startup=()
   for _ in $(seq "$runs"); do
-    if "$lnrpc" --headless --drive "C=$drive" --script "$work/launchr.lnr" >/dev/null 2>&1; then
-      startup+=($(( $(mtime_ns "$work/after.txt") - $(mtime_ns "$work/before.txt") )))
-    fi
+    "$lnrpc" --headless --drive "C=$drive" --script "$work/launchr.lnr" >/dev/null 2>&1 || return 1
+    startup+=($(( $(mtime_ns "$work/after.txt") - $(mtime_ns "$work/before.txt") )))
   done
-  if [ ${#startup[@]} -gt 0 ]; then
-    printf 'launchr start-up         median %8s ms\n' "$(ms "$(printf '%s\n' "${startup[@]}" | median)")"
-  else
-    echo "launchr start-up         (LAUNCHR did not reach its main menu)"
-  fi
-else
+  printf 'launchr start-up         median %8s ms   (%s)\n' \
+    "$(ms "$(printf '%s\n' "${startup[@]}" | median)")" "$3"
+}
+if [ $have_launchr = 0 ]; then
   echo "launchr start-up         (no LAUNCHR built)"
+elif ! measure_launchr "F10-EXIT" 5000 "to its main menu"; then
+  measure_launchr 'C:\\LAUNCHR>launchr 1\n\nC:\\LAUNCHR>' 10000 "to its end and the prompt back" ||
+    echo "launchr start-up         (LAUNCHR did not start)"
 fi
 
 # --- idle CPU -----------------------------------------------------------------------------------
