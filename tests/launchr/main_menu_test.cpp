@@ -511,5 +511,68 @@ TEST_F(WaitTest, MissingProgramStaysOnTheMenu) {
   EXPECT_EQ(CurrentMenu, 1);
 }
 
+// The saver writes the screen image "tempdim." + NodeNumber before it draws.
+class SaverWaitTest : public WaitTest {
+ protected:
+  bool SaverRan() const { return Exists("tempdim.01"); }
+  // Once the saver is running (or after the safety limit), lets the keys go, ends the saver with
+  // a key and chooses the highlighted entry.
+  void EndSaverThenEnter() {
+    helper_ = std::thread([this] {
+      for (int i = 0; i < 2000 && !SaverRan(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      platform::TestSetShiftState(0);
+      platform::TestPushText("x");
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      platform::TestPushKey('\r', 28);
+    });
+  }
+};
+
+TEST_F(SaverWaitTest, CtrlAltShiftStartsTheSaverAtOnce) {
+  platform::TestSetShiftState(0x0E);  // left Shift, Ctrl, Alt
+  EndSaverThenEnter();
+  EXPECT_EQ(launchr::WaitForChoice(), 1);
+  EXPECT_TRUE(SaverRan());
+}
+
+TEST_F(SaverWaitTest, IdleTimeStartsTheSaverButNotWhileTheAlarmIsSet) {
+  launchr::IdleSeconds = 60;
+  platform::TestSetClock(2026, 12, 20, 10, 0, 0);
+  helper_ = std::thread([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    platform::TestSetClock(2026, 12, 20, 10, 1, 1);
+  });
+  // The saver starts after 61 idle seconds; the test ends it with a key and chooses.
+  std::thread ender([this] {
+    for (int i = 0; i < 2000 && !SaverRan(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    platform::TestPushText("x");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    platform::TestPushKey('\r', 28);
+  });
+  EXPECT_EQ(launchr::WaitForChoice(), 1);
+  ender.join();
+  EXPECT_TRUE(SaverRan());
+
+  helper_.join();
+  std::filesystem::remove(HostFile("tempdim.01"));
+  launchr::Settings.AlarmOn = 'X';
+  platform::TestSetClock(2026, 12, 20, 10, 0, 0);
+  helper_ = std::thread([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    platform::TestSetClock(2026, 12, 20, 10, 5, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Two keys: a saver started by mistake takes the first, the choice the second.
+    platform::TestPushKey('\r', 28);
+    platform::TestPushKey('\r', 28);
+  });
+  EXPECT_EQ(launchr::WaitForChoice(), 1);
+  helper_.join();
+  EXPECT_FALSE(SaverRan());
+}
+
 }  // namespace
 }  // namespace launchr_test
