@@ -40,7 +40,7 @@ int Digits(std::string_view text, size_t at, size_t count) {
 }
 
 std::string TwoDigits(int value) {
-  char text[8]{};
+  char text[16]{};
   std::snprintf(text, sizeof text, "%02d", ((value % 100) + 100) % 100);
   return text;
 }

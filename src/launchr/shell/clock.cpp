@@ -88,7 +88,7 @@ bool SamePoints(const ClockPoint (&a)[4], const ClockPoint (&b)[4]) {
 }
 
 std::string DateText(const platform::CivilDate& date) {
-  char text[16]{};
+  char text[48]{};
   std::snprintf(text, sizeof text, "%02d-%02d-%04d", date.month, date.day, date.year);
   return text;
 }
