@@ -23,7 +23,7 @@ constexpr int kIdleSleepMs = 20;
 // The screen's text is read again when it has changed, but after a pause of a few times what the
 // last reading cost (reading a graphics screen takes milliseconds, and a program animating the
 // screen must not keep the PC busy reading), and every kRereadMs in any case.
-constexpr int kReadCostFactor = 4;
+constexpr int kReadCostFactor = 2;
 constexpr int kRereadMs = 100;
 
 // Stores a keystroke as if typed. The BIOS service wakes a program napping on the ring at once;
@@ -188,7 +188,10 @@ bool HeadlessPresenter::Step(platform::PcMemory& pc, const PcStatus& status) {
     case ScriptOp::kWaitText:
       if (ScreenShows(ScreenLines(pc, now), cmd.text)) return true;
       // Once the PC is off nothing changes the screen any more.
-      if (waited >= cmd.ms || !status.program_running) {
+      if (!status.program_running) {
+        Fail(pc, kExitExpectationFailed,
+             Quoted(cmd.text) + " is not on the screen, and the PC has switched off");
+      } else if (waited >= cmd.ms) {
         Fail(pc, kExitExpectationFailed,
              Quoted(cmd.text) + " did not appear within " + std::to_string(cmd.ms) + " ms");
       }

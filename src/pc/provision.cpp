@@ -91,6 +91,23 @@ bool Outdated(const fs::path& source, const fs::path& target) {
   return ec || source_time > target_time;
 }
 
+// Holds an exclusive lock on a directory while a drive is set up, so that a second PC booting on
+// the same directory waits and then finds the drive complete.
+class DirectoryLock {
+ public:
+  explicit DirectoryLock(const fs::path& dir) : fd_(open(dir.c_str(), O_RDONLY | O_DIRECTORY)) {
+    if (fd_ >= 0) flock(fd_, LOCK_EX);
+  }
+  ~DirectoryLock() {
+    if (fd_ >= 0) close(fd_);  // closing releases the lock
+  }
+  DirectoryLock(const DirectoryLock&) = delete;
+  DirectoryLock& operator=(const DirectoryLock&) = delete;
+
+ private:
+  int fd_{-1};
+};
+
 }  // namespace
 
 std::string ProgramDirectory() {
@@ -108,23 +125,6 @@ ProvisionSources SourcesBeside(const std::string& bin_dir) {
   sources.install_dir = (bin.parent_path() / "install-data" / "LAUNCHR").string();
   return sources;
 }
-
-// Holds an exclusive lock on a directory while a drive is set up, so that a second PC booting on
-// the same directory waits and then finds the drive complete.
-class DirectoryLock {
- public:
-  explicit DirectoryLock(const fs::path& dir) : fd_(open(dir.c_str(), O_RDONLY | O_DIRECTORY)) {
-    if (fd_ >= 0) flock(fd_, LOCK_EX);
-  }
-  ~DirectoryLock() {
-    if (fd_ >= 0) close(fd_);  // closing releases the lock
-  }
-  DirectoryLock(const DirectoryLock&) = delete;
-  DirectoryLock& operator=(const DirectoryLock&) = delete;
-
- private:
-  int fd_{-1};
-};
 
 bool ProvisionDriveC(const std::string& root_text, const ProvisionSources& sources,
                      std::string& error) {

@@ -12,8 +12,8 @@
 //   wait-exit [MS]            waits until the PC switches itself off (10000 ms unless given)
 //   expect-tone HZ            a tone of HZ hertz has sounded
 //
-// In a quoted TEXT, \" is a quote, \\ a backslash and \n a line break: "A\nB" is a line ending
-// in A followed by a line starting with B.
+// File names are taken from lnrpc's working directory. In a quoted TEXT, \" is a quote, \\ a
+// backslash and \n a line break: "A\nB" is a line ending in A followed by a line starting with B.
 #pragma once
 
 #include <cstdint>

@@ -195,10 +195,15 @@ TEST_F(Headless, WaitExitAndTheEndOfTheScriptSwitchOff) {
   EXPECT_TRUE(TurnAt(0));
   EXPECT_FALSE(TurnAt(10, false));
   EXPECT_EQ(presenter_->ExitCode(), pc::kExitPassed);
-  // Typing into a PC that is off cannot succeed.
+  // Typing into a PC that is off cannot succeed, and its screen will not change any more.
   Load("type x\n");
   EXPECT_FALSE(TurnAt(0, false));
   EXPECT_EQ(presenter_->ExitCode(), pc::kExitExpectationFailed);
+  Load("wait-text \"never\" 60000\n");
+  EXPECT_FALSE(TurnAt(0, false)) << "no waiting out the minute";
+  EXPECT_EQ(presenter_->ExitCode(), pc::kExitExpectationFailed);
+  EXPECT_NE(Report().find("\"never\" is not on the screen, and the PC has switched off"),
+            std::string::npos);
 }
 
 TEST_F(Headless, TonesAreRecordedFromTheSpeakerLog) {
