@@ -176,6 +176,16 @@ TEST_F(DateTimeScreenTest, TimeScreenSetsWhatPassesAndRefusesTheRest) {
   }
 }
 
+TEST_F(DateTimeScreenTest, ADateShownAsItIsIsLeftAlone) {
+  // From 2080 on the two figures of the year cannot say the century; F10 on the date as shown
+  // keeps it, a date typed anew is set.
+  platform::TestSetClock(2085, 6, 1, 10, 30, 0);
+  Run(DateScreen, {kF10Key});
+  EXPECT_EQ(DateNow(), "2085-6-1");
+  Run(DateScreen, Keys({Chars("060285"), {kF10Key}}));
+  EXPECT_EQ(DateNow(), "1985-6-2");
+}
+
 TEST_F(DateTimeScreenTest, AMissingScreenFileChangesNothing) {
   std::filesystem::remove(dir_ / "chgdate.scr");
   std::filesystem::remove(dir_ / "chgtime.scr");

@@ -119,7 +119,8 @@ void DateScreen() {
   PasswordState = 0;
   ShowButtonGroup(1);
   const platform::DosDate today = platform::ClockDate();
-  FieldValue[1] = DateFieldText(today.year, today.month, today.day);
+  const std::string shown = DateFieldText(today.year, today.month, today.day);
+  FieldValue[1] = shown;
   ShowFields(0, 0);
 
   // Without its field (a missing or broken screen file) there is nothing to type into.
@@ -129,6 +130,8 @@ void DateScreen() {
       RunForm(1, key, 0);
       if (IsKey(key, kEsc)) break;
       if (!IsExtended(key, kScanF10)) continue;  // the single field keeps the focus
+      // The date as shown is left alone: a year from 2080 on shows as 80, which would read 1980.
+      if (TrimTrailingBlanks(FieldValue[1]) == shown) break;
       const CheckedDate date = CheckDateText(FieldValue[1]);
       if (date.valid) {
         platform::ClockSetDate(date.year, date.month, date.day);
