@@ -60,8 +60,8 @@ bool AttributesMatch(uint8_t attributes, uint8_t mask) {
 DosEntry DotEntry(const char* name, const std::string& host_dir) {
   DosEntry entry;
   DosStatHost(host_dir, false, entry);
-  entry.host_name = name;
-  entry.dos_name = name;
+  entry.host_name = std::string(name);
+  entry.dos_name = entry.host_name;
   entry.attributes = kAttrDirectory;
   entry.size_bytes = 0;
   entry.is_directory = true;
@@ -94,7 +94,7 @@ int FindFirst(std::string_view pattern, uint8_t attribute_mask) {
   if (dir.size() > 1 && (dir.back() == '\\' || dir.back() == '/') && dir[dir.size() - 2] != ':') {
     dir.pop_back();  // "C:\DOS\" names C:\DOS, while "\" and "C:\" stay the root
   }
-  if (dir.empty()) dir = ".";
+  if (dir.empty()) dir.push_back('.');
   ResolvedPath resolved;
   const int error = ResolveDosPath(dir, resolved);
   if (error == kDosInvalidDrive) return kDosInvalidDrive;

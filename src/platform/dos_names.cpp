@@ -107,10 +107,11 @@ std::string MakeAlias(const std::string& host_name, bool executable,
     extension = name.substr(dot + 1);
   }
   std::string base = AliasChars(stem, 6);
-  if (base.empty()) base = "_";
+  if (base.empty()) base.push_back('_');
   const std::string ext = executable ? std::string("EXE") : AliasChars(extension, 3);
   for (unsigned n = 1;; ++n) {
-    const std::string tilde = "~" + std::to_string(n);
+    std::string tilde(1, '~');
+    tilde += std::to_string(n);
     std::string alias = base.substr(0, std::min(base.size(), 8 - tilde.size())) + tilde;
     if (!ext.empty()) alias += "." + ext;
     if (taken.count(alias) == 0) return alias;
@@ -354,7 +355,10 @@ std::string DosNameForNew(std::string_view component) {
     if (!IsDosNameChar(c)) return "";
   }
   std::string name = DosUpper(base);
-  if (!ext.empty()) name += "." + DosUpper(ext);
+  if (!ext.empty()) {
+    name += '.';
+    name += DosUpper(ext);
+  }
   return name;
 }
 
