@@ -1,5 +1,6 @@
 #include "launchr/graphics/picture_file.h"
 
+#include <filesystem>
 #include <random>
 #include <string>
 
@@ -221,6 +222,58 @@ TEST_F(PictureFileTest, GarbledFilesNeverReachOutsideTheirRectangle) {
               << c << "," << py;
         }
       }
+  }
+}
+
+TEST_F(PictureFileTest, AnExistingFileIsReplacedByExactlyTheNewPicture) {
+  graphics_test::PatternScreen();
+  ASSERT_TRUE(launchr::WritePictureFile("C:\\FRESH.VGA", 3, 20, 50, 200, work_));
+  const std::string fresh = HostFile("FRESH.VGA");
+  ASSERT_GT(fresh.size(), 64u);
+  struct Case {
+    const char* name;
+    std::string before;  // the file's contents before the picture is written over it
+  };
+  const Case cases[] = {
+      {"empty", ""},
+      {"shorter", std::string(fresh.size() / 2, '\x5A')},
+      {"same length", std::string(fresh.size(), '\xA5')},
+      {"one byte longer", std::string(fresh.size() + 1, '\x33')},
+      {"much longer", std::string(200000, '\x77')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteHostFile("OLD.VGA", c.before);
+    ASSERT_TRUE(launchr::WritePictureFile("C:\\OLD.VGA", 3, 20, 50, 200, work_));
+    EXPECT_EQ(HostFile("OLD.VGA"), fresh);
+  }
+  // A read-only file is neither replaced nor touched.
+  WriteHostFile("KEPT.VGA", "old");
+  std::filesystem::permissions(dir_ / "KEPT.VGA", std::filesystem::perms::owner_read |
+                                                      std::filesystem::perms::group_read |
+                                                      std::filesystem::perms::others_read);
+  EXPECT_FALSE(launchr::WritePictureFile("C:\\KEPT.VGA", 3, 20, 50, 200, work_));
+  EXPECT_EQ(HostFile("KEPT.VGA"), "old");
+}
+
+TEST_F(PictureFileTest, OnePictureBufferServesPicturesOfEverySize) {
+  // Large and small pictures in turn, written and read back through the same buffers: each comes
+  // back whole, and a small one read after a large one takes nothing of the large one's bytes.
+  struct Case {
+    int x1, y1, x2, y2;
+  };
+  const Case cases[] = {{1, 0, 80, 479}, {40, 10, 40, 10}, {1, 0, 80, 479}, {5, 5, 7, 300}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << "-" << c.x2 << "," << c.y2);
+    graphics_test::PatternScreen();
+    const int w = (c.x2 - c.x1 + 1) * 8;
+    const int h = c.y2 - c.y1 + 1;
+    const std::string saved = Art((c.x1 - 1) * 8, c.y1, w, h);
+    ASSERT_TRUE(launchr::WritePictureFile("C:\\SIZES.VGA", c.x1, c.y1, c.x2, c.y2, work_));
+    Paper();
+    ASSERT_TRUE(launchr::ReadPictureFile("C:\\SIZES.VGA", c.x1, c.y1, work_));
+    EXPECT_EQ(Art((c.x1 - 1) * 8, c.y1, w, h), saved);
+    EXPECT_EQ(graphics_test::CountColour(graphics_test::kPaper), 640 * 480 - w * h);
   }
 }
 

@@ -15,17 +15,27 @@ namespace {
 
 constexpr int kRowBytes = platform::kPlaneBytesPerRow;
 constexpr int kHeight = platform::kScreenHeight;
+constexpr size_t kHeaderBytes = 4;  // w, h
+constexpr size_t kSizeBytes = 2;    // each plane's packet count
 
-bool WriteAll(int handle, const void* data, size_t count) {
-  size_t actual = 0;
-  return platform::DosWrite(handle, data, count, actual) == platform::kDosOk && actual == count;
+// A whole picture file is built here and written at once, and read here at once. The buffer
+// keeps its room between pictures, so the same picture saved again costs no allocation.
+std::vector<uint8_t> FileBytes;
+// A rectangle narrower than the screen, gathered for encoding or decoded before it is clipped.
+std::vector<uint8_t> PlaneBytes;
+
+void PutLe16(uint8_t* at, size_t value) {
+  at[0] = static_cast<uint8_t>(value & 0xFF);
+  at[1] = static_cast<uint8_t>(value >> 8 & 0xFF);
 }
 
-// Reads up to `count` bytes; returns how many arrived.
-size_t ReadUpTo(int handle, void* data, size_t count) {
-  size_t actual = 0;
-  if (platform::DosRead(handle, data, count, actual) != platform::kDosOk) return 0;
-  return actual;
+size_t GetLe16(const uint8_t* at) {
+  return static_cast<size_t>(at[0]) | static_cast<size_t>(at[1]) << 8;
+}
+
+// Most bytes a picture file can take when each plane's packets are at most `plane_limit` bytes.
+size_t MaxFileBytes(size_t plane_limit) {
+  return kHeaderBytes + 4 * (kSizeBytes + plane_limit);
 }
 
 // Puts the first `count` bytes of a rectangle w bytes wide, row by row, on one plane with the top
@@ -48,6 +58,38 @@ void PlaceRows(uint8_t* plane, const uint8_t* bytes, size_t count, size_t w, int
   }
 }
 
+// Gathers byte columns x1..x1+w-1 of pixel rows y1..y1+h-1 of one plane, w bytes a row, with the
+// bytes off the screen as 0.
+void GatherRows(const uint8_t* plane, int x1, int y1, int64_t w, int64_t h, uint8_t* out) {
+  const int64_t c0 = std::max<int64_t>(static_cast<int64_t>(x1) - 1, 0);
+  const int64_t c1 = std::min<int64_t>(static_cast<int64_t>(x1) - 1 + w - 1, kRowBytes - 1);
+  std::memset(out, 0, static_cast<size_t>(w * h));
+  if (c0 > c1) return;
+  for (int64_t r = 0; r < h; ++r) {
+    const int64_t y = y1 + r;
+    if (y < 0 || y >= kHeight) continue;
+    std::memcpy(out + r * w + (c0 - (static_cast<int64_t>(x1) - 1)), plane + y * kRowBytes + c0,
+                static_cast<size_t>(c1 - c0 + 1));
+  }
+}
+
+// Opens `path` to be written from its start with exactly `length` bytes. A file no longer than
+// that is overwritten in place: every old byte is replaced, and the host file system is spared
+// both the removal and the flush it makes when a file with contents is cut to nothing. A longer
+// one is removed and made anew.
+bool OpenForPicture(std::string_view path, size_t length, int& handle) {
+  if (platform::DosOpenOrCreate(path, handle) == platform::kDosOk) {
+    int64_t existing = 0;
+    if (platform::DosFileLength(handle, existing) == platform::kDosOk &&
+        existing <= static_cast<int64_t>(length)) {
+      return true;
+    }
+    platform::DosClose(handle);
+  }
+  platform::DosDelete(path);
+  return platform::DosCreate(path, handle) == platform::kDosOk;
+}
+
 }  // namespace
 
 bool WritePictureFile(std::string_view path, int x1, int y1, int x2, int y2, std::string& work) {
@@ -58,43 +100,39 @@ bool WritePictureFile(std::string_view path, int x1, int y1, int x2, int y2, std
   const size_t plane_bytes = static_cast<size_t>(w * h);
   // No run packet covers more than 128 bytes in 2 bytes, so a larger plane can never fit.
   if (plane_bytes > work.size() / 2 * 128) return false;
+  // A plane's packets go through `work`, and their count is a 16-bit field.
+  const size_t plane_limit = std::min<size_t>(work.size(), 0xFFFF);
+  FileBytes.resize(std::max(FileBytes.size(), MaxFileBytes(plane_limit)));
   // A rectangle of whole screen rows is contiguous in the planes and is encoded in place;
-  // anything else is gathered first, with the bytes off the screen as 0.
+  // anything else is gathered first.
   const bool in_place = x1 == 1 && x2 == kRowBytes && y1 >= 0 && y2 < kHeight;
-  std::vector<uint8_t> gathered;
-  if (!in_place) gathered.resize(plane_bytes);
-  // An existing file is removed and made anew rather than cut to nothing: the same result, but
-  // a host file system need not first write out the old contents it still holds in memory.
-  platform::DosDelete(path);
-  int handle = -1;
-  if (platform::DosCreate(path, handle) != platform::kDosOk) return false;
-  const uint8_t header[4] = {static_cast<uint8_t>(w & 0xFF), static_cast<uint8_t>(w >> 8),
-                             static_cast<uint8_t>(h & 0xFF), static_cast<uint8_t>(h >> 8)};
-  bool ok = WriteAll(handle, header, sizeof header);
-  uint8_t* packets = reinterpret_cast<uint8_t*>(work.data());
-  for (int p = 0; p < 4 && ok; ++p) {
+  if (!in_place) PlaneBytes.resize(std::max(PlaneBytes.size(), plane_bytes));
+
+  uint8_t* file = FileBytes.data();
+  PutLe16(file, static_cast<size_t>(w));
+  PutLe16(file + 2, static_cast<size_t>(h));
+  size_t used = kHeaderBytes;
+  for (int p = 0; p < 4; ++p) {
     const uint8_t* plane = platform::VideoPlane(p);
     const uint8_t* source = plane + (in_place ? y1 * kRowBytes : 0);
     if (!in_place) {
-      const int64_t c0 = std::max<int64_t>(static_cast<int64_t>(x1) - 1, 0);
-      const int64_t c1 = std::min<int64_t>(static_cast<int64_t>(x2) - 1, kRowBytes - 1);
-      std::fill(gathered.begin(), gathered.end(), uint8_t{0});
-      for (int64_t r = 0; r < h; ++r) {
-        const int64_t y = y1 + r;
-        if (y < 0 || y >= kHeight || c0 > c1) continue;
-        std::memcpy(gathered.data() + r * w + (c0 - (static_cast<int64_t>(x1) - 1)),
-                    plane + y * kRowBytes + c0, static_cast<size_t>(c1 - c0 + 1));
-      }
-      source = gathered.data();
+      GatherRows(plane, x1, y1, w, h, PlaneBytes.data());
+      source = PlaneBytes.data();
     }
-    const long length = EncodePlane(source, plane_bytes, packets, work.size());
-    ok = length >= 0 && length <= 0xFFFF;
-    if (ok) {
-      const uint8_t size[2] = {static_cast<uint8_t>(length & 0xFF),
-                               static_cast<uint8_t>(length >> 8)};
-      ok = WriteAll(handle, size, 2) && WriteAll(handle, packets, static_cast<size_t>(length));
+    const long length = EncodePlane(source, plane_bytes, file + used + kSizeBytes, plane_limit);
+    if (length < 0) {
+      // Refused: an older picture under the name must not pass for this one.
+      platform::DosDelete(path);
+      return false;
     }
+    PutLe16(file + used, static_cast<size_t>(length));
+    used += kSizeBytes + static_cast<size_t>(length);
   }
+
+  int handle = -1;
+  if (!OpenForPicture(path, used, handle)) return false;
+  size_t written = 0;
+  bool ok = platform::DosWrite(handle, file, used, written) == platform::kDosOk && written == used;
   ok = platform::DosClose(handle) == platform::kDosOk && ok;
   if (!ok) platform::DosDelete(path);
   return ok;
@@ -103,43 +141,48 @@ bool WritePictureFile(std::string_view path, int x1, int y1, int x2, int y2, std
 bool ReadPictureFile(std::string_view path, int x, int y, std::string& work) {
   int handle = -1;
   if (platform::DosOpen(path, platform::OpenMode::kRead, handle) != platform::kDosOk) return false;
-  uint8_t header[4] = {};
-  bool ok = ReadUpTo(handle, header, 4) == 4;
-  const int64_t w = header[0] | header[1] << 8;
-  const int64_t h = header[2] | header[3] << 8;
+  // Nothing past the most that four planes of `work` can hold is ever looked at.
+  const size_t limit = MaxFileBytes(std::min<size_t>(work.size(), 0xFFFF));
+  int64_t length = 0;
+  size_t got = 0;
+  if (platform::DosFileLength(handle, length) == platform::kDosOk && length > 0) {
+    const size_t wanted = std::min(static_cast<size_t>(length), limit);
+    FileBytes.resize(std::max(FileBytes.size(), wanted));
+    if (platform::DosRead(handle, FileBytes.data(), wanted, got) != platform::kDosOk) got = 0;
+  }
+  platform::DosClose(handle);
+
+  const uint8_t* file = FileBytes.data();
+  if (got < kHeaderBytes) return false;
+  const int64_t w = static_cast<int64_t>(GetLe16(file));
+  const int64_t h = static_cast<int64_t>(GetLe16(file + 2));
   const size_t plane_bytes = static_cast<size_t>(w * h);
   // Whole screen rows are decoded straight into the planes.
   const bool contiguous = x == 1 && w == kRowBytes && y >= 0 && y + h <= kHeight;
-  std::vector<uint8_t> scratch;
-  uint8_t* packets = reinterpret_cast<uint8_t*>(work.data());
-  for (int p = 0; p < 4 && ok; ++p) {
-    uint8_t size[2] = {};
-    if (ReadUpTo(handle, size, 2) != 2) {
-      ok = false;
-      break;
-    }
-    const size_t length = size[0] | size[1] << 8;
-    if (length > work.size()) {
-      ok = false;
-      break;
-    }
-    const size_t got = ReadUpTo(handle, packets, length);
+  size_t at = kHeaderBytes;
+  for (int p = 0; p < 4; ++p) {
+    if (got - at < kSizeBytes) return false;
+    const size_t size = GetLe16(file + at);
+    at += kSizeBytes;
+    if (size > work.size()) return false;
+    const size_t present = std::min(size, got - at);
+    const uint8_t* packets = file + at;
+    at += present;
     uint8_t* plane = platform::VideoPlane(p);
     size_t decoded = 0;
     DecodeResult result = DecodeResult::kComplete;
     if (contiguous) {
-      result = DecodePlaneInto(packets, got, plane_bytes, plane + y * kRowBytes, decoded);
+      result = DecodePlaneInto(packets, present, plane_bytes, plane + y * kRowBytes, decoded);
     } else {
       // Decoded aside, then put on the screen clipped: no packet yields more than 64 bytes per
       // byte it takes, which bounds the room needed whatever the header claims.
-      scratch.resize(std::min(plane_bytes, got * 64 + 128));
-      result = DecodePlaneInto(packets, got, plane_bytes, scratch.data(), decoded);
-      PlaceRows(plane, scratch.data(), decoded, static_cast<size_t>(w), x, y);
+      PlaneBytes.resize(std::max(PlaneBytes.size(), std::min(plane_bytes, present * 64 + 128)));
+      result = DecodePlaneInto(packets, present, plane_bytes, PlaneBytes.data(), decoded);
+      PlaceRows(plane, PlaneBytes.data(), decoded, static_cast<size_t>(w), x, y);
     }
-    ok = result == DecodeResult::kComplete && got == length;
+    if (result != DecodeResult::kComplete || present < size) return false;
   }
-  platform::DosClose(handle);
-  return ok;
+  return true;
 }
 
 }  // namespace launchr
