@@ -157,8 +157,9 @@ std::string UsageText() {
          "  --drive L=DIR     map drive L: to host directory DIR (repeatable); an empty or\n"
          "                    missing C: directory is set up with COMMAND and LAUNCHR\n"
          "  --headless        run without a display\n"
-         "  --script FILE     follow the script FILE headless; exit 0 when every\n"
-         "                    expectation held, 1 when one failed, 2 for a script error\n"
+         "  --script FILE     follow the script FILE (implies --headless); exit 0 when\n"
+         "                    every expectation held, 1 when one failed, 2 for a script\n"
+         "                    error\n"
          "  --clock \"YYYY-MM-DD HH:MM:SS\"   start the PC's clock there (it runs on)\n"
          "  --lpt1 TARGET     where LPT1: leads: a file, or |command (also --lpt2, --lpt3)\n"
          "  --node NN         workstation number, handed to programs as LNRNODE (default 01)\n"
@@ -167,7 +168,8 @@ std::string UsageText() {
          "  --version         show the version\n"
          "\n"
          "Defaults: C: is $XDG_DATA_HOME/launchr/drive_c (~/.local/share/launchr/drive_c),\n"
-         "D: is your home directory, Z: the host's root directory.\n";
+         "D: is your home directory, Z: the host's root directory. In the window, Alt+Enter\n"
+         "switches full screen on and off.\n";
 }
 
 }  // namespace pc
