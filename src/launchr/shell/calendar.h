@@ -16,8 +16,8 @@ bool IsLeapYearOf(int year);
 // outside 1..12.
 int DaysOfMonth(int year, int month);
 
-// 1 = Sunday .. 7 = Saturday, counted from 1 January 1899 (a Sunday). Years before 1899 count as
-// 1899.
+// 1 = Sunday .. 7 = Saturday, counted from 1 January 1899 (a Sunday); for a year before 1899 only
+// the days within its own year are counted.
 int WeekdayNumber(int year, int month, int day);
 
 // Month 1..12 and weekday 1..7 names ("" outside the range), without padding.

@@ -4,7 +4,7 @@
 
 namespace launchr {
 
-// Clock geometry: centre and the lengths of the hands in pixels.
+// The centre of the clock face, in pixels.
 inline constexpr int kClockCentreX = 581;
 inline constexpr int kClockCentreY = 98;
 
