@@ -158,6 +158,28 @@ TEST_F(ClockTest, FirstTickPaintsFaceAndPageThenOnlyTheHandsMove) {
   EXPECT_EQ(Pixel(10, 140), 6);
 }
 
+TEST_F(ClockTest, TicksLeaveTheSameFaceAsAFreshPaint) {
+  // Every old hand is wiped: also when a side point of a hand moves while its tip stays.
+  auto face = [] {
+    std::string pixels;
+    for (int y = 44; y <= 151; ++y)
+      for (int x = 527; x <= 635; ++x) pixels += static_cast<char>(Pixel(x, y));
+    return pixels;
+  };
+  At(9, 58, 20);
+  DrawClockPanels();
+  int mismatches = 0;
+  for (int minute = 9 * 60 + 58; minute <= 12 * 60 + 2; ++minute) {
+    const int second = minute * 7 % 60;
+    TickAt(minute / 60, minute % 60, second);
+    TickAt(minute / 60, minute % 60, second, 50);
+    const std::string ticked = face();
+    DrawClockPanels();
+    if (face() != ticked && ++mismatches < 5) ADD_FAILURE() << minute / 60 << ":" << minute % 60;
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
 TEST_F(ClockTest, ANewDateRepaintsThePage) {
   TickAt(23, 59, 59, 50, 14);
   PlotPoint(10, 140, 12);
