@@ -369,6 +369,27 @@ TEST_F(MainMenuTest, EntryPasswordPairTable) {
   }
 }
 
+TEST_F(MainMenuTest, HelpIsShownOnlyWithTheFlagAndSomeLines) {
+  launchr::MenuRecord main = RecordWith("MAIN MENU", 3);
+  launchr::EntryOf(main, 1).HasHelp = 'X';
+  launchr::EntryOf(main, 3).HasHelp = 'X';
+  Write(1, main);
+  ASSERT_TRUE(launchr::WriteHelpLines(1, 1, {"HELP OF ONE"}));
+  ASSERT_TRUE(launchr::WriteHelpLines(1, 2, {"HELP OF TWO"}));
+  struct Case {
+    int entry;
+    bool shown;
+  };
+  // Entry 2 has lines but no flag; entry 3 the flag but no lines.
+  for (const Case& c : {Case{1, true}, Case{2, false}, Case{3, false}}) {
+    Enter(1, c.entry);
+    platform::KeyboardDiscard();
+    platform::TestPushText(" ");  // a shown box waits for a key and takes it
+    launchr::ShowEntryHelp();
+    EXPECT_EQ(platform::KeyboardWaiting(), c.shown ? 0 : 1) << c.entry;
+  }
+}
+
 TEST_F(MainMenuTest, HelpLinesOfTheEntryGoIntoTheTemporaryFile) {
   ASSERT_TRUE(launchr::WriteHelpLines(2, 3, {"FIRST LINE", "SECOND LINE"}));
   ASSERT_TRUE(launchr::WriteHelpLines(2, 4, {"OTHER ENTRY"}));
