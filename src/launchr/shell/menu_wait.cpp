@@ -87,7 +87,8 @@ void ActOnKey(const std::string& key, WaitTimes& times, int& result) {
       case kScanF2:
       case kScanF3:
       case kScanF4:
-        // Maintenance, setup and colour setup open behind this check.
+        // Menu maintenance, setup and colour setup are entered behind this check; until those
+        // screens are part of LAUNCHR, the check is all the key does.
         SettingPasswordCheck(
             RawFixedText(Settings.MaintenancePassword, sizeof Settings.MaintenancePassword));
         times.idle_start = platform::ClockSeconds();
