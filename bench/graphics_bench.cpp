@@ -16,6 +16,7 @@
 #include "launchr/graphics/picture_codec.h"
 #include "launchr/graphics/picture_file.h"
 #include "launchr/graphics/raster.h"
+#include "platform/dos_file.h"
 #include "platform/test_pc.h"
 #include "platform/vga.h"
 
@@ -133,6 +134,62 @@ void BM_DecodeScreen(benchmark::State& state) {
   state.SetLabel(state.range(0) == 0 ? "typical" : "noise");
 }
 BENCHMARK(BM_DecodeScreen)->Arg(0)->Arg(1);
+
+// The decoding LoadPicture does: into a buffer with room past both ends, then onto the screen.
+void BM_DecodeScreenWithSlack(benchmark::State& state) {
+  Machine machine;
+  if (state.range(0) == 0) {
+    TypicalScreen();
+  } else {
+    NoiseScreen();
+  }
+  std::vector<std::vector<uint8_t>> packets(4);
+  for (int p = 0; p < 4; ++p) {
+    packets[p].resize(launchr::MaxEncodedBytes(38400));
+    packets[p].resize(static_cast<size_t>(launchr::EncodePlane(
+        platform::VideoPlane(p), 38400, packets[p].data(), packets[p].size())));
+    packets[p].reserve(packets[p].size() + launchr::kDecodeSlack);
+  }
+  std::vector<uint8_t> plane(38400 + launchr::kDecodeSlack);
+  for (auto _ : state) {
+    for (int p = 0; p < 4; ++p) {
+      size_t decoded = 0;
+      launchr::DecodePlaneSlack(packets[p].data(), packets[p].size(), 38400, plane.data(), decoded);
+      std::memcpy(platform::VideoPlane(p), plane.data(), decoded);
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kScreenBytes));
+  state.SetLabel(state.range(0) == 0 ? "typical" : "noise");
+}
+BENCHMARK(BM_DecodeScreenWithSlack)->Arg(0)->Arg(1);
+
+// The floor under SavePicture plus LoadPicture: the DOS calls alone that write a typical
+// full-screen picture file over itself and read it back, with no encoding or decoding.
+void BM_PictureFileCallsAlone(benchmark::State& state) {
+  Machine machine;
+  TypicalScreen();
+  launchr::SavePicture("C:\\", "TEMPDIM.01", 1, 0, 80, 479);
+  std::string bytes;
+  platform::DosReadWholeFile("C:\\TEMPDIM.01", bytes);
+  for (auto _ : state) {
+    int handle = -1;
+    size_t actual = 0;
+    int64_t length = 0;
+    platform::DosOpenOrCreate("C:\\TEMPDIM.01", handle);
+    platform::DosFileLength(handle, length);
+    platform::DosWrite(handle, bytes.data(), bytes.size(), actual);
+    platform::DosClose(handle);
+    platform::DosOpen("C:\\TEMPDIM.01", platform::OpenMode::kRead, handle);
+    platform::DosFileLength(handle, length);
+    platform::DosRead(handle, bytes.data(), bytes.size(), actual);
+    platform::DosClose(handle);
+    benchmark::DoNotOptimize(actual);
+  }
+  state.counters["file_bytes"] = static_cast<double>(bytes.size());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kScreenBytes));
+}
+BENCHMARK(BM_PictureFileCallsAlone);
 
 // SavePicture and LoadPicture of the whole screen through WorkBuffer and a file, as the screen
 // saver and the DOS shell do.

@@ -1,6 +1,7 @@
 #include "launchr/graphics/picture_codec.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -45,61 +46,97 @@ inline void FillExact(uint8_t* to, uint8_t fill, size_t n) {
   }
 }
 
-// Number of bytes equal to p[0] from p onwards, at most `available` (at least 1).
-size_t RunLength(const uint8_t* p, size_t available) {
+// Bit t set when p[t] equals p[t + 1], t = 0..15; reads p[0..16].
+inline unsigned PairBits(const uint8_t* p) {
+#if defined(__SSE2__)
+  const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)));
+#else
+  unsigned bits = 0;
+  for (int t = 0; t < 16; ++t) bits |= static_cast<unsigned>(p[t] == p[t + 1]) << t;
+  return bits;
+#endif
+}
+
+// The first position j from i on, below end, where bytes[j] equals bytes[j + 1]; else end.
+inline size_t NextPair(const uint8_t* bytes, size_t i, size_t end, size_t count) {
+  while (i < end && i + 17 <= count) {
+    const unsigned bits = PairBits(bytes + i);
+    if (bits != 0) return std::min(i + static_cast<size_t>(__builtin_ctz(bits)), end);
+    i += 16;
+  }
+  while (i < end && (i + 1 == count || bytes[i] != bytes[i + 1])) ++i;
+  return std::min(i, end);
+}
+
+// Number of bytes equal to p[0] from p onwards, at most `available` (at least 2 when p[1]==p[0]).
+inline size_t RunLength(const uint8_t* p, size_t available) {
   const uint8_t b = p[0];
   size_t n = 1;
-  if (available < 2 || p[1] != b) return 1;
-  n = 2;
 #if defined(__SSE2__)
   const __m128i wanted = _mm_set1_epi8(static_cast<char>(b));
-  while (n + 16 <= available) {  // sixteen bytes at once
+  while (n + 64 <= available) {  // sixty-four bytes at once through long fills
+    const __m128i* q = reinterpret_cast<const __m128i*>(p + n);
+    const __m128i e0 = _mm_cmpeq_epi8(_mm_loadu_si128(q), wanted);
+    const __m128i e1 = _mm_cmpeq_epi8(_mm_loadu_si128(q + 1), wanted);
+    const __m128i e2 = _mm_cmpeq_epi8(_mm_loadu_si128(q + 2), wanted);
+    const __m128i e3 = _mm_cmpeq_epi8(_mm_loadu_si128(q + 3), wanted);
+    const __m128i all = _mm_and_si128(_mm_and_si128(e0, e1), _mm_and_si128(e2, e3));
+    if (_mm_movemask_epi8(all) != 0xFFFF) break;
+    n += 64;
+  }
+  while (n + 16 <= available) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n));
     const unsigned equal = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted)));
     if (equal != 0xFFFF) return n + static_cast<size_t>(__builtin_ctz(~equal));
     n += 16;
   }
 #endif
-  const uint64_t pattern = 0x0101010101010101ull * b;
-  while (n + 8 <= available) {
-    uint64_t word = 0;
-    std::memcpy(&word, p + n, 8);
-    const uint64_t diff = word ^ pattern;
-    if (diff != 0) return n + static_cast<size_t>(__builtin_ctzll(diff)) / 8;  // little-endian
-    n += 8;
-  }
   while (n < available && p[n] == b) ++n;
   return n;
 }
 
 struct Output {
+  const uint8_t* bytes;  // the plane
+  size_t count;
   uint8_t* out;
   size_t capacity;
   size_t used;
   bool overflow;
 
-  void Literal(const uint8_t* bytes, size_t m) {  // m = 1 to 128
-    if (overflow || capacity - used < m + 1) {
+  // Closes a literal packet of bytes[start .. start + m - 1], m = 1 to 128.
+  void Literal(size_t start, size_t m) {
+    if (capacity - used < m + 1) {
       overflow = true;
       return;
     }
-    out[used] = static_cast<uint8_t>(m - 1);
-    CopyExact(out + used + 1, bytes, m);
+    uint8_t* to = out + used;
+    to[0] = static_cast<uint8_t>(m - 1);
+    const size_t whole = (m + 15) & ~size_t{15};
+    if (capacity - used - 1 >= whole && count - start >= whole) {
+      // Sixteen bytes at a time; what lands past the packet is overwritten by the next one.
+      for (size_t k = 0; k < whole; k += 16) std::memcpy(to + 1 + k, bytes + start + k, 16);
+    } else {
+      std::memcpy(to + 1, bytes + start, m);
+    }
     used += m + 1;
   }
 
-  void Run(uint8_t b, size_t count) {
-    while (count > 0 && !overflow) {
-      const size_t k = count < 128 ? count : 128;
-      if (capacity - used < 2) {
-        overflow = true;
-        return;
-      }
-      out[used] = static_cast<uint8_t>(0x7F + k);
-      out[used + 1] = b;
-      used += 2;
-      count -= k;
+  void Run(uint8_t b, size_t n) {  // n >= 2
+    const size_t packets = (n + 127) / 128;
+    if (capacity - used < 2 * packets) {
+      overflow = true;
+      return;
     }
+    uint8_t* to = out + used;
+    for (; n > 128; n -= 128, to += 2) {
+      to[0] = 0xFF;
+      to[1] = b;
+    }
+    to[0] = static_cast<uint8_t>(0x7F + n);
+    to[1] = b;
+    used += 2 * packets;
   }
 };
 
@@ -109,54 +146,69 @@ struct Output {
 // literal list and pending run: the literal list is always the input bytes just before the current
 // position, and a run of two or more equal bytes is known whole once its length is measured.
 long EncodePlane(const uint8_t* bytes, size_t count, uint8_t* out, size_t capacity) {
-  Output o{out, capacity, 0, false};
+  Output o{bytes, count, out, capacity, 0, false};
   size_t literal_start = 0;
   size_t literal_length = 0;
   size_t i = 0;
-  while (i < count && !o.overflow) {
-    const size_t run = RunLength(bytes + i, count - i);
-    if (run >= 2) {
+  while (i < count) {
+    if (literal_length == 0 && i + 33 <= count && capacity - o.used >= 40) {
+      // A short literal stretch (perhaps none) and the run after it, both within 32 bytes.
+      const uint32_t pairs = PairBits(bytes + i) | PairBits(bytes + i + 16) << 16;
+      if (pairs != 0) {
+        const size_t m = static_cast<size_t>(__builtin_ctz(pairs));
+        // A zero for each byte after the first of the run; set from bit 32 - m on, so never 0.
+        const uint64_t rest = ~(static_cast<uint64_t>(pairs) >> m);
+        const size_t start = i + m;
+        size_t run = static_cast<size_t>(__builtin_ctzll(rest)) + 1;
+        if (run > 32 - m) run = RunLength(bytes + start, count - start);
+        // The literal is written whole, 32 bytes, even when empty; the run packet follows it.
+        uint8_t* to = out + o.used;
+        to[0] = static_cast<uint8_t>(m - 1);
+        std::memcpy(to + 1, bytes + i, 16);
+        std::memcpy(to + 17, bytes + i + 16, 16);
+        o.used += m + (m != 0);
+        if (run <= 128) {
+          out[o.used] = static_cast<uint8_t>(0x7F + run);
+          out[o.used + 1] = bytes[start];
+          o.used += 2;
+        } else {
+          o.Run(bytes[start], run);
+          if (o.overflow) return -1;
+        }
+        i = start + run;
+        continue;
+      }
+    }
+    if (i + 1 < count && bytes[i] == bytes[i + 1]) {
       if (literal_length == 127) {
         // The run's first byte fills the list; the list closes with it and the rest of the run
         // starts afresh, with no previous byte.
-        o.Literal(bytes + literal_start, 128);
+        o.Literal(literal_start, 128);
         literal_length = 0;
         ++i;
         continue;
       }
-      if (literal_length > 0) o.Literal(bytes + literal_start, literal_length);
+      if (literal_length > 0) o.Literal(literal_start, literal_length);
       literal_length = 0;
+      const size_t run = RunLength(bytes + i, count - i);
       o.Run(bytes[i], run);
+      if (o.overflow) return -1;
       i += run;
       continue;
     }
-    // A stretch of bytes each different from the next joins the literal list, up to 128 bytes:
-    // byte k belongs to it when it is the plane's last or differs from byte k + 1.
+    // Bytes each different from the next join the literal list, up to 128 of them.
     if (literal_length == 0) literal_start = i;
     const size_t end = std::min(i + (128 - literal_length), count);
-    size_t j = i + 1;
-    while (j + 8 < count && j + 8 <= end) {  // eight neighbours compared at once
-      uint64_t here = 0;
-      uint64_t next = 0;
-      std::memcpy(&here, bytes + j, 8);
-      std::memcpy(&next, bytes + j + 1, 8);
-      const uint64_t same = here ^ next;  // a zero byte where a byte equals the next
-      const uint64_t zero = (same - 0x0101010101010101ull) & ~same & 0x8080808080808080ull;
-      if (zero != 0) {
-        j += static_cast<size_t>(__builtin_ctzll(zero)) / 8;  // the lowest flag is exact
-        break;
-      }
-      j += 8;
-    }
-    while (j < end && (j + 1 == count || bytes[j] != bytes[j + 1])) ++j;
+    const size_t j = NextPair(bytes, i + 1, end, count);
     literal_length += j - i;
     i = j;
     if (literal_length == 128) {
-      o.Literal(bytes + literal_start, 128);
+      o.Literal(literal_start, 128);
+      if (o.overflow) return -1;
       literal_length = 0;
     }
   }
-  if (literal_length > 0) o.Literal(bytes + literal_start, literal_length);
+  if (literal_length > 0) o.Literal(literal_start, literal_length);
   return o.overflow ? -1 : static_cast<long>(o.used);
 }
 
@@ -214,6 +266,52 @@ DecodeResult DecodePlaneInto(const uint8_t* packets, size_t packet_bytes, size_t
                          FillExact(out + position, fill, length);
                        }
                        decoded = position + length;
+                     });
+}
+
+DecodeResult DecodePlaneSlack(const uint8_t* packets, size_t packet_bytes, size_t plane_bytes,
+                              uint8_t* out, size_t& decoded) {
+  size_t in = 0;
+  size_t position = 0;
+  while (in < packet_bytes) {
+    const uint8_t c = packets[in];
+    if (c < 0x80) {
+      const size_t n = static_cast<size_t>(c) + 1;
+      if (n > packet_bytes - in - 1 || n > plane_bytes - position) break;
+      if (n <= 16) {
+        std::memcpy(out + position, packets + in + 1, 16);
+      } else {
+        std::memcpy(out + position, packets + in + 1, n);
+      }
+      in += n + 1;
+      position += n;
+    } else {
+      const size_t n = static_cast<size_t>(c) - 0x7F;
+      if (packet_bytes - in < 2 || n > plane_bytes - position) break;
+      const uint8_t fill = packets[in + 1];
+      if (n <= 16) {
+        const uint64_t pattern = 0x0101010101010101ull * fill;
+        std::memcpy(out + position, &pattern, 8);
+        std::memcpy(out + position + 8, &pattern, 8);
+      } else {
+        std::memset(out + position, fill, n);
+      }
+      in += 2;
+      position += n;
+    }
+  }
+  decoded = position;
+  if (in == packet_bytes)
+    return position == plane_bytes ? DecodeResult::kComplete : DecodeResult::kShort;
+  // The packet that does not fit, decoded exactly as far as it goes.
+  return DecodePlane(packets + in, packet_bytes - in, plane_bytes - position,
+                     [&](size_t at, const uint8_t* literal, uint8_t fill, size_t length) {
+                       if (literal != nullptr) {
+                         std::memcpy(out + position + at, literal, length);
+                       } else {
+                         std::memset(out + position + at, fill, length);
+                       }
+                       decoded = position + at + length;
                      });
 }
 

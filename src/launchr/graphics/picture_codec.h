@@ -75,4 +75,13 @@ DecodeResult DecodePlane(const uint8_t* packets, size_t packet_bytes, size_t pla
 DecodeResult DecodePlaneInto(const uint8_t* packets, size_t packet_bytes, size_t plane_bytes,
                              uint8_t* out, size_t& decoded);
 
+// Bytes past the end that DecodePlaneSlack may read in its packets and write in its output.
+inline constexpr size_t kDecodeSlack = 16;
+
+// DecodePlaneInto for buffers with kDecodeSlack bytes of room past both ends: short packets are
+// moved sixteen bytes at a time. The first `decoded` bytes of out are the plane's; the bytes after
+// them, up to plane_bytes + kDecodeSlack, may hold anything.
+DecodeResult DecodePlaneSlack(const uint8_t* packets, size_t packet_bytes, size_t plane_bytes,
+                              uint8_t* out, size_t& decoded);
+
 }  // namespace launchr

@@ -147,7 +147,7 @@ bool ReadPictureFile(std::string_view path, int x, int y, std::string& work) {
   size_t got = 0;
   if (platform::DosFileLength(handle, length) == platform::kDosOk && length > 0) {
     const size_t wanted = std::min(static_cast<size_t>(length), limit);
-    FileBytes.resize(std::max(FileBytes.size(), wanted));
+    FileBytes.resize(std::max(FileBytes.size(), wanted + kDecodeSlack));
     if (platform::DosRead(handle, FileBytes.data(), wanted, got) != platform::kDosOk) got = 0;
   }
   platform::DosClose(handle);
@@ -157,7 +157,6 @@ bool ReadPictureFile(std::string_view path, int x, int y, std::string& work) {
   const int64_t w = static_cast<int64_t>(GetLe16(file));
   const int64_t h = static_cast<int64_t>(GetLe16(file + 2));
   const size_t plane_bytes = static_cast<size_t>(w * h);
-  // Whole screen rows are decoded straight into the planes.
   const bool contiguous = x == 1 && w == kRowBytes && y >= 0 && y + h <= kHeight;
   size_t at = kHeaderBytes;
   for (int p = 0; p < 4; ++p) {
@@ -168,16 +167,18 @@ bool ReadPictureFile(std::string_view path, int x, int y, std::string& work) {
     const size_t present = std::min(size, got - at);
     const uint8_t* packets = file + at;
     at += present;
-    uint8_t* plane = platform::VideoPlane(p);
+    // Decoded aside, then put on the screen: whole screen rows in one copy, anything else
+    // clipped. No packet yields more than 64 bytes per byte it takes, which bounds the room
+    // needed whatever the header claims.
+    const size_t room = std::min(plane_bytes, present * 64 + 128);
+    PlaneBytes.resize(std::max(PlaneBytes.size(), room + kDecodeSlack));
     size_t decoded = 0;
-    DecodeResult result = DecodeResult::kComplete;
+    const DecodeResult result =
+        DecodePlaneSlack(packets, present, plane_bytes, PlaneBytes.data(), decoded);
+    uint8_t* plane = platform::VideoPlane(p);
     if (contiguous) {
-      result = DecodePlaneInto(packets, present, plane_bytes, plane + y * kRowBytes, decoded);
+      std::memcpy(plane + y * kRowBytes, PlaneBytes.data(), decoded);
     } else {
-      // Decoded aside, then put on the screen clipped: no packet yields more than 64 bytes per
-      // byte it takes, which bounds the room needed whatever the header claims.
-      PlaneBytes.resize(std::max(PlaneBytes.size(), std::min(plane_bytes, present * 64 + 128)));
-      result = DecodePlaneInto(packets, present, plane_bytes, PlaneBytes.data(), decoded);
       PlaceRows(plane, PlaneBytes.data(), decoded, static_cast<size_t>(w), x, y);
     }
     if (result != DecodeResult::kComplete || present < size) return false;
