@@ -18,6 +18,8 @@ expected=${expected:-0}
 export HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share"
 cd "$work"
 pids=()
+# A test stopped from outside (its timeout) switches its PCs off with it.
+trap 'kill "${pids[@]}" 2>/dev/null; exit 1' TERM INT
 node=1
 for script in "$@"; do
   "$lnrpc" --headless --drive "C=$work/c" --drive "D=$work/d" --node "0$node" \
