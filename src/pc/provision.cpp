@@ -161,14 +161,20 @@ bool ProvisionDriveC(const std::string& root_text, const ProvisionSources& sourc
     return true;
   }
 
-  // A drive in use: refresh the PC's own programs where the build has newer ones.
+  // A drive in use: refresh the PC's own programs where the build has newer ones. A drive that
+  // cannot be written (read-only) boots with the programs it has; only a missing interpreter
+  // stops the boot.
+  std::string refresh_error;
   if (Outdated(sources.command_program, command) &&
-      !CopyInto(sources.command_program, command, true, error))
+      !CopyInto(sources.command_program, command, true, refresh_error) &&
+      !fs::is_regular_file(command, ec)) {
+    error = refresh_error;
     return false;
+  }
   if (have_launchr && fs::is_regular_file(launchr, ec) &&
-      Outdated(sources.launchr_program, launchr) &&
-      !CopyInto(sources.launchr_program, launchr, true, error))
-    return false;
+      Outdated(sources.launchr_program, launchr)) {
+    CopyInto(sources.launchr_program, launchr, true, refresh_error);
+  }
   return true;
 }
 

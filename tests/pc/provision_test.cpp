@@ -87,6 +87,24 @@ TEST_F(Provision, ADriveInUseKeepsItsFilesButGetsNewPrograms) {
   EXPECT_FALSE(fs::exists(c / "LAUNCHR/LAUNCHR"));
 }
 
+TEST_F(Provision, ADriveThatCannotBeWrittenBootsWithTheProgramsItHas) {
+  const fs::path c = dir_ / "c";
+  Write(c / "COMMAND", "old command");
+  Write(c / "LAUNCHR/LAUNCHR", "old launchr");
+  // Folders in the way of the temporary copies make every write fail, for any user.
+  const std::string pid = std::to_string(getpid());
+  fs::create_directories(c / (".lnrpc-" + pid + "-COMMAND/x"));
+  fs::create_directories(c / "LAUNCHR" / (".lnrpc-" + pid + "-LAUNCHR/x"));
+  std::string error;
+  EXPECT_TRUE(pc::ProvisionDriveC(c.string(), sources_, error)) << error;
+  EXPECT_EQ(Read(c / "COMMAND"), "old command");
+  EXPECT_EQ(Read(c / "LAUNCHR/LAUNCHR"), "old launchr");
+  // Without an interpreter to fall back on, the failed copy stops the boot.
+  fs::remove(c / "COMMAND");
+  EXPECT_FALSE(pc::ProvisionDriveC(c.string(), sources_, error));
+  EXPECT_NE(error.find("COMMAND"), std::string::npos) << error;
+}
+
 TEST_F(Provision, WithoutTheInterpreterThePcCannotBoot) {
   fs::remove(dir_ / "bin/command");
   std::string error;
