@@ -18,7 +18,7 @@ namespace {
 
 // Each turn lets the programs run this long before looking again: short enough that a script
 // notices a change within a few milliseconds, long enough that an idle PC costs next to nothing.
-constexpr int kTurnSleepMs = 4;
+constexpr int kTurnSleepMs = 2;
 constexpr int kIdleSleepMs = 20;
 // The screen's text is read again when it has changed, but after a pause of a few times what the
 // last reading cost (reading a graphics screen takes milliseconds, and a program animating the
