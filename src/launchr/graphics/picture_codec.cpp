@@ -215,8 +215,8 @@ long EncodePlane(const uint8_t* bytes, size_t count, uint8_t* out, size_t capaci
 DecodeResult DecodePlaneInto(const uint8_t* packets, size_t packet_bytes, size_t plane_bytes,
                              uint8_t* out, size_t& decoded) {
   // A first, cheap pass over the packet heads: when the packets are whole and make up exactly the
-  // plane, every byte will be written by some packet, so a short packet may write up to 16 bytes
-  // and leave the excess to the packets that follow.
+  // plane, every byte will be written by some packet, so a packet may be moved in whole blocks of
+  // 16 bytes and leave the excess to the packets that follow.
   size_t in = 0;
   size_t total = 0;
   while (in < packet_bytes) {
@@ -232,8 +232,10 @@ DecodeResult DecodePlaneInto(const uint8_t* packets, size_t packet_bytes, size_t
       const uint8_t c = packets[in];
       if (c < 0x80) {
         const size_t n = static_cast<size_t>(c) + 1;
-        if (n <= 16 && position + 16 <= plane_bytes && in + 17 <= packet_bytes) {
-          std::memcpy(out + position, packets + in + 1, 16);
+        const size_t whole = (n + 15) & ~size_t{15};
+        if (position + whole <= plane_bytes && in + 1 + whole <= packet_bytes) {
+          for (size_t k = 0; k < whole; k += 16)
+            std::memcpy(out + position + k, packets + in + 1 + k, 16);
         } else {
           CopyExact(out + position, packets + in + 1, n);
         }
@@ -242,10 +244,13 @@ DecodeResult DecodePlaneInto(const uint8_t* packets, size_t packet_bytes, size_t
       } else {
         const size_t n = static_cast<size_t>(c) - 0x7F;
         const uint8_t fill = packets[in + 1];
-        if (n <= 16 && position + 16 <= plane_bytes) {
+        const size_t whole = (n + 15) & ~size_t{15};
+        if (position + whole <= plane_bytes) {
           const uint64_t pattern = 0x0101010101010101ull * fill;
-          std::memcpy(out + position, &pattern, 8);
-          std::memcpy(out + position + 8, &pattern, 8);
+          for (size_t k = 0; k < whole; k += 16) {
+            std::memcpy(out + position + k, &pattern, 8);
+            std::memcpy(out + position + k + 8, &pattern, 8);
+          }
         } else {
           FillExact(out + position, fill, n);
         }
@@ -271,6 +276,8 @@ DecodeResult DecodePlaneInto(const uint8_t* packets, size_t packet_bytes, size_t
 
 DecodeResult DecodePlaneSlack(const uint8_t* packets, size_t packet_bytes, size_t plane_bytes,
                               uint8_t* out, size_t& decoded) {
+  // Every packet is moved in whole blocks of sixteen bytes: at most 15 bytes past its end are
+  // read or written, and what lands past the end is overwritten by the packets that follow.
   size_t in = 0;
   size_t position = 0;
   while (in < packet_bytes) {
@@ -278,23 +285,19 @@ DecodeResult DecodePlaneSlack(const uint8_t* packets, size_t packet_bytes, size_
     if (c < 0x80) {
       const size_t n = static_cast<size_t>(c) + 1;
       if (n > packet_bytes - in - 1 || n > plane_bytes - position) break;
-      if (n <= 16) {
-        std::memcpy(out + position, packets + in + 1, 16);
-      } else {
-        std::memcpy(out + position, packets + in + 1, n);
-      }
+      const uint8_t* from = packets + in + 1;
+      uint8_t* to = out + position;
+      for (size_t k = 0; k < n; k += 16) std::memcpy(to + k, from + k, 16);
       in += n + 1;
       position += n;
     } else {
       const size_t n = static_cast<size_t>(c) - 0x7F;
       if (packet_bytes - in < 2 || n > plane_bytes - position) break;
-      const uint8_t fill = packets[in + 1];
-      if (n <= 16) {
-        const uint64_t pattern = 0x0101010101010101ull * fill;
-        std::memcpy(out + position, &pattern, 8);
-        std::memcpy(out + position + 8, &pattern, 8);
-      } else {
-        std::memset(out + position, fill, n);
+      const uint64_t pattern = 0x0101010101010101ull * packets[in + 1];
+      uint8_t* to = out + position;
+      for (size_t k = 0; k < n; k += 16) {
+        std::memcpy(to + k, &pattern, 8);
+        std::memcpy(to + k + 8, &pattern, 8);
       }
       in += 2;
       position += n;
