@@ -20,9 +20,6 @@ struct PsfFont {
   bool has_unicode_table{false};
 };
 
-// Unicode code point of each code page 437 byte; 0 for byte 0, which has none.
-extern const uint16_t kCp437ToUnicode[256];
-
 // Reads a file whole, inflating it when it is gzip-compressed. False with a message on failure.
 bool ReadFontFile(const std::string& path, std::string& bytes, std::string& error);
 

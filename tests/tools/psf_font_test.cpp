@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437_glyphs.h"
 #include "platform/rom_font.h"
 
 namespace {
@@ -83,7 +84,7 @@ std::string Psf2(int width, int height, int count, const std::vector<uint32_t>& 
 // The font reversed: glyph g stands for the code page 437 character 255 - g.
 std::vector<uint32_t> ReversedTable() {
   std::vector<uint32_t> table(256, 0);
-  for (int g = 0; g < 256; ++g) table[static_cast<size_t>(g)] = tools::kCp437ToUnicode[255 - g];
+  for (int g = 0; g < 256; ++g) table[static_cast<size_t>(g)] = platform::kCp437Glyphs[255 - g];
   return table;
 }
 
