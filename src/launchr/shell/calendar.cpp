@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "launchr/graphics/primitives.h"
+#include "launchr/shell/panel_bevel.h"
 
 namespace launchr {
 namespace {
@@ -16,8 +17,7 @@ constexpr std::string_view kWeekdayNames[7] = {"SUNDAY",   "MONDAY", "TUESDAY", 
 constexpr int kNameWidth = 10;
 constexpr int kFirstCountedYear = 1899;  // 1 January 1899 was a Sunday
 
-// Page colours: bevel light and dark, face, text and binder holes.
-constexpr int kLight = 7;
+// Page colours: face, text and the binder holes (dark).
 constexpr int kDark = 0;
 constexpr int kFace = 6;
 constexpr int kText = 15;
@@ -102,14 +102,7 @@ int DayDigitPlaces(int day, DayDigitPlace (&places)[2]) {
 }
 
 void DrawCalendarPage(int year, int month, int day) {
-  DrawLine(4, 44, 119, 44, kLight, "");
-  DrawLine(4, 45, 118, 45, kLight, "");
-  DrawLine(4, 46, 4, 150, kLight, "");
-  DrawLine(5, 46, 5, 149, kLight, "");
-  DrawLine(5, 150, 120, 150, kDark, "");
-  DrawLine(4, 151, 120, 151, kDark, "");
-  DrawLine(119, 45, 119, 149, kDark, "");
-  DrawLine(120, 44, 120, 149, kDark, "");
+  DrawPanelBevel(4, 44, 120, 151);
   DrawLine(6, 46, 118, 149, kFace, "BF");
 
   DrawCircle(17, 51, 3, kDark);

@@ -11,6 +11,7 @@
 #include "launchr/graphics/primitives.h"
 #include "launchr/shell/calendar.h"
 #include "launchr/shell/mouse.h"
+#include "launchr/shell/panel_bevel.h"
 #include "platform/bios_clock.h"
 #include "platform/civil_date.h"
 
@@ -110,14 +111,7 @@ ClockHands ComputeClockHands(int hour, int minute, double seconds_since_midnight
 }
 
 void DrawClockFace() {
-  DrawLine(527, 44, 634, 44, kLight, "");
-  DrawLine(527, 45, 633, 45, kLight, "");
-  DrawLine(527, 46, 527, 150, kLight, "");
-  DrawLine(528, 46, 528, 149, kLight, "");
-  DrawLine(528, 150, 635, 150, kDark, "");
-  DrawLine(527, 151, 635, 151, kDark, "");
-  DrawLine(634, 45, 634, 149, kDark, "");
-  DrawLine(635, 44, 635, 149, kDark, "");
+  DrawPanelBevel(527, 44, 635, 151);
   DrawLine(529, 46, 633, 149, kFace, "BF");
 
   for (int k = 0; k < 60; ++k) {
