@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_drive.h"
 #include "launchr/data/settings_file.h"
 #include "launchr/graphics/drawing.h"
 #include "launchr/shell/clock.h"
@@ -16,14 +17,8 @@
 
 namespace {
 
-struct Machine {
-  std::filesystem::path dir;
+struct Machine : bench::BenchDrive {
   Machine() {
-    platform::TestResetPc();
-    std::string pattern = (std::filesystem::temp_directory_path() / "lnr_bench_XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    dir = pattern;
-    platform::TestMapDrive('C', dir.string());
     platform::SetVideoMode(platform::VideoMode::kGraphics);
     launchr::SetupPalette();
     launchr::ResetDrawingState();
@@ -32,10 +27,6 @@ struct Machine {
     launchr::Settings = launchr::DefaultSettingsRecord();
     platform::TestSetClock(2026, 3, 14, 10, 20, 0);
     launchr::DrawClockPanels();
-  }
-  ~Machine() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
   }
 };
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_drive.h"
 #include "launchr/data/fixed_text.h"
 #include "launchr/data/menu_file.h"
 #include "launchr/data/settings_file.h"
@@ -22,20 +23,14 @@ namespace {
 
 // A private PC whose C: holds the installation's pictures (when the build staged them) and a
 // main menu of 24 entries.
-struct Machine {
-  std::filesystem::path dir;
+struct Machine : bench::BenchDrive {
   Machine() {
-    platform::TestResetPc();
-    std::string pattern = (std::filesystem::temp_directory_path() / "lnr_bench_XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    dir = pattern;
     std::error_code ignored;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ignored);
     const std::filesystem::path install = exe.parent_path().parent_path() / "install-data/LAUNCHR";
     for (const char* name : {"TITLE1.VGA", "TITLE2.VGA", "number1.VGA", "number2.VGA"}) {
       std::filesystem::copy_file(install / name, dir / name, ignored);
     }
-    platform::TestMapDrive('C', dir.string());
     launchr::ResetSharedState();
     launchr::Settings = launchr::DefaultSettingsRecord();
     launchr::OpenMenuFile();
@@ -49,11 +44,7 @@ struct Machine {
     launchr::CurrentMenu = 1;
     launchr::CurrentEntry = 1;
   }
-  ~Machine() {
-    launchr::CloseMenuFile();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
-  }
+  ~Machine() { launchr::CloseMenuFile(); }
 };
 
 void BM_MainScreenDrawnWhole(benchmark::State& state) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_drive.h"
 #include "launchr/graphics/drawing.h"
 #include "launchr/graphics/saved_screen.h"
 #include "launchr/graphics/screen_saver.h"
@@ -16,22 +17,12 @@
 
 namespace {
 
-struct Machine {
-  std::filesystem::path dir;
+struct Machine : bench::BenchDrive {
   Machine() {
-    platform::TestResetPc();
-    std::string pattern = (std::filesystem::temp_directory_path() / "lnr_bench_XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    dir = pattern;
-    platform::TestMapDrive('C', dir.string());
     platform::SetVideoMode(platform::VideoMode::kGraphics);
     launchr::SetupPalette();
     launchr::ResetDrawingState();
     launchr::ResetSharedState();
-  }
-  ~Machine() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
   }
 };
 
