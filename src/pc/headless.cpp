@@ -114,6 +114,7 @@ bool HeadlessPresenter::Step(platform::PcMemory& pc, const PcStatus& status) {
   const int64_t now = status.uptime_ms;
   if (!started_) {
     started_ = true;
+    screen_check_.Forget();
     started_ms_ = now;
     next_key_ = 0;
   }
@@ -206,11 +207,7 @@ bool HeadlessPresenter::Step(platform::PcMemory& pc, const PcStatus& status) {
       return false;
     case ScriptOp::kScreenshot: {
       Frame frame;
-      FrameOptions options;
-      options.blink_on = true;
-      options.cursor_on = true;
-      options.draw_pointer = true;
-      RenderFrame(pc, options, frame);
+      RenderFrame(pc, ScreenshotFrameOptions(), frame);
       std::string error;
       if (!WritePng(cmd.text, frame, error)) {
         Fail(pc, kExitScriptError, error);
@@ -229,6 +226,19 @@ bool HeadlessPresenter::Step(platform::PcMemory& pc, const PcStatus& status) {
         return false;
       }
       return true;
+    }
+    case ScriptOp::kExpectScreen: {
+      std::string error;
+      if (!screen_check_.loaded() && !screen_check_.Load(cmd.text, error)) {
+        Fail(pc, kExitScriptError, error);
+        return false;
+      }
+      const FrameDifference difference = screen_check_.Compare(pc, cmd.ignored);
+      if (difference.pixels == 0) return true;
+      // Once the PC is off nothing changes the screen any more.
+      if (status.program_running && waited < cmd.ms) return false;
+      Fail(pc, kExitExpectationFailed, screen_check_.Report(cmd.text, difference));
+      return false;
     }
     case ScriptOp::kWaitExit:
       if (!status.program_running) return true;

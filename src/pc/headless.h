@@ -55,7 +55,8 @@ class HeadlessPresenter : public Presenter {
   uint32_t lines_generation_{0};
   uint8_t lines_mode_{0};
   int64_t lines_ms_{-1};
-  int64_t read_cost_ms_{0};  // what the last reading of the screen took
+  int64_t read_cost_ms_{0};   // what the last reading of the screen took
+  ScreenCheck screen_check_;  // expect-screen: its picture, read when the command begins
 };
 
 }  // namespace pc

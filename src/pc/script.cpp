@@ -211,6 +211,13 @@ bool ParseScript(std::string_view script, std::vector<ScriptCommand>& commands,
       if (!ParseString(rest, cmd.text) || cmd.text.empty() || !no_more()) {
         return fail("wants a file name");
       }
+    } else if (verb == "expect-screen") {
+      cmd.op = ScriptOp::kExpectScreen;
+      if (!ParseString(rest, cmd.text) || cmd.text.empty()) return fail("wants a file name");
+      std::string options_error;
+      if (!ParseScreenOptions(rest, cmd.ms, cmd.ignored, options_error)) {
+        return fail(options_error);
+      }
     } else if (verb == "wait-exit") {
       cmd.op = ScriptOp::kWaitExit;
       cmd.ms = kDefaultWaitMs;

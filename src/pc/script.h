@@ -8,6 +8,9 @@
 //   expect-text "TEXT"        TEXT is on the screen now
 //   expect-no-text "TEXT"     TEXT is not on the screen now
 //   screenshot FILE.png       the picture as a PNG file
+//   expect-screen FILE.png [MS] [except X Y W H]...
+//                             the picture equals FILE.png pixel for pixel (within MS ms), leaving
+//                             out the rectangles given; otherwise FILE.actual.png gets the picture
 //   dump-text FILE            the screen's text, line by line
 //   wait-exit [MS]            waits until the PC switches itself off (10000 ms unless given)
 //   expect-tone HZ            a tone of HZ hertz has sounded
@@ -22,6 +25,7 @@
 #include <vector>
 
 #include "pc/bios_keys.h"
+#include "pc/screen_compare.h"
 
 namespace pc {
 
@@ -38,6 +42,7 @@ enum class ScriptOp : uint8_t {
   kDumpText,
   kWaitExit,
   kExpectTone,
+  kExpectScreen,
 };
 
 // One keystroke of a `type` command: a character as typed, or a named key with the modifiers its
@@ -60,9 +65,10 @@ struct ScriptCommand {
   int x{0};                     // mouse
   int y{0};
   uint16_t buttons{0};
-  int ms{0};         // wait, wait-text, wait-exit
-  std::string text;  // wait-text, expect-(no-)text (code page 437); file names
-  uint32_t hz{0};    // expect-tone
+  int ms{0};                       // wait, wait-text, wait-exit, expect-screen
+  std::string text;                // wait-text, expect-(no-)text (code page 437); file names
+  uint32_t hz{0};                  // expect-tone
+  std::vector<FrameArea> ignored;  // expect-screen: areas left out
 };
 
 // Parses a whole script. On an error returns false with "line N: what is wrong".
