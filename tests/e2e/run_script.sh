@@ -4,6 +4,7 @@
 # copied onto the drives first (a C: that is not empty is not set up afresh, but still receives
 # COMMAND). Passes when every
 # PC ends with the exit code the first script names in a "# exit-code: N" line (0 without one).
+# A "# lnrpc-options: ..." line in the first script adds options to every PC (e.g. --no-mouse).
 # Usage: run_script.sh LNRPC PROGRAM_DIR FIXTURE_DIR SCRIPT...
 set -u
 lnrpc=$1 programs=$2 fixtures=$3
@@ -15,6 +16,7 @@ cp -p "$programs"/* "$work/d/" 2>/dev/null
 [ -d "$fixtures/D" ] && cp -pR "$fixtures/D/." "$work/d/"
 expected=$(sed -n 's/^# exit-code: *\([0-9]*\).*/\1/p' "$1" | head -n 1)
 expected=${expected:-0}
+read -r -a options <<<"$(sed -n 's/^# lnrpc-options: *//p' "$1" | head -n 1)"
 export HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share"
 cd "$work"
 pids=()
@@ -23,7 +25,7 @@ trap 'kill "${pids[@]}" 2>/dev/null; exit 1' TERM INT
 node=1
 for script in "$@"; do
   "$lnrpc" --headless --drive "C=$work/c" --drive "D=$work/d" --node "0$node" \
-    --clock "2026-12-20 10:00:00" --script "$script" >"$work/out$node.txt" 2>&1 &
+    --clock "2026-12-20 10:00:00" "${options[@]}" --script "$script" >"$work/out$node.txt" 2>&1 &
   pids+=($!)
   node=$((node + 1))
 done
