@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures the PC side by side in one run:
 #   boot      lnrpc started -> the interpreter's prompt on the screen
-#   launchr   "launchr 1" typed at the prompt -> LAUNCHR's main menu on the screen
+#   launchr   "launchr 2 1 1" (the restart form of the launch batch file) typed at the prompt ->
+#             LAUNCHR's main menu on the screen
 #   idle      CPU of lnrpc and its programs per second while a program polls the keyboard
 #             (the prompt, then LAUNCHR's main menu), from /proc/PID/schedstat
 # Usage: bench/pc_bench.sh [BUILD_DIR] [RUNS]    (default build/default, 10 runs)
@@ -62,7 +63,7 @@ boot_median=$(printf '%s\n' "${boot[@]}" | median)
 printf 'boot to prompt           median %8s ms   (goal < 50 ms)\n' "$(ms "$boot_median")"
 
 # --- launchr start-up ---------------------------------------------------------------------------
-# From "launchr 1" typed at the prompt to the end of LAUNCHR's start-up: its main menu on the screen,
+# From "launchr 2 1 1" typed at the prompt to the end of LAUNCHR's start-up: its main menu on the screen,
 # or, while LAUNCHR has no main menu yet, the prompt back after it has ended with the end form.
 have_launchr=0
 [ -x "$drive/LAUNCHR/LAUNCHR" ] && have_launchr=1
@@ -70,7 +71,7 @@ measure_launchr() {  # $1 = the text that marks the end of start-up, $2 = how lo
   cat >"$work/launchr.lnr" <<EOS
 wait-text "C:\\LAUNCHR>" 10000
 dump-text $work/before.txt
-type launchr 1{Enter}
+type launchr 2 1 1{Enter}
 wait-text "$1" $2
 dump-text $work/after.txt
 EOS
@@ -85,7 +86,7 @@ EOS
 if [ $have_launchr = 0 ]; then
   echo "launchr start-up         (no LAUNCHR built)"
 elif ! measure_launchr "F10-EXIT" 5000 "to its main menu"; then
-  measure_launchr 'C:\\LAUNCHR>launchr 1\n\nC:\\LAUNCHR>' 10000 "to its end and the prompt back" ||
+  measure_launchr 'C:\\LAUNCHR>launchr 2 1 1\n\nC:\\LAUNCHR>' 10000 "to its end and the prompt back" ||
     echo "launchr start-up         (LAUNCHR did not start)"
 fi
 
