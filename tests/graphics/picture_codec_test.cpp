@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -167,6 +168,57 @@ TEST(PictureCodec, MatchesTheByteByByteDefinitionAndRoundTrips) {
                                        decoded),
               launchr::DecodeResult::kComplete);
     EXPECT_EQ(direct, plane);
+  }
+}
+
+TEST(PictureCodec, WholePlanesMatchTheByteByByteDefinition) {
+  // Planes of a screen's size, with literal stretches and runs of the lengths where the encoder
+  // changes its way of working: around 32 and 64 bytes, and runs across 128-byte packets.
+  struct Case {
+    const char* name;
+    std::vector<size_t> literals;  // lengths of the literal stretches, used in turn
+    std::vector<size_t> runs;      // lengths of the runs after them, used in turn
+  };
+  const Case cases[] = {
+      {"text-like", {1, 2, 3, 5}, {2, 3, 4, 7}},
+      {"literals near 32", {30, 31, 32, 33}, {2, 5}},
+      {"literals near 64", {62, 63, 64, 65, 127, 128, 129}, {2, 3}},
+      {"runs near 64", {0, 1}, {60, 63, 64, 65, 66}},
+      {"long runs", {0, 3}, {127, 128, 129, 255, 256, 257, 700}},
+      {"no runs", {38400}, {2}},
+  };
+  std::mt19937 random(2024);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes plane;
+    uint8_t value = 0;
+    for (size_t k = 0; plane.size() < 38400; ++k) {
+      for (size_t n = c.literals[k % c.literals.size()]; n > 0; --n) {
+        plane.push_back(value);
+        value = static_cast<uint8_t>(value + 1 + random() % 200);  // never equal to the last
+      }
+      const size_t run = c.runs[k % c.runs.size()];
+      plane.insert(plane.end(), run, value);
+      value = static_cast<uint8_t>(value + 1 + random() % 200);
+    }
+    plane.resize(38400);
+    const Bytes packets = Encode(plane);
+    ASSERT_EQ(packets, EncodeByteByByte(plane));
+    // With exactly the room needed the result is the same; with one byte less it is refused.
+    Bytes out(packets.size());
+    EXPECT_EQ(launchr::EncodePlane(plane.data(), plane.size(), out.data(), out.size()),
+              static_cast<long>(packets.size()));
+    EXPECT_EQ(out, packets);
+    EXPECT_EQ(launchr::EncodePlane(plane.data(), plane.size(), out.data(), out.size() - 1), -1);
+    size_t decoded = 0;
+    Bytes slack(plane.size() + launchr::kDecodeSlack);
+    Bytes padded = packets;
+    padded.resize(packets.size() + launchr::kDecodeSlack);
+    EXPECT_EQ(launchr::DecodePlaneSlack(padded.data(), packets.size(), plane.size(), slack.data(),
+                                        decoded),
+              launchr::DecodeResult::kComplete);
+    EXPECT_EQ(decoded, plane.size());
+    EXPECT_TRUE(std::equal(plane.begin(), plane.end(), slack.begin()));
   }
 }
 

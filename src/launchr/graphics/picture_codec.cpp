@@ -140,6 +140,63 @@ struct Output {
   }
 };
 
+// Bit t set when p[t] equals p[t + 1], t = 0..63; reads p[0..64].
+inline uint64_t PairBits64(const uint8_t* p) {
+  return static_cast<uint64_t>(PairBits(p)) | static_cast<uint64_t>(PairBits(p + 16)) << 16 |
+         static_cast<uint64_t>(PairBits(p + 32)) << 32 |
+         static_cast<uint64_t>(PairBits(p + 48)) << 48;
+}
+
+// Encodes from `position` on for as long as each step is a literal stretch shorter than 32 bytes
+// (perhaps none) and the run after it, and the packets surely fit; no literal list may be
+// pending. The neighbours of 64 bytes are compared at once and serve every step that starts
+// among them. Returns the new output length; `position` moves past the bytes encoded.
+size_t EncodeShortSteps(const uint8_t* bytes, size_t count, size_t& position, uint8_t* out,
+                        size_t capacity, size_t used) {
+  size_t i = position;
+  while (i + 65 <= count) {
+    const size_t base = i;
+    const uint64_t pairs = PairBits64(bytes + base);
+    while (i - base < 64) {
+      const size_t valid = 64 - (i - base);  // bits of `pairs` that still lie ahead
+      const uint64_t ahead = pairs >> (i - base);
+      if (ahead == 0 && valid < 32) break;  // compare afresh from here
+      const size_t m = ahead == 0 ? 64 : static_cast<size_t>(__builtin_ctzll(ahead));
+      if (m >= 32 || i + 33 > count || capacity - used < 40) {
+        position = i;
+        return used;
+      }
+      const uint64_t ones = ~(ahead >> m);  // a zero for each byte after the run's first
+      const size_t c = ones == 0 ? 64 : static_cast<size_t>(__builtin_ctzll(ones));
+      const size_t start = i + m;
+      size_t run = m + c < valid ? c + 1 : RunLength(bytes + start, count - start);
+      const size_t literal_bytes = m + (m != 0);
+      const size_t run_packets = (run + 127) / 128;
+      if (run_packets > 1 && capacity - used - literal_bytes < 2 * run_packets) {
+        position = i;
+        return used;
+      }
+      // The literal is written whole, 32 bytes, even when empty; the run packets follow it.
+      uint8_t* to = out + used;
+      to[0] = static_cast<uint8_t>(m - 1);
+      std::memcpy(to + 1, bytes + i, 16);
+      std::memcpy(to + 17, bytes + i + 16, 16);
+      to += literal_bytes;
+      const uint8_t b = bytes[start];
+      i = start + run;
+      for (; run > 128; run -= 128, to += 2) {
+        to[0] = 0xFF;
+        to[1] = b;
+      }
+      to[0] = static_cast<uint8_t>(0x7F + run);
+      to[1] = b;
+      used = static_cast<size_t>(to + 2 - out);
+    }
+  }
+  position = i;
+  return used;
+}
+
 }  // namespace
 
 // Works a stretch at a time, with the same result as feeding the bytes one by one to the pending
@@ -151,6 +208,10 @@ long EncodePlane(const uint8_t* bytes, size_t count, uint8_t* out, size_t capaci
   size_t literal_length = 0;
   size_t i = 0;
   while (i < count) {
+    if (literal_length == 0) {
+      o.used = EncodeShortSteps(bytes, count, i, out, capacity, o.used);
+      if (i == count) break;
+    }
     if (literal_length == 0 && i + 33 <= count && capacity - o.used >= 40) {
       // A short literal stretch (perhaps none) and the run after it, both within 32 bytes.
       const uint32_t pairs = PairBits(bytes + i) | PairBits(bytes + i + 16) << 16;
