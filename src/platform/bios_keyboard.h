@@ -16,8 +16,8 @@ bool KeyboardRead(KeyStroke& key);
 bool KeyboardPeek(KeyStroke& key);
 // Function 05h: stores a keystroke at the end of the ring; false (refused) when the ring is full.
 bool KeyboardStore(KeyStroke key);
-void KeyboardDiscard();  // throws away every waiting key
-int KeyboardWaiting();   // number of keys in the ring
+void KeyboardDiscard();        // throws away every waiting key
+int KeyboardWaiting();         // number of keys in the ring
 uint8_t KeyboardShiftState();  // function 02h
 void KeyboardSetNumLock(bool on);
 

@@ -14,8 +14,8 @@ namespace platform {
 
 // Drive letter index: 0 = A:, 25 = Z:.
 bool DriveExists(int drive);
-std::string DriveRoot(int drive);                        // host directory, "" when absent
-void MapDrive(int drive, std::string_view host_dir);    // "" removes the drive
+std::string DriveRoot(int drive);                     // host directory, "" when absent
+void MapDrive(int drive, std::string_view host_dir);  // "" removes the drive
 
 int GetCurrentDrive();
 int SetCurrentDrive(int drive);  // kDosInvalidDrive when absent
@@ -23,7 +23,7 @@ int SetCurrentDrive(int drive);  // kDosInvalidDrive when absent
 // Current directory of a drive ("" = root, else "DIR\SUB", upper case, no leading backslash).
 // drive -1 means the current drive.
 int GetCurrentDirectory(int drive, std::string& dir);
-int ChangeDirectory(std::string_view dos_path);          // CD semantics, may name a drive
+int ChangeDirectory(std::string_view dos_path);  // CD semantics, may name a drive
 
 // A DOS path made absolute and canonical: "C:\DIR\FILE.EXT", upper case, "." and ".." applied,
 // clamped at the root. Fails with kDosInvalidDrive for a drive that does not exist.

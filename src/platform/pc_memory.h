@@ -1,8 +1,8 @@
 // PcMemory: the state of the PC that outlives any one program, as one plain block.
 //
 // lnrpc creates it in shared memory and every program that knows the PC attaches to it; unit tests
-// use a private block in their own process. Only small, fixed-size, plain data lives here, so that a
-// program that dies half-way can never leave the PC unusable. Fields that two processes change at
+// use a private block in their own process. Only small, fixed-size, plain data lives here, so that
+// a program that dies half-way can never leave the PC unusable. Fields that two processes change at
 // once (the keyboard ring, the shift state, the mouse, the tone log) are atomics or sit behind the
 // block's spin lock; everything else has one writer at a time.
 #pragma once
@@ -16,11 +16,12 @@ namespace platform {
 inline constexpr uint32_t kPcMemoryMagic = 0x50524E4Cu;  // "LNRP"
 inline constexpr uint32_t kPcMemoryVersion = 1;
 
-// ---- video ---------------------------------------------------------------------------------------
+// ---- video
+// ---------------------------------------------------------------------------------------
 inline constexpr int kScreenWidth = 640;
 inline constexpr int kScreenHeight = 480;
-inline constexpr int kPlaneBytesPerRow = kScreenWidth / 8;              // 80 byte columns
-inline constexpr int kPlaneBytes = kPlaneBytesPerRow * kScreenHeight;   // 38400
+inline constexpr int kPlaneBytesPerRow = kScreenWidth / 8;             // 80 byte columns
+inline constexpr int kPlaneBytes = kPlaneBytesPerRow * kScreenHeight;  // 38400
 inline constexpr int kTextColumns = 80;
 inline constexpr int kTextRows = 25;
 
@@ -42,9 +43,10 @@ struct VideoState {
   std::atomic<uint32_t> generation{0};
 };
 
-// ---- keyboard ------------------------------------------------------------------------------------
-// The BIOS ring of 16 words holds at most 15 keystrokes, as a PC/AT's does: it is full when the slot
-// after `tail` is `head`.
+// ---- keyboard
+// ------------------------------------------------------------------------------------ The BIOS
+// ring of 16 words holds at most 15 keystrokes, as a PC/AT's does: it is full when the slot after
+// `tail` is `head`.
 inline constexpr int kKeyRingSlots = 16;
 inline constexpr int kKeyRingCapacity = kKeyRingSlots - 1;
 
@@ -59,19 +61,20 @@ inline constexpr uint8_t kShiftCapsLock = 0x40;
 inline constexpr uint8_t kShiftInsert = 0x80;
 
 struct KeyboardState {
-  std::atomic<uint32_t> lock{0};  // spin lock over ring, head and tail
+  std::atomic<uint32_t> lock{0};   // spin lock over ring, head and tail
   uint16_t ring[kKeyRingSlots]{};  // scan code in the high byte, character in the low byte
   uint8_t head{0};                 // next key to read
   uint8_t tail{0};                 // next free slot
   std::atomic<uint8_t> shift_state{kShiftNumLock};
 };
 
-// ---- mouse (interrupt 33h, driver side) ----------------------------------------------------------
+// ---- mouse (interrupt 33h, driver side)
+// ----------------------------------------------------------
 struct MouseState {
   std::atomic<uint8_t> driver_present{1};
-  std::atomic<int16_t> x{0};          // pixels
+  std::atomic<int16_t> x{0};  // pixels
   std::atomic<int16_t> y{0};
-  std::atomic<uint16_t> buttons{0};   // bit 0 left, bit 1 right
+  std::atomic<uint16_t> buttons{0};       // bit 0 left, bit 1 right
   std::atomic<int16_t> show_counter{-1};  // pointer visible when 0; starts hidden, as after reset
   std::atomic<int16_t> min_x{0};
   std::atomic<int16_t> max_x{kScreenWidth - 1};
@@ -106,9 +109,9 @@ struct ClockState {
 };
 
 // ---- DOS ----------------------------------------------------------------------------------------
-inline constexpr int kDriveCount = 26;        // A: to Z:
-inline constexpr int kHostPathBytes = 512;    // NUL-terminated host path
-inline constexpr int kDosDirBytes = 68;       // DOS allows 64 characters of directory
+inline constexpr int kDriveCount = 26;      // A: to Z:
+inline constexpr int kHostPathBytes = 512;  // NUL-terminated host path
+inline constexpr int kDosDirBytes = 68;     // DOS allows 64 characters of directory
 
 struct DosState {
   // Host directory each drive maps to; an empty string means the drive does not exist.
@@ -128,13 +131,13 @@ struct PrinterState {
 
 // ---- the machine --------------------------------------------------------------------------------
 struct MachineState {
-  std::atomic<uint8_t> power_off{0};   // set by the PC when it is switching off
-  std::atomic<uint32_t> pc_pid{0};     // process id of lnrpc, 0 in a private block
+  std::atomic<uint8_t> power_off{0};  // set by the PC when it is switching off
+  std::atomic<uint32_t> pc_pid{0};    // process id of lnrpc, 0 in a private block
   // Bumped by Pc() each time a program attaches to the shared block (pc.cpp does this). RunProgram
   // feeds typed keys to a child's standard input only while this has not changed since the child
   // started: a program that knows the PC reads the key ring itself.
   std::atomic<uint32_t> attach_count{0};
-  char node[3]{'0', '1', '\0'};       // --node, handed to programs as LNRNODE
+  char node[3]{'0', '1', '\0'};  // --node, handed to programs as LNRNODE
 };
 
 struct PcMemory {

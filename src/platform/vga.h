@@ -12,7 +12,7 @@ namespace platform {
 void SetVideoMode(VideoMode mode);
 VideoMode GetVideoMode();
 
-uint8_t* VideoPlane(int plane);  // 38400 bytes
+uint8_t* VideoPlane(int plane);                                                // 38400 bytes
 void SetPaletteRegister(int index, uint8_t red, uint8_t green, uint8_t blue);  // 6-bit levels
 void MarkVideoChanged();  // bumps the generation so the PC presents the new picture
 
