@@ -5,7 +5,7 @@ namespace command {
 
 inline constexpr const char* kMsgBadCommand = "Bad command or file name";
 inline constexpr const char* kMsgFileNotFound = "File not found";
-inline constexpr const char* kMsgInvalidDrive = "Invalid drive specification";
+inline constexpr const char* kMsgInvalidDrive = "Invalid drive specified";
 inline constexpr const char* kMsgInvalidDirectory = "Invalid directory";
 inline constexpr const char* kMsgSyntaxError = "Syntax error";
 inline constexpr const char* kMsgParameterMissing = "Required parameter missing";
