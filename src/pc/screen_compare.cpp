@@ -8,27 +8,10 @@
 #include <cstring>
 
 #include "pc/png_file.h"
+#include "pc/script_words.h"
 
 namespace pc {
 namespace {
-
-std::string_view NextWord(std::string_view& rest) {
-  while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
-  size_t end = 0;
-  while (end < rest.size() && rest[end] != ' ' && rest[end] != '\t' && rest[end] != '\r') ++end;
-  const std::string_view word = rest.substr(0, end);
-  rest.remove_prefix(end);
-  return word;
-}
-
-bool ParseInt(std::string_view word, int min, int max, int& value) {
-  if (word.empty()) return false;
-  int v = 0;
-  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
-  if (ec != std::errc() || end != word.data() + word.size() || v < min || v > max) return false;
-  value = v;
-  return true;
-}
 
 bool Ignored(const std::vector<FrameArea>& ignored, int x, int y) {
   for (const FrameArea& area : ignored) {
