@@ -12,45 +12,18 @@
 #include <memory>
 #include <sstream>
 
+#include "pc/script_fixture.h"
 #include "platform/bios_keyboard.h"
 #include "platform/pc.h"
 #include "platform/test_pc.h"
 
 namespace {
 
-class Headless : public ::testing::Test {
+class Headless : public pc_test::ScriptTest {
  protected:
   void SetUp() override {
-    platform::TestResetPc();
+    ScriptTest::SetUp();
     for (auto& cell : platform::Pc().video.text_cells) cell = 0x0720;
-    report_ = open_memstream(&report_text_, &report_size_);
-    char pattern[] = "/tmp/lnr-headless-XXXXXX";
-    dir_ = mkdtemp(pattern);
-  }
-  void TearDown() override {
-    std::fclose(report_);
-    std::free(report_text_);
-    std::filesystem::remove_all(dir_);
-  }
-
-  // Makes a presenter for the script text.
-  void Load(const std::string& text) {
-    std::vector<pc::ScriptCommand> commands;
-    std::string error;
-    ASSERT_TRUE(pc::ParseScript(text, commands, error)) << error;
-    presenter_ =
-        std::make_unique<pc::HeadlessPresenter>(std::move(commands), "test.lnr", true, report_);
-  }
-  // One turn at a given moment; true while the script goes on.
-  bool TurnAt(int64_t ms, bool running = true) {
-    pc::PcStatus status;
-    status.program_running = running;
-    status.uptime_ms = ms;
-    return presenter_->Turn(platform::Pc(), status);
-  }
-  std::string Report() {
-    std::fflush(report_);
-    return std::string(report_text_, report_size_);
   }
   std::vector<uint16_t> Keys() {
     std::vector<uint16_t> words;
@@ -67,12 +40,6 @@ class Headless : public ::testing::Test {
     }
     platform::Pc().video.generation.fetch_add(1);
   }
-
-  std::unique_ptr<pc::HeadlessPresenter> presenter_;
-  std::FILE* report_{nullptr};
-  char* report_text_{nullptr};
-  size_t report_size_{0};
-  std::string dir_;
 };
 
 TEST_F(Headless, TypeStoresTheBiosWordsOfCharactersAndNamedKeys) {

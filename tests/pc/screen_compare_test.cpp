@@ -14,6 +14,7 @@
 
 #include "pc/headless.h"
 #include "pc/png_file.h"
+#include "pc/script_fixture.h"
 #include "platform/pc.h"
 #include "platform/test_pc.h"
 
@@ -250,41 +251,16 @@ TEST(ScreenCompare, ScriptsNameThePictureAndItsOptions) {
 }
 
 // expect-screen as the headless PC runs it, on a private PC block in graphics mode.
-class ExpectScreen : public ::testing::Test {
+class ExpectScreen : public pc_test::ScriptTest {
  protected:
   void SetUp() override {
-    platform::TestResetPc();
+    ScriptTest::SetUp();
     platform::PcMemory& pc = platform::Pc();
     pc.video.mode.store(static_cast<uint8_t>(platform::VideoMode::kGraphics));
     for (int i = 0; i < 16; ++i) {
       for (int c = 0; c < 3; ++c) pc.video.palette[i][c] = static_cast<uint8_t>(i * 4 + c);
     }
-    report_ = open_memstream(&report_text_, &report_size_);
-    dir_ = MakeTempDir();
     shot_ = dir_ + "/menu.png";
-  }
-  void TearDown() override {
-    std::fclose(report_);
-    std::free(report_text_);
-    std::filesystem::remove_all(dir_);
-  }
-
-  void Load(const std::string& text) {
-    std::vector<pc::ScriptCommand> commands;
-    std::string error;
-    ASSERT_TRUE(pc::ParseScript(text, commands, error)) << error;
-    presenter_ =
-        std::make_unique<pc::HeadlessPresenter>(std::move(commands), "test.lnr", true, report_);
-  }
-  bool TurnAt(int64_t ms, bool running = true) {
-    pc::PcStatus status;
-    status.program_running = running;
-    status.uptime_ms = ms;
-    return presenter_->Turn(platform::Pc(), status);
-  }
-  std::string Report() {
-    std::fflush(report_);
-    return std::string(report_text_, report_size_);
   }
   // Sets the 8 pixels of byte column `column` in pixel row `y` to colour attribute 15 (`on`) or 0.
   void Paint(int column, int y, bool on) {
@@ -298,11 +274,6 @@ class ExpectScreen : public ::testing::Test {
     ASSERT_EQ(presenter_->ExitCode(), pc::kExitPassed) << Report();
   }
 
-  std::unique_ptr<pc::HeadlessPresenter> presenter_;
-  std::FILE* report_{nullptr};
-  char* report_text_{nullptr};
-  size_t report_size_{0};
-  std::string dir_;
   std::string shot_;
 };
 
