@@ -382,9 +382,37 @@ const DosEntry* FindDosEntry(const std::vector<DosEntry>& entries, std::string_v
   return nullptr;
 }
 
+namespace {
+
+// A plain 8.3 name that exists on the host in exactly its upper-case spelling names that entry:
+// upper case sorts first among the name's case variants, so it claims the name before any of
+// them, and only an executable (which claims NAME.EXE instead) or a symlink (which must be checked
+// against the drive) could change that. One stat answers it without reading the directory.
+bool FindUpperCaseName(const std::string& host_dir, const std::string& upper, DosEntry& entry) {
+  if (!IsPlainDosName(upper)) return false;
+  // A directory this program may not read gives no names at all, as when listing it.
+  if (faccessat(AT_FDCWD, host_dir.c_str(), R_OK, AT_EACCESS) != 0) return false;
+  const std::string path = host_dir == "/" ? host_dir + upper : host_dir + "/" + upper;
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) return false;
+  const bool is_directory = S_ISDIR(st.st_mode);
+  if (!is_directory && !S_ISREG(st.st_mode)) return false;
+  const bool dotless = upper.find('.') == std::string::npos;
+  if (!is_directory && dotless && (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0) return false;
+  entry = DosEntry{};
+  entry.host_name = upper;
+  entry.dos_name = upper;
+  entry.is_directory = is_directory;
+  entry.attributes = is_directory ? kAttrDirectory : kAttrArchive;
+  return true;
+}
+
+}  // namespace
+
 int LookupDosEntry(const std::string& host_dir, const std::string& root_real,
                    std::string_view component, DosEntry& entry) {
   const std::string upper = DosUpper(component);
+  if (FindUpperCaseName(host_dir, upper, entry)) return 1;
   // An alias depends on every name in the directory: only the full listing can tell.
   if (upper.find('~') == std::string::npos) {
     HostDirectory directory;

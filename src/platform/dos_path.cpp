@@ -2,6 +2,7 @@
 // the current directories live in the PC's block, so they outlive any one program.
 #include "platform/dos_path.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -91,6 +92,49 @@ std::string JoinHost(const std::string& dir, const std::string& name) {
   return dir == "/" ? dir + name : dir + "/" + name;
 }
 
+// The real host directory of each drive's root, kept per thread and per drive so that a path
+// lookup need not follow the root's symlinks each time. It is used only while the root still
+// has the host path it was found for, and that path and its real path still lead to one and the
+// same directory.
+struct RealRoot {
+  std::string root;
+  std::string real;
+  dev_t device{0};
+  ino_t inode{0};
+};
+
+thread_local RealRoot real_roots[kDriveCount];
+
+// The real host directory `root` (drive `drive`'s root) leads to; "" when it is not a directory.
+std::string DriveRealRoot(int drive, const std::string& root) {
+  struct stat root_stat {};
+  if (stat(root.c_str(), &root_stat) != 0 || !S_ISDIR(root_stat.st_mode)) return "";
+  RealRoot& known = real_roots[drive];
+  if (!known.real.empty() && known.root == root && known.device == root_stat.st_dev &&
+      known.inode == root_stat.st_ino) {
+    // A root that is its own real path was just looked at; otherwise the real path is checked.
+    if (known.real == root) return known.real;
+    struct stat real_stat {};
+    if (stat(known.real.c_str(), &real_stat) == 0 && real_stat.st_dev == root_stat.st_dev &&
+        real_stat.st_ino == root_stat.st_ino) {
+      return known.real;
+    }
+  }
+  known = RealRoot{};
+  std::string real = HostRealPath(root);
+  struct stat real_stat {};
+  if (real.empty() || stat(real.c_str(), &real_stat) != 0 || !S_ISDIR(real_stat.st_mode)) {
+    return "";
+  }
+  if (real_stat.st_dev == root_stat.st_dev && real_stat.st_ino == root_stat.st_ino) {
+    known.root = root;
+    known.real = real;
+    known.device = real_stat.st_dev;
+    known.inode = real_stat.st_ino;
+  }
+  return real;
+}
+
 }  // namespace
 
 bool DriveExists(int drive) {
@@ -167,11 +211,8 @@ int ResolveDosPath(std::string_view dos_path, ResolvedPath& out) {
   const int error = ParseDosPath(dos_path, drive, components);
   if (error != kDosOk) return error;
   const std::string root = DriveRoot(drive);
-  const std::string root_real = HostRealPath(root);
-  std::error_code ignored;
-  if (root_real.empty() || !std::filesystem::is_directory(root_real, ignored)) {
-    return kDosPathNotFound;
-  }
+  const std::string root_real = DriveRealRoot(drive, root);
+  if (root_real.empty()) return kDosPathNotFound;
   std::string host = root;
   std::string dos = std::string(1, static_cast<char>('A' + drive)) + ":\\";
   bool is_directory = true;
