@@ -159,7 +159,11 @@ bool DosStatHost(const std::string& host_path, bool hidden, DosEntry& entry) {
   struct stat st {};
   if (stat(host_path.c_str(), &st) != 0) return false;
   if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) return false;
-  FillFromStat(st, hidden, CurrentIdentity(), entry);
+  // The groups matter only for a file someone else owns, and not at all to root.
+  Identity identity;
+  identity.uid = geteuid();
+  if (identity.uid != 0 && identity.uid != st.st_uid) identity = CurrentIdentity();
+  FillFromStat(st, hidden, identity, entry);
   return true;
 }
 

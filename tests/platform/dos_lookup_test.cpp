@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dos_fixture.h"
@@ -147,6 +148,30 @@ TEST_F(DosLookupTest, MissingRootIsPathNotFound) {
   std::filesystem::create_directory(root_);
   ASSERT_EQ(ResolveDosPath("C:\\ONE.TXT", resolved), 0);
   EXPECT_FALSE(resolved.exists);
+}
+
+// One file's attributes agree with what the detailed listing shows, whoever runs the test.
+TEST_F(DosLookupTest, StatOfOneFileMatchesTheListing) {
+  const std::vector<std::pair<std::string, mode_t>> files = {
+      {"R0444.TXT", 0444}, {"R0644.TXT", 0644}, {"R0464.TXT", 0464}, {"R0446.TXT", 0446},
+      {"R0200.TXT", 0200}, {"R0000.TXT", 0000}, {"R0755.TXT", 0755}};
+  for (const auto& [name, mode] : files) Put(name, "x", mode);
+  std::vector<DosEntry> entries;
+  ASSERT_TRUE(ListDosDirectory(root_, HostRealPath(root_), entries, true));
+  for (const auto& [name, mode] : files) {
+    SCOPED_TRACE(name);
+    const DosEntry* listed = FindDosEntry(entries, name);
+    ASSERT_NE(listed, nullptr);
+    DosEntry single;
+    ASSERT_TRUE(DosStatHost(root_ + "/" + name, false, single));
+    EXPECT_EQ(single.attributes, listed->attributes);
+    EXPECT_EQ(single.size_bytes, 1u);
+  }
+  DosEntry entry;
+  ASSERT_TRUE(DosStatHost(root_ + "/R0444.TXT", false, entry));
+  EXPECT_EQ(entry.attributes & kAttrReadOnly, kAttrReadOnly);
+  ASSERT_TRUE(DosStatHost(root_ + "/R0644.TXT", false, entry));
+  EXPECT_EQ(entry.attributes & kAttrReadOnly, 0);
 }
 
 }  // namespace
