@@ -386,13 +386,13 @@ const DosEntry* FindDosEntry(const std::vector<DosEntry>& entries, std::string_v
   return nullptr;
 }
 
-namespace {
-
 // A plain 8.3 name that exists on the host in exactly its upper-case spelling names that entry:
 // upper case sorts first among the name's case variants, so it claims the name before any of
 // them, and only an executable (which claims NAME.EXE instead) or a symlink (which must be checked
 // against the drive) could change that. One stat answers it without reading the directory.
-bool FindUpperCaseName(const std::string& host_dir, const std::string& upper, DosEntry& entry) {
+bool FindUpperCaseDosEntry(const std::string& host_dir, std::string_view component,
+                           DosEntry& entry) {
+  const std::string upper = DosUpper(component);
   if (!IsPlainDosName(upper)) return false;
   // A directory this program may not read gives no names at all, as when listing it.
   if (faccessat(AT_FDCWD, host_dir.c_str(), R_OK, AT_EACCESS) != 0) return false;
@@ -411,12 +411,15 @@ bool FindUpperCaseName(const std::string& host_dir, const std::string& upper, Do
   return true;
 }
 
-}  // namespace
-
 int LookupDosEntry(const std::string& host_dir, const std::string& root_real,
                    std::string_view component, DosEntry& entry) {
+  if (FindUpperCaseDosEntry(host_dir, component, entry)) return 1;
+  return LookupListedDosEntry(host_dir, root_real, component, entry);
+}
+
+int LookupListedDosEntry(const std::string& host_dir, const std::string& root_real,
+                         std::string_view component, DosEntry& entry) {
   const std::string upper = DosUpper(component);
-  if (FindUpperCaseName(host_dir, upper, entry)) return 1;
   // An alias depends on every name in the directory: only the full listing can tell.
   if (upper.find('~') == std::string::npos) {
     HostDirectory directory;

@@ -38,6 +38,16 @@ const DosEntry* FindDosEntry(const std::vector<DosEntry>& entries, std::string_v
 int LookupDosEntry(const std::string& host_dir, const std::string& root_real,
                    std::string_view component, DosEntry& entry);
 
+// The entry `component` names in `host_dir` when one look at the host decides it: a plain 8.3
+// name present in exactly its upper-case spelling, neither a symlink nor an executable, in a
+// directory this program may read. False when only the directory's names can tell.
+bool FindUpperCaseDosEntry(const std::string& host_dir, std::string_view component,
+                           DosEntry& entry);
+
+// LookupDosEntry for a component FindUpperCaseDosEntry has already been asked about.
+int LookupListedDosEntry(const std::string& host_dir, const std::string& root_real,
+                         std::string_view component, DosEntry& entry);
+
 // The 8.3 name a new file or directory called `component` gets: upper case, base cut to 8 and
 // extension to 3 characters. "" when the component holds characters DOS does not allow in a name.
 std::string DosNameForNew(std::string_view component);

@@ -211,8 +211,13 @@ int ResolveDosPath(std::string_view dos_path, ResolvedPath& out) {
   const int error = ParseDosPath(dos_path, drive, components);
   if (error != kDosOk) return error;
   const std::string root = DriveRoot(drive);
-  const std::string root_real = DriveRealRoot(drive, root);
-  if (root_real.empty()) return kDosPathNotFound;
+  // The root's real path judges symlinks, which only the listing sees: a name found in one look
+  // needs neither it nor a check of the root (the look itself went through the root).
+  std::string root_real;
+  if (components.empty()) {
+    root_real = DriveRealRoot(drive, root);
+    if (root_real.empty()) return kDosPathNotFound;
+  }
   std::string host = root;
   std::string dos = std::string(1, static_cast<char>('A' + drive)) + ":\\";
   bool is_directory = true;
@@ -221,7 +226,12 @@ int ResolveDosPath(std::string_view dos_path, ResolvedPath& out) {
     const bool last = i + 1 == components.size();
     if (i > 0) dos += '\\';
     DosEntry found;
-    const int lookup = LookupDosEntry(host, root_real, components[i], found);
+    int lookup = FindUpperCaseDosEntry(host, components[i], found) ? 1 : 0;
+    if (lookup == 0) {
+      if (root_real.empty()) root_real = DriveRealRoot(drive, root);
+      if (root_real.empty()) return kDosPathNotFound;
+      lookup = LookupListedDosEntry(host, root_real, components[i], found);
+    }
     if (lookup < 0) return kDosPathNotFound;
     const DosEntry* entry = lookup > 0 ? &found : nullptr;
     if (entry != nullptr) {

@@ -145,9 +145,31 @@ TEST_F(DosLookupTest, MissingRootIsPathNotFound) {
   ASSERT_EQ(ResolveDosPath("C:\\ONE.TXT", resolved), 0);
   std::filesystem::remove_all(root_);
   EXPECT_NE(ResolveDosPath("C:\\ONE.TXT", resolved), 0);
+  EXPECT_NE(ResolveDosPath("C:\\", resolved), 0);
   std::filesystem::create_directory(root_);
   ASSERT_EQ(ResolveDosPath("C:\\ONE.TXT", resolved), 0);
   EXPECT_FALSE(resolved.exists);
+  // A root that has become a file is no drive either.
+  std::filesystem::remove_all(root_);
+  Put(root_, "not a directory");
+  EXPECT_NE(ResolveDosPath("C:\\ONE.TXT", resolved), 0);
+  EXPECT_NE(ResolveDosPath("C:\\", resolved), 0);
+}
+
+TEST_F(DosLookupTest, NestedPathsMixFastAndListedLookups) {
+  Put("Games/SAVE/SLOT1.DAT");
+  Put("GAMES2/save/Slot2.dat");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"C:\\GAMES\\SAVE\\SLOT1.DAT", "/Games/SAVE/SLOT1.DAT"},
+      {"C:\\games2\\SAVE\\slot2.DAT", "/GAMES2/save/Slot2.dat"},
+  };
+  for (const auto& [dos, host] : cases) {
+    SCOPED_TRACE(dos);
+    ResolvedPath resolved;
+    ASSERT_EQ(ResolveDosPath(dos, resolved), 0);
+    EXPECT_TRUE(resolved.exists);
+    EXPECT_EQ(resolved.host_path, root_ + host);
+  }
 }
 
 // One file's attributes agree with what the detailed listing shows, whoever runs the test.
