@@ -73,6 +73,27 @@ void NoiseScreen() {
   }
 }
 
+// The screen a case runs on: argument 0 the typical screen, 1 noise.
+void ScreenFor(benchmark::State& state) {
+  if (state.range(0) == 0) {
+    TypicalScreen();
+  } else {
+    NoiseScreen();
+  }
+  state.SetLabel(state.range(0) == 0 ? "typical" : "noise");
+}
+
+// The packets of each of the four planes of the whole screen.
+std::vector<std::vector<uint8_t>> EncodedPlanes() {
+  std::vector<std::vector<uint8_t>> packets(4);
+  for (int p = 0; p < 4; ++p) {
+    packets[p].resize(launchr::MaxEncodedBytes(38400));
+    packets[p].resize(static_cast<size_t>(launchr::EncodePlane(
+        platform::VideoPlane(p), 38400, packets[p].data(), packets[p].size())));
+  }
+  return packets;
+}
+
 void BM_Memcpy(benchmark::State& state) {
   const size_t bytes = static_cast<size_t>(state.range(0));
   std::vector<uint8_t> from(bytes, 0x5A);
@@ -89,11 +110,7 @@ BENCHMARK(BM_Memcpy)->Arg(kScreenBytes)->Arg(kLineBytes)->Arg(kMenuListBytes);
 // Encoding the four planes of the whole screen in memory (no file).
 void BM_EncodeScreen(benchmark::State& state) {
   Machine machine;
-  if (state.range(0) == 0) {
-    TypicalScreen();
-  } else {
-    NoiseScreen();
-  }
+  ScreenFor(state);
   std::vector<uint8_t> packets(launchr::MaxEncodedBytes(38400));
   long total = 0;
   for (auto _ : state) {
@@ -104,24 +121,14 @@ void BM_EncodeScreen(benchmark::State& state) {
   }
   state.counters["packet_bytes"] = static_cast<double>(total);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kScreenBytes));
-  state.SetLabel(state.range(0) == 0 ? "typical" : "noise");
 }
 BENCHMARK(BM_EncodeScreen)->Arg(0)->Arg(1);
 
 // Decoding the four planes of the whole screen from packets in memory onto the screen.
 void BM_DecodeScreen(benchmark::State& state) {
   Machine machine;
-  if (state.range(0) == 0) {
-    TypicalScreen();
-  } else {
-    NoiseScreen();
-  }
-  std::vector<std::vector<uint8_t>> packets(4);
-  for (int p = 0; p < 4; ++p) {
-    packets[p].resize(launchr::MaxEncodedBytes(38400));
-    packets[p].resize(static_cast<size_t>(launchr::EncodePlane(
-        platform::VideoPlane(p), 38400, packets[p].data(), packets[p].size())));
-  }
+  ScreenFor(state);
+  std::vector<std::vector<uint8_t>> packets = EncodedPlanes();
   for (auto _ : state) {
     for (int p = 0; p < 4; ++p) {
       size_t decoded = 0;
@@ -131,23 +138,15 @@ void BM_DecodeScreen(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kScreenBytes));
-  state.SetLabel(state.range(0) == 0 ? "typical" : "noise");
 }
 BENCHMARK(BM_DecodeScreen)->Arg(0)->Arg(1);
 
 // The decoding LoadPicture does: into a buffer with room past both ends, then onto the screen.
 void BM_DecodeScreenWithSlack(benchmark::State& state) {
   Machine machine;
-  if (state.range(0) == 0) {
-    TypicalScreen();
-  } else {
-    NoiseScreen();
-  }
-  std::vector<std::vector<uint8_t>> packets(4);
+  ScreenFor(state);
+  std::vector<std::vector<uint8_t>> packets = EncodedPlanes();
   for (int p = 0; p < 4; ++p) {
-    packets[p].resize(launchr::MaxEncodedBytes(38400));
-    packets[p].resize(static_cast<size_t>(launchr::EncodePlane(
-        platform::VideoPlane(p), 38400, packets[p].data(), packets[p].size())));
     packets[p].reserve(packets[p].size() + launchr::kDecodeSlack);
   }
   std::vector<uint8_t> plane(38400 + launchr::kDecodeSlack);
@@ -160,7 +159,6 @@ void BM_DecodeScreenWithSlack(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kScreenBytes));
-  state.SetLabel(state.range(0) == 0 ? "typical" : "noise");
 }
 BENCHMARK(BM_DecodeScreenWithSlack)->Arg(0)->Arg(1);
 
