@@ -172,6 +172,7 @@ bool HiddenName(const std::string& host_path) {
 }
 
 bool IsReadOnly(const ResolvedPath& resolved) {
+  if (resolved.read_only_known) return resolved.read_only;
   DosEntry entry;
   return DosStatHost(resolved.host_path, false, entry) && (entry.attributes & kAttrReadOnly) != 0;
 }

@@ -49,6 +49,16 @@ Identity CurrentIdentity() {
   return identity;
 }
 
+// The identity that judges one file: the groups matter only for a file someone else owns, and
+// not at all to root. The effective user never changes in these programs, so it is read once.
+Identity IdentityFor(const struct stat& st) {
+  static const uid_t user = geteuid();
+  if (user != 0 && user != st.st_uid) return CurrentIdentity();
+  Identity identity;
+  identity.uid = user;
+  return identity;
+}
+
 // Whether the permission bits deny this user writing. Root may write anything, so for root a file
 // is read-only only when nobody may write it; that keeps the attribute meaningful there too.
 bool DeniesWrite(const struct stat& st, const Identity& identity) {
@@ -159,11 +169,7 @@ bool DosStatHost(const std::string& host_path, bool hidden, DosEntry& entry) {
   struct stat st {};
   if (stat(host_path.c_str(), &st) != 0) return false;
   if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) return false;
-  // The groups matter only for a file someone else owns, and not at all to root.
-  Identity identity;
-  identity.uid = geteuid();
-  if (identity.uid != 0 && identity.uid != st.st_uid) identity = CurrentIdentity();
-  FillFromStat(st, hidden, identity, entry);
+  FillFromStat(st, hidden, IdentityFor(st), entry);
   return true;
 }
 
@@ -408,6 +414,8 @@ bool FindUpperCaseDosEntry(const std::string& host_dir, std::string_view compone
   entry.dos_name = upper;
   entry.is_directory = is_directory;
   entry.attributes = is_directory ? kAttrDirectory : kAttrArchive;
+  // The status at hand decides read-only too, so opening for writing needs no second look.
+  if (!is_directory && DeniesWrite(st, IdentityFor(st))) entry.attributes |= kAttrReadOnly;
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/dos_error.h"
+#include "platform/dos_find.h"
 #include "platform/dos_names.h"
 #include "platform/pc.h"
 
@@ -226,7 +227,12 @@ int ResolveDosPath(std::string_view dos_path, ResolvedPath& out) {
     const bool last = i + 1 == components.size();
     if (i > 0) dos += '\\';
     DosEntry found;
-    int lookup = FindUpperCaseDosEntry(host, components[i], found) ? 1 : 0;
+    const bool one_look = FindUpperCaseDosEntry(host, components[i], found);
+    int lookup = one_look ? 1 : 0;
+    if (last && one_look && !found.is_directory) {
+      out.read_only_known = true;
+      out.read_only = (found.attributes & kAttrReadOnly) != 0;
+    }
     if (lookup == 0) {
       if (root_real.empty()) root_real = DriveRealRoot(drive, root);
       if (root_real.empty()) return kDosPathNotFound;

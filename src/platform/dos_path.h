@@ -35,6 +35,8 @@ struct ResolvedPath {
   std::string host_path;  // host path of the file or directory (may not exist yet)
   bool exists{false};
   bool is_directory{false};
+  bool read_only_known{false};  // the lookup already judged the file's read-only attribute
+  bool read_only{false};
 };
 
 // Resolves every component through the DOS name mapping. The last component may be missing (a new

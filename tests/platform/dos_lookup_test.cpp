@@ -188,6 +188,10 @@ TEST_F(DosLookupTest, StatOfOneFileMatchesTheListing) {
     ASSERT_TRUE(DosStatHost(root_ + "/" + name, false, single));
     EXPECT_EQ(single.attributes, listed->attributes);
     EXPECT_EQ(single.size_bytes, 1u);
+    // The one-look lookup judges read-only from its own status, and must judge it the same.
+    DosEntry one_look;
+    ASSERT_TRUE(FindUpperCaseDosEntry(root_, name, one_look));
+    EXPECT_EQ(one_look.attributes, listed->attributes);
   }
   DosEntry entry;
   ASSERT_TRUE(DosStatHost(root_ + "/R0444.TXT", false, entry));
