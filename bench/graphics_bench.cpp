@@ -141,21 +141,23 @@ void BM_DecodeScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeScreen)->Arg(0)->Arg(1);
 
-// The decoding LoadPicture does: into a buffer with room past both ends, then onto the screen.
+// The decoding LoadPicture does: the four planes side by side into buffers with room past both
+// ends, then onto the screen.
 void BM_DecodeScreenWithSlack(benchmark::State& state) {
   Machine machine;
   ScreenFor(state);
   std::vector<std::vector<uint8_t>> packets = EncodedPlanes();
+  std::vector<std::vector<uint8_t>> planes(4, std::vector<uint8_t>(38400 + launchr::kDecodeSlack));
+  launchr::PlaneDecode jobs[4];
   for (int p = 0; p < 4; ++p) {
-    packets[p].reserve(packets[p].size() + launchr::kDecodeSlack);
+    const size_t bytes = packets[p].size();
+    packets[p].resize(bytes + launchr::kDecodeSlack);
+    jobs[p] = launchr::PlaneDecode{
+        packets[p].data(), bytes, 38400, planes[p].data(), launchr::DecodeResult::kShort, 0};
   }
-  std::vector<uint8_t> plane(38400 + launchr::kDecodeSlack);
   for (auto _ : state) {
-    for (int p = 0; p < 4; ++p) {
-      size_t decoded = 0;
-      launchr::DecodePlaneSlack(packets[p].data(), packets[p].size(), 38400, plane.data(), decoded);
-      std::memcpy(platform::VideoPlane(p), plane.data(), decoded);
-    }
+    launchr::DecodePlanesSlack(jobs, 4);
+    for (int p = 0; p < 4; ++p) std::memcpy(platform::VideoPlane(p), jobs[p].out, jobs[p].decoded);
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kScreenBytes));

@@ -288,4 +288,56 @@ TEST(PictureCodec, DecodingStopsAtTheFirstFault) {
   }
 }
 
+TEST(PictureCodec, PlanesDecodedSideBySideGiveWhatEachGivesAlone) {
+  // Whole planes of different lengths, so that each of the two decoding turns ends first in some
+  // line-up, mixed with damaged ones; every plane must come out as DecodePlane gives it alone.
+  std::mt19937 random(77);
+  std::vector<Bytes> packets;
+  std::vector<size_t> plane_sizes;
+  for (size_t size : {38400u, 640u, 9000u, 3u}) {
+    Bytes plane(size);
+    for (size_t i = 0; i < size; ++i) plane[i] = static_cast<uint8_t>(random() % 3 ? i / 37 : i);
+    packets.push_back(Encode(plane));
+    plane_sizes.push_back(size);
+  }
+  const std::vector<std::pair<Bytes, size_t>> damaged = {
+      {{0x83, 5}, 3}, {{0x03, 1, 2}, 4}, {{0x00, 1, 0x85}, 4}, {{0x81, 5}, 4}, {{}, 2}};
+  for (const auto& [bytes, size] : damaged) {
+    packets.push_back(bytes);
+    plane_sizes.push_back(size);
+  }
+  const size_t kinds = packets.size();
+  for (size_t first = 0; first < kinds; ++first) {
+    for (size_t count = 0; count <= 4; ++count) {
+      SCOPED_TRACE("planes from " + std::to_string(first) + ", " + std::to_string(count));
+      std::vector<Bytes> padded(count);
+      std::vector<Bytes> outs(count);
+      std::vector<launchr::PlaneDecode> planes(count);
+      for (size_t k = 0; k < count; ++k) {
+        const size_t kind = (first + k * 3) % kinds;
+        padded[k] = packets[kind];
+        padded[k].resize(packets[kind].size() + launchr::kDecodeSlack, 0x99);
+        outs[k].assign(plane_sizes[kind] + launchr::kDecodeSlack, 0xEE);
+        planes[k] = launchr::PlaneDecode{padded[k].data(),
+                                         packets[kind].size(),
+                                         plane_sizes[kind],
+                                         outs[k].data(),
+                                         launchr::DecodeResult::kComplete,
+                                         99};
+      }
+      launchr::DecodePlanesSlack(planes.data(), count);
+      for (size_t k = 0; k < count; ++k) {
+        const size_t kind = (first + k * 3) % kinds;
+        const Decoded alone = Decode(packets[kind], plane_sizes[kind]);
+        EXPECT_EQ(planes[k].result, alone.result) << "plane " << k;
+        size_t placed = 0;
+        while (placed < alone.written.size() && alone.written[placed] != 0) ++placed;
+        EXPECT_EQ(planes[k].decoded, placed) << "plane " << k;
+        EXPECT_TRUE(std::equal(alone.plane.begin(), alone.plane.begin() + placed, outs[k].begin()))
+            << "plane " << k;
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -149,40 +149,72 @@ inline uint64_t PairBits64(const uint8_t* p) {
 
 // Encodes from `position` on for as long as each step is a literal stretch shorter than 32 bytes
 // (perhaps none) and the run after it, and the packets surely fit; no literal list may be
-// pending. The neighbours of 64 bytes are compared at once and serve every step that starts
-// among them. Returns the new output length; `position` moves past the bytes encoded.
+// pending. The neighbours of 64 bytes are compared at once, and the runs among them are the
+// stretches of set bits of that comparison: their starts and ends are read off two bit masks, one
+// lowest bit at a time, so no step waits on the one before it to know where it begins. Returns the
+// new output length; `position` moves past the bytes encoded.
 size_t EncodeShortSteps(const uint8_t* bytes, size_t count, size_t& position, uint8_t* out,
                         size_t capacity, size_t used) {
   size_t i = position;
   while (i + 65 <= count) {
     const size_t base = i;
     const uint64_t pairs = PairBits64(bytes + base);
-    while (i - base < 64) {
-      const size_t valid = 64 - (i - base);  // bits of `pairs` that still lie ahead
-      const uint64_t ahead = pairs >> (i - base);
-      if (ahead == 0 && valid < 32) break;  // compare afresh from here
-      const size_t m = ahead == 0 ? 64 : static_cast<size_t>(__builtin_ctzll(ahead));
-      if (m >= 32 || i + 33 > count || capacity - used < 40) {
+    // Every step starts where no run reaches back: at the window's start or one byte past the
+    // last byte of a run, whose pair bit is clear. So the k-th stretch of set bits is the k-th
+    // step's run.
+    uint64_t starts = pairs & ~(pairs << 1);
+    uint64_t ends = pairs & ~(pairs >> 1);
+    // At most 32 steps start in a window, each writing at most 35 bytes; with that much room
+    // and input left, no step needs its own checks.
+    const bool roomy = base + 97 <= count && capacity - used >= 32 * 35 + 40;
+    size_t offset = 0;  // i - base
+    for (;;) {
+      i = base + offset;
+      if (starts == 0) {
+        if (64 - offset < 32) break;  // compare afresh from here
         position = i;
         return used;
       }
-      const uint64_t ones = ~(ahead >> m);  // a zero for each byte after the run's first
-      const size_t c = ones == 0 ? 64 : static_cast<size_t>(__builtin_ctzll(ones));
-      const size_t start = i + m;
-      size_t run = m + c < valid ? c + 1 : RunLength(bytes + start, count - start);
-      const size_t literal_bytes = m + (m != 0);
-      const size_t run_packets = (run + 127) / 128;
-      if (run_packets > 1 && capacity - used - literal_bytes < 2 * run_packets) {
+      const size_t s = static_cast<size_t>(__builtin_ctzll(starts));
+      const size_t e = static_cast<size_t>(__builtin_ctzll(ends));  // the run's last set bit
+      const size_t m = s - offset;
+      if (m >= 32 || (!roomy && (i + 33 > count || capacity - used < 40))) {
         position = i;
         return used;
       }
       // The literal is written whole, 32 bytes, even when empty; the run packets follow it.
       uint8_t* to = out + used;
+      const size_t literal_bytes = m + (m != 0);
+      const uint8_t b = bytes[base + s];
+      if (e < 63) {  // a run of at most 64 bytes: one packet
+        to[0] = static_cast<uint8_t>(m - 1);
+        std::memcpy(to + 1, bytes + i, 16);
+        std::memcpy(to + 17, bytes + i + 16, 16);
+        to += literal_bytes;
+        to[0] = static_cast<uint8_t>(0x7F + (e - s + 2));
+        to[1] = b;
+        used += literal_bytes + 2;
+        offset = e + 2;
+        if (offset >= 64) {
+          i = base + offset;
+          break;
+        }
+        starts &= starts - 1;
+        ends &= ends - 1;
+        continue;
+      }
+      // The run reaches the window's end and may go on past it.
+      const size_t start = base + s;
+      size_t run = RunLength(bytes + start, count - start);
+      const size_t run_packets = (run + 127) / 128;
+      if (run_packets > 1 && capacity - used - literal_bytes < 2 * run_packets) {
+        position = i;
+        return used;
+      }
       to[0] = static_cast<uint8_t>(m - 1);
       std::memcpy(to + 1, bytes + i, 16);
       std::memcpy(to + 17, bytes + i + 16, 16);
       to += literal_bytes;
-      const uint8_t b = bytes[start];
       i = start + run;
       for (; run > 128; run -= 128, to += 2) {
         to[0] = 0xFF;
@@ -191,6 +223,7 @@ size_t EncodeShortSteps(const uint8_t* bytes, size_t count, size_t& position, ui
       to[0] = static_cast<uint8_t>(0x7F + run);
       to[1] = b;
       used = static_cast<size_t>(to + 2 - out);
+      break;
     }
   }
   position = i;
@@ -335,48 +368,128 @@ DecodeResult DecodePlaneInto(const uint8_t* packets, size_t packet_bytes, size_t
                      });
 }
 
-DecodeResult DecodePlaneSlack(const uint8_t* packets, size_t packet_bytes, size_t plane_bytes,
-                              uint8_t* out, size_t& decoded) {
-  // Every packet is moved in whole blocks of sixteen bytes: at most 15 bytes past its end are
-  // read or written, and what lands past the end is overwritten by the packets that follow.
-  size_t in = 0;
-  size_t position = 0;
-  while (in < packet_bytes) {
-    const uint8_t c = packets[in];
-    if (c < 0x80) {
-      const size_t n = static_cast<size_t>(c) + 1;
-      if (n > packet_bytes - in - 1 || n > plane_bytes - position) break;
-      const uint8_t* from = packets + in + 1;
-      uint8_t* to = out + position;
-      for (size_t k = 0; k < n; k += 16) std::memcpy(to + k, from + k, 16);
-      in += n + 1;
-      position += n;
-    } else {
-      const size_t n = static_cast<size_t>(c) - 0x7F;
-      if (packet_bytes - in < 2 || n > plane_bytes - position) break;
-      const uint64_t pattern = 0x0101010101010101ull * packets[in + 1];
-      uint8_t* to = out + position;
-      for (size_t k = 0; k < n; k += 16) {
-        std::memcpy(to + k, &pattern, 8);
-        std::memcpy(to + k + 8, &pattern, 8);
-      }
-      in += 2;
-      position += n;
+namespace {
+
+// Where one plane's decoding with slack stands.
+struct SlackCursor {
+  const uint8_t* packets;
+  size_t packet_bytes;
+  size_t plane_bytes;
+  uint8_t* out;
+  size_t in;
+  size_t position;
+};
+
+// Decodes the cursor's next packet, moved in whole blocks of sixteen bytes: at most 15 bytes past
+// its end are read or written, and what lands past the end is overwritten by the packets that
+// follow. False, with nothing done, at the end of the packets or at a packet that does not fit.
+inline bool SlackPacket(SlackCursor& s) {
+  if (s.in == s.packet_bytes) return false;
+  const uint8_t c = s.packets[s.in];
+  uint8_t* to = s.out + s.position;
+  if (c < 0x80) {
+    const size_t n = static_cast<size_t>(c) + 1;
+    if (n > s.packet_bytes - s.in - 1 || n > s.plane_bytes - s.position) return false;
+    const uint8_t* from = s.packets + s.in + 1;
+    for (size_t k = 0; k < n; k += 16) std::memcpy(to + k, from + k, 16);
+    s.in += n + 1;
+    s.position += n;
+  } else {
+    const size_t n = static_cast<size_t>(c) - 0x7F;
+    if (s.packet_bytes - s.in < 2 || n > s.plane_bytes - s.position) return false;
+#if defined(__SSE2__)
+    const __m128i fill = _mm_set1_epi8(static_cast<char>(s.packets[s.in + 1]));
+    for (size_t k = 0; k < n; k += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), fill);
+#else
+    const uint64_t pattern = 0x0101010101010101ull * s.packets[s.in + 1];
+    for (size_t k = 0; k < n; k += 16) {
+      std::memcpy(to + k, &pattern, 8);
+      std::memcpy(to + k + 8, &pattern, 8);
     }
+#endif
+    s.in += 2;
+    s.position += n;
   }
-  decoded = position;
-  if (in == packet_bytes)
-    return position == plane_bytes ? DecodeResult::kComplete : DecodeResult::kShort;
-  // The packet that does not fit, decoded exactly as far as it goes.
-  return DecodePlane(packets + in, packet_bytes - in, plane_bytes - position,
+  return true;
+}
+
+// The result of a cursor whose SlackPacket has refused: at the end of the packets, or at a packet
+// that does not fit, which is then decoded exactly as far as it goes.
+DecodeResult FinishSlack(SlackCursor s, size_t& decoded) {
+  decoded = s.position;
+  if (s.in == s.packet_bytes)
+    return s.position == s.plane_bytes ? DecodeResult::kComplete : DecodeResult::kShort;
+  uint8_t* out = s.out + s.position;
+  return DecodePlane(s.packets + s.in, s.packet_bytes - s.in, s.plane_bytes - s.position,
                      [&](size_t at, const uint8_t* literal, uint8_t fill, size_t length) {
                        if (literal != nullptr) {
-                         std::memcpy(out + position + at, literal, length);
+                         std::memcpy(out + at, literal, length);
                        } else {
-                         std::memset(out + position + at, fill, length);
+                         std::memset(out + at, fill, length);
                        }
-                       decoded = position + at + length;
+                       decoded = s.position + at + length;
                      });
+}
+
+SlackCursor CursorFor(const PlaneDecode& plane) {
+  return SlackCursor{plane.packets, plane.packet_bytes, plane.plane_bytes, plane.out, 0, 0};
+}
+
+}  // namespace
+
+DecodeResult DecodePlaneSlack(const uint8_t* packets, size_t packet_bytes, size_t plane_bytes,
+                              uint8_t* out, size_t& decoded) {
+  SlackCursor s{packets, packet_bytes, plane_bytes, out, 0, 0};
+  while (SlackPacket(s)) {
+  }
+  return FinishSlack(s, decoded);
+}
+
+void DecodePlanesSlack(PlaneDecode* planes, size_t count) {
+  // Where a packet starts depends on the packet before it, so one plane alone keeps the processor
+  // waiting on each packet's first byte; two planes decoded by turns let it work on both. When
+  // one is done, the next waiting plane takes its place.
+  if (count == 0) return;
+  size_t first = 0;
+  size_t second = 1;
+  size_t next = 2;
+  SlackCursor a = CursorFor(planes[first]);
+  if (count == 1) {
+    while (SlackPacket(a)) {
+    }
+    planes[first].result = FinishSlack(a, planes[first].decoded);
+    return;
+  }
+  SlackCursor b = CursorFor(planes[second]);
+  for (;;) {
+    while (SlackPacket(a) & SlackPacket(b)) {  // both, every turn
+    }
+    // A cursor that has refused refuses again; the other may take one more packet here.
+    if (!SlackPacket(a)) {
+      planes[first].result = FinishSlack(a, planes[first].decoded);
+      if (next < count) {
+        first = next++;
+        a = CursorFor(planes[first]);
+        continue;
+      }
+      while (SlackPacket(b)) {
+      }
+      planes[second].result = FinishSlack(b, planes[second].decoded);
+      return;
+    }
+    if (!SlackPacket(b)) {
+      planes[second].result = FinishSlack(b, planes[second].decoded);
+      if (next < count) {
+        second = next++;
+        b = CursorFor(planes[second]);
+        continue;
+      }
+      while (SlackPacket(a)) {
+      }
+      planes[first].result = FinishSlack(a, planes[first].decoded);
+      return;
+    }
+  }
 }
 
 }  // namespace launchr

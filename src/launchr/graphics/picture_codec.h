@@ -84,4 +84,18 @@ inline constexpr size_t kDecodeSlack = 16;
 DecodeResult DecodePlaneSlack(const uint8_t* packets, size_t packet_bytes, size_t plane_bytes,
                               uint8_t* out, size_t& decoded);
 
+// One plane for DecodePlanesSlack; `out` and `packets` have kDecodeSlack bytes of room past their
+// ends. `result` and `decoded` are filled in as DecodePlaneSlack gives them.
+struct PlaneDecode {
+  const uint8_t* packets;
+  size_t packet_bytes;
+  size_t plane_bytes;
+  uint8_t* out;
+  DecodeResult result;
+  size_t decoded;
+};
+
+// DecodePlaneSlack for `count` independent planes, faster than one after the other.
+void DecodePlanesSlack(PlaneDecode* planes, size_t count);
+
 }  // namespace launchr

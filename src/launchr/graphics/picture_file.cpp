@@ -21,8 +21,10 @@ constexpr size_t kSizeBytes = 2;    // each plane's packet count
 // A whole picture file is built here and written at once, and read here at once. The buffer
 // keeps its room between pictures, so the same picture saved again costs no allocation.
 std::vector<uint8_t> FileBytes;
-// A rectangle narrower than the screen, gathered for encoding or decoded before it is clipped.
+// A rectangle narrower than the screen, gathered for encoding.
 std::vector<uint8_t> PlaneBytes;
+// Each plane of a picture being read, decoded before it is put on the screen.
+std::vector<uint8_t> DecodedBytes[4];
 
 void PutLe16(uint8_t* at, size_t value) {
   at[0] = static_cast<uint8_t>(value & 0xFF);
@@ -157,33 +159,43 @@ bool ReadPictureFile(std::string_view path, int x, int y, std::string& work) {
   const int64_t w = static_cast<int64_t>(GetLe16(file));
   const int64_t h = static_cast<int64_t>(GetLe16(file + 2));
   const size_t plane_bytes = static_cast<size_t>(w * h);
-  const bool contiguous = x == 1 && w == kRowBytes && y >= 0 && y + h <= kHeight;
+  // The planes whose packets the file holds, up to the first whose size field is missing or too
+  // large; a plane whose packets the file cuts short still decodes as far as they go.
+  PlaneDecode planes[4];
+  size_t sizes[4] = {0, 0, 0, 0};
+  size_t count = 0;
   size_t at = kHeaderBytes;
-  for (int p = 0; p < 4; ++p) {
-    if (got - at < kSizeBytes) return false;
-    const size_t size = GetLe16(file + at);
+  for (; count < 4; ++count) {
+    if (got - at < kSizeBytes) break;
+    sizes[count] = GetLe16(file + at);
     at += kSizeBytes;
-    if (size > work.size()) return false;
-    const size_t present = std::min(size, got - at);
-    const uint8_t* packets = file + at;
-    at += present;
-    // Decoded aside, then put on the screen: whole screen rows in one copy, anything else
-    // clipped. No packet yields more than 64 bytes per byte it takes, which bounds the room
-    // needed whatever the header claims.
+    if (sizes[count] > work.size()) break;
+    const size_t present = std::min(sizes[count], got - at);
+    // No packet yields more than 64 bytes per byte it takes, which bounds the room needed
+    // whatever the header claims.
     const size_t room = std::min(plane_bytes, present * 64 + 128);
-    PlaneBytes.resize(std::max(PlaneBytes.size(), room + kDecodeSlack));
-    size_t decoded = 0;
-    const DecodeResult result =
-        DecodePlaneSlack(packets, present, plane_bytes, PlaneBytes.data(), decoded);
-    uint8_t* plane = platform::VideoPlane(p);
-    if (contiguous) {
-      std::memcpy(plane + y * kRowBytes, PlaneBytes.data(), decoded);
-    } else {
-      PlaceRows(plane, PlaneBytes.data(), decoded, static_cast<size_t>(w), x, y);
-    }
-    if (result != DecodeResult::kComplete || present < size) return false;
+    DecodedBytes[count].resize(std::max(DecodedBytes[count].size(), room + kDecodeSlack));
+    planes[count] = PlaneDecode{
+        file + at, present, plane_bytes, DecodedBytes[count].data(), DecodeResult::kShort, 0};
+    at += present;
   }
-  return true;
+  DecodePlanesSlack(planes, count);
+
+  // Onto the screen in plane order, up to the first fault: whole screen rows in one copy,
+  // anything else clipped.
+  const bool contiguous = x == 1 && w == kRowBytes && y >= 0 && y + h <= kHeight;
+  for (size_t p = 0; p < count; ++p) {
+    uint8_t* plane = platform::VideoPlane(static_cast<int>(p));
+    if (contiguous) {
+      std::memcpy(plane + y * kRowBytes, planes[p].out, planes[p].decoded);
+    } else {
+      PlaceRows(plane, planes[p].out, planes[p].decoded, static_cast<size_t>(w), x, y);
+    }
+    if (planes[p].result != DecodeResult::kComplete || planes[p].packet_bytes < sizes[p]) {
+      return false;
+    }
+  }
+  return count == 4;
 }
 
 }  // namespace launchr
