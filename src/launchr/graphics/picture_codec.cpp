@@ -157,73 +157,100 @@ size_t EncodeShortSteps(const uint8_t* bytes, size_t count, size_t& position, ui
                         size_t capacity, size_t used) {
   size_t i = position;
   while (i + 65 <= count) {
-    const size_t base = i;
-    const uint64_t pairs = PairBits64(bytes + base);
-    // Every step starts where no run reaches back: at the window's start or one byte past the
-    // last byte of a run, whose pair bit is clear. So the k-th stretch of set bits is the k-th
-    // step's run.
-    uint64_t starts = pairs & ~(pairs << 1);
-    uint64_t ends = pairs & ~(pairs >> 1);
-    // At most 32 steps start in a window, each writing at most 35 bytes; with that much room
-    // and input left, no step needs its own checks.
-    const bool roomy = base + 97 <= count && capacity - used >= 32 * 35 + 40;
+    size_t base = i;
+    uint64_t pairs = PairBits64(bytes + base);
     size_t offset = 0;  // i - base
-    for (;;) {
-      i = base + offset;
-      if (starts == 0) {
-        if (64 - offset < 32) break;  // compare afresh from here
-        position = i;
-        return used;
-      }
-      const size_t s = static_cast<size_t>(__builtin_ctzll(starts));
-      const size_t e = static_cast<size_t>(__builtin_ctzll(ends));  // the run's last set bit
-      const size_t m = s - offset;
-      if (m >= 32 || (!roomy && (i + 33 > count || capacity - used < 40))) {
-        position = i;
-        return used;
-      }
-      // The literal is written whole, 32 bytes, even when empty; the run packets follow it.
-      uint8_t* to = out + used;
-      const size_t literal_bytes = m + (m != 0);
-      const uint8_t b = bytes[base + s];
-      if (e < 63) {  // a run of at most 64 bytes: one packet
+    bool next_window = true;
+    while (next_window) {
+      next_window = false;
+      // Every step starts where no run reaches back: at the window's start or one byte past the
+      // last byte of a run, whose pair bit is clear. So the k-th stretch of set bits from
+      // `offset` on is the k-th step's run.
+      const uint64_t from = ~uint64_t{0} << offset;
+      uint64_t starts = pairs & ~(pairs << 1) & from;
+      uint64_t ends = pairs & ~(pairs >> 1) & from;
+      // At most 32 steps start in a window, each writing at most 35 bytes; with that much room
+      // and input left, no step needs its own checks.
+      const bool roomy = base + 97 <= count && capacity - used >= 32 * 35 + 40;
+      for (;;) {
+        i = base + offset;
+        if (starts == 0) {
+          if (64 - offset < 32) break;  // compare afresh from here
+          position = i;
+          return used;
+        }
+        const size_t s = static_cast<size_t>(__builtin_ctzll(starts));
+        const size_t e = static_cast<size_t>(__builtin_ctzll(ends));  // the run's last set bit
+        const size_t m = s - offset;
+        if (m >= 32 || (!roomy && (i + 33 > count || capacity - used < 40))) {
+          position = i;
+          return used;
+        }
+        // The literal is written whole, 32 bytes, even when empty; the run packets follow it.
+        uint8_t* to = out + used;
+        const size_t literal_bytes = m + (m != 0);
+        const uint8_t b = bytes[base + s];
+        if (e < 63) {  // a run of at most 64 bytes: one packet
+          to[0] = static_cast<uint8_t>(m - 1);
+          std::memcpy(to + 1, bytes + i, 16);
+          std::memcpy(to + 17, bytes + i + 16, 16);
+          to += literal_bytes;
+          to[0] = static_cast<uint8_t>(0x7F + (e - s + 2));
+          to[1] = b;
+          used += literal_bytes + 2;
+          offset = e + 2;
+          if (offset >= 64) {
+            i = base + offset;
+            break;
+          }
+          starts &= starts - 1;
+          ends &= ends - 1;
+          continue;
+        }
+        // The run reaches the window's end. Where it ends in the next window, that window goes
+        // on from there; a run through all of it is measured byte by byte.
+        const size_t start = base + s;
+        size_t known = 0;  // bytes from `start` on known to be equal
+        if (base + 129 <= count) {
+          const uint64_t next = PairBits64(bytes + base + 64);
+          known = base + 128 - start;
+          if (next != ~uint64_t{0}) {
+            const size_t z = static_cast<size_t>(__builtin_ctzll(~next));
+            to[0] = static_cast<uint8_t>(m - 1);
+            std::memcpy(to + 1, bytes + i, 16);
+            std::memcpy(to + 17, bytes + i + 16, 16);
+            to += literal_bytes;
+            to[0] = static_cast<uint8_t>(0x7F + (64 + z + 1 - s));  // at most 128 bytes
+            to[1] = b;
+            used += literal_bytes + 2;
+            base += 64;
+            pairs = next;
+            offset = z + 1;
+            i = base + offset;
+            next_window = offset < 64;
+            break;
+          }
+        }
+        size_t run = known + RunLength(bytes + start + known, count - start - known);
+        const size_t run_packets = (run + 127) / 128;
+        if (run_packets > 1 && capacity - used - literal_bytes < 2 * run_packets) {
+          position = i;
+          return used;
+        }
         to[0] = static_cast<uint8_t>(m - 1);
         std::memcpy(to + 1, bytes + i, 16);
         std::memcpy(to + 17, bytes + i + 16, 16);
         to += literal_bytes;
-        to[0] = static_cast<uint8_t>(0x7F + (e - s + 2));
-        to[1] = b;
-        used += literal_bytes + 2;
-        offset = e + 2;
-        if (offset >= 64) {
-          i = base + offset;
-          break;
+        i = start + run;
+        for (; run > 128; run -= 128, to += 2) {
+          to[0] = 0xFF;
+          to[1] = b;
         }
-        starts &= starts - 1;
-        ends &= ends - 1;
-        continue;
-      }
-      // The run reaches the window's end and may go on past it.
-      const size_t start = base + s;
-      size_t run = RunLength(bytes + start, count - start);
-      const size_t run_packets = (run + 127) / 128;
-      if (run_packets > 1 && capacity - used - literal_bytes < 2 * run_packets) {
-        position = i;
-        return used;
-      }
-      to[0] = static_cast<uint8_t>(m - 1);
-      std::memcpy(to + 1, bytes + i, 16);
-      std::memcpy(to + 17, bytes + i + 16, 16);
-      to += literal_bytes;
-      i = start + run;
-      for (; run > 128; run -= 128, to += 2) {
-        to[0] = 0xFF;
+        to[0] = static_cast<uint8_t>(0x7F + run);
         to[1] = b;
+        used = static_cast<size_t>(to + 2 - out);
+        break;
       }
-      to[0] = static_cast<uint8_t>(0x7F + run);
-      to[1] = b;
-      used = static_cast<size_t>(to + 2 - out);
-      break;
     }
   }
   position = i;
