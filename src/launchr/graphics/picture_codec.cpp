@@ -147,6 +147,16 @@ inline uint64_t PairBits64(const uint8_t* p) {
          static_cast<uint64_t>(PairBits(p + 48)) << 48;
 }
 
+// Writes a literal packet of the m bytes at `from`, m = 0 to 31 (none at all for 0), and returns
+// where the next packet goes. It is written whole, 32 bytes, whatever m is: the caller has room
+// for that, and the next packets overwrite what lies past it.
+inline uint8_t* PutShortLiteral(uint8_t* to, const uint8_t* from, size_t m) {
+  to[0] = static_cast<uint8_t>(m - 1);
+  std::memcpy(to + 1, from, 16);
+  std::memcpy(to + 17, from + 16, 16);
+  return to + m + (m != 0);
+}
+
 // Encodes from `position` on for as long as each step is a literal stretch shorter than 32 bytes
 // (perhaps none) and the run after it, and the packets surely fit; no literal list may be
 // pending. The neighbours of 64 bytes are compared at once, and the runs among them are the
@@ -186,15 +196,12 @@ size_t EncodeShortSteps(const uint8_t* bytes, size_t count, size_t& position, ui
           position = i;
           return used;
         }
-        // The literal is written whole, 32 bytes, even when empty; the run packets follow it.
+        // The literal goes first, then the run packets.
         uint8_t* to = out + used;
         const size_t literal_bytes = m + (m != 0);
         const uint8_t b = bytes[base + s];
         if (e < 63) {  // a run of at most 64 bytes: one packet
-          to[0] = static_cast<uint8_t>(m - 1);
-          std::memcpy(to + 1, bytes + i, 16);
-          std::memcpy(to + 17, bytes + i + 16, 16);
-          to += literal_bytes;
+          to = PutShortLiteral(to, bytes + i, m);
           to[0] = static_cast<uint8_t>(0x7F + (e - s + 2));
           to[1] = b;
           used += literal_bytes + 2;
@@ -216,10 +223,7 @@ size_t EncodeShortSteps(const uint8_t* bytes, size_t count, size_t& position, ui
           known = base + 128 - start;
           if (next != ~uint64_t{0}) {
             const size_t z = static_cast<size_t>(__builtin_ctzll(~next));
-            to[0] = static_cast<uint8_t>(m - 1);
-            std::memcpy(to + 1, bytes + i, 16);
-            std::memcpy(to + 17, bytes + i + 16, 16);
-            to += literal_bytes;
+            to = PutShortLiteral(to, bytes + i, m);
             to[0] = static_cast<uint8_t>(0x7F + (64 + z + 1 - s));  // at most 128 bytes
             to[1] = b;
             used += literal_bytes + 2;
@@ -237,10 +241,7 @@ size_t EncodeShortSteps(const uint8_t* bytes, size_t count, size_t& position, ui
           position = i;
           return used;
         }
-        to[0] = static_cast<uint8_t>(m - 1);
-        std::memcpy(to + 1, bytes + i, 16);
-        std::memcpy(to + 17, bytes + i + 16, 16);
-        to += literal_bytes;
+        to = PutShortLiteral(to, bytes + i, m);
         i = start + run;
         for (; run > 128; run -= 128, to += 2) {
           to[0] = 0xFF;
@@ -282,12 +283,8 @@ long EncodePlane(const uint8_t* bytes, size_t count, uint8_t* out, size_t capaci
         const size_t start = i + m;
         size_t run = static_cast<size_t>(__builtin_ctzll(rest)) + 1;
         if (run > 32 - m) run = RunLength(bytes + start, count - start);
-        // The literal is written whole, 32 bytes, even when empty; the run packet follows it.
-        uint8_t* to = out + o.used;
-        to[0] = static_cast<uint8_t>(m - 1);
-        std::memcpy(to + 1, bytes + i, 16);
-        std::memcpy(to + 17, bytes + i + 16, 16);
-        o.used += m + (m != 0);
+        // The literal goes first, then the run packet.
+        o.used = static_cast<size_t>(PutShortLiteral(out + o.used, bytes + i, m) - out);
         if (run <= 128) {
           out[o.used] = static_cast<uint8_t>(0x7F + run);
           out[o.used + 1] = bytes[start];
