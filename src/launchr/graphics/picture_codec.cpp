@@ -215,7 +215,7 @@ size_t EncodeShortSteps(const uint8_t* bytes, size_t count, size_t& position, ui
           continue;
         }
         // The run reaches the window's end. Where it ends in the next window, that window goes
-        // on from there; a run through all of it is measured byte by byte.
+        // on from there; a run through all of it is measured on from its end.
         const size_t start = base + s;
         size_t known = 0;  // bytes from `start` on known to be equal
         if (base + 129 <= count) {
