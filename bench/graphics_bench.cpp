@@ -5,13 +5,12 @@
 // (byte columns 20 to 60, text rows 7 to 23) is 4 x 41 x 272 = 44608 bytes.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/bench_drive.h"
 #include "launchr/graphics/drawing.h"
 #include "launchr/graphics/picture_codec.h"
 #include "launchr/graphics/picture_file.h"
@@ -28,20 +27,11 @@ constexpr size_t kMenuListBytes = 4 * 41 * 272;
 
 // A fresh PC in graphics mode with C: in a private temporary directory.
 struct Machine {
-  std::filesystem::path dir;
+  bench::BenchDrive drive;
   Machine() {
-    platform::TestResetPc();
-    std::string pattern = (std::filesystem::temp_directory_path() / "lnr_bench_XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    dir = pattern;
-    platform::TestMapDrive('C', dir.string());
     platform::SetVideoMode(platform::VideoMode::kGraphics);
     launchr::SetupPalette();
     launchr::ResetDrawingState();
-  }
-  ~Machine() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
   }
 };
 

@@ -459,6 +459,13 @@ SlackCursor CursorFor(const PlaneDecode& plane) {
   return SlackCursor{plane.packets, plane.packet_bytes, plane.plane_bytes, plane.out, 0, 0};
 }
 
+// Decodes the rest of a plane alone and records how it ended.
+void DecodeRest(SlackCursor s, PlaneDecode& plane) {
+  while (SlackPacket(s)) {
+  }
+  plane.result = FinishSlack(s, plane.decoded);
+}
+
 }  // namespace
 
 DecodeResult DecodePlaneSlack(const uint8_t* packets, size_t packet_bytes, size_t plane_bytes,
@@ -477,13 +484,11 @@ void DecodePlanesSlack(PlaneDecode* planes, size_t count) {
   size_t first = 0;
   size_t second = 1;
   size_t next = 2;
-  SlackCursor a = CursorFor(planes[first]);
   if (count == 1) {
-    while (SlackPacket(a)) {
-    }
-    planes[first].result = FinishSlack(a, planes[first].decoded);
+    DecodeRest(CursorFor(planes[first]), planes[first]);
     return;
   }
+  SlackCursor a = CursorFor(planes[first]);
   SlackCursor b = CursorFor(planes[second]);
   for (;;) {
     while (SlackPacket(a) & SlackPacket(b)) {  // both, every turn
@@ -496,9 +501,7 @@ void DecodePlanesSlack(PlaneDecode* planes, size_t count) {
         a = CursorFor(planes[first]);
         continue;
       }
-      while (SlackPacket(b)) {
-      }
-      planes[second].result = FinishSlack(b, planes[second].decoded);
+      DecodeRest(b, planes[second]);
       return;
     }
     if (!SlackPacket(b)) {
@@ -508,9 +511,7 @@ void DecodePlanesSlack(PlaneDecode* planes, size_t count) {
         b = CursorFor(planes[second]);
         continue;
       }
-      while (SlackPacket(a)) {
-      }
-      planes[first].result = FinishSlack(a, planes[first].decoded);
+      DecodeRest(a, planes[first]);
       return;
     }
   }
