@@ -22,11 +22,12 @@ namespace {
 constexpr char kCtrlC = 3;
 constexpr const char* kAutoexecPath = "C:\\AUTOEXEC.BAT";
 
-// Ctrl+C waiting between two batch lines asks whether to stop every batch file.
+// Ctrl+C waiting between two batch lines asks whether to stop every batch file. The look never
+// yields the processor: the batch file is busy, not waiting for a key.
 bool BatchInterrupted(Shell& shell) {
   platform::KeyStroke key;
-  if (!platform::KeyboardPeek(key) || key.character != kCtrlC) return false;
-  platform::KeyboardRead(key);
+  if (!platform::KeyboardPeekNow(key) || key.character != kCtrlC) return false;
+  platform::KeyboardReadNow(key);
   StartOfLine();
   PrintLine("^C");
   Print(kMsgTerminateBatch);

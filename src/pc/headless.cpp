@@ -36,13 +36,16 @@ bool PushKey(platform::PcMemory& pc, uint16_t word) {
     return platform::KeyboardStore(key);
   }
   platform::KeyboardState& kb = pc.keyboard;
-  const platform::SpinLockGuard guard(kb.lock);
-  const uint8_t head = kb.head % platform::kKeyRingSlots;
-  const uint8_t tail = kb.tail % platform::kKeyRingSlots;
-  const uint8_t next = static_cast<uint8_t>((tail + 1) % platform::kKeyRingSlots);
-  if (next == head) return false;
-  kb.ring[tail] = word;
-  kb.tail = next;
+  {
+    const platform::SpinLockGuard guard(kb.lock);
+    const uint8_t head = kb.head % platform::kKeyRingSlots;
+    const uint8_t tail = kb.tail % platform::kKeyRingSlots;
+    const uint8_t next = static_cast<uint8_t>((tail + 1) % platform::kKeyRingSlots);
+    if (next == head) return false;
+    kb.ring[tail] = word;
+    kb.tail = next;
+  }
+  platform::KeyboardNoteStored(kb);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/bios_keyboard.h"
 #include "platform/spin_lock.h"
 
 namespace pc {
@@ -10,12 +11,15 @@ namespace {
 
 bool StoreKeyWord(platform::PcMemory& pc, uint16_t word) {
   platform::KeyboardState& keyboard = pc.keyboard;
-  const platform::SpinLockGuard guard(keyboard.lock);
-  const int tail = keyboard.tail % platform::kKeyRingSlots;
-  const int next = (tail + 1) % platform::kKeyRingSlots;
-  if (next == keyboard.head % platform::kKeyRingSlots) return false;  // full: the key is lost
-  keyboard.ring[tail] = word;
-  keyboard.tail = static_cast<uint8_t>(next);
+  {
+    const platform::SpinLockGuard guard(keyboard.lock);
+    const int tail = keyboard.tail % platform::kKeyRingSlots;
+    const int next = (tail + 1) % platform::kKeyRingSlots;
+    if (next == keyboard.head % platform::kKeyRingSlots) return false;  // full: the key is lost
+    keyboard.ring[tail] = word;
+    keyboard.tail = static_cast<uint8_t>(next);
+  }
+  platform::KeyboardNoteStored(keyboard);  // a program waiting for a key takes it at once
   return true;
 }
 

@@ -6,11 +6,13 @@
 #include "platform/bios_keyboard.h"
 
 #include <linux/futex.h>
+#include <sys/eventfd.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 
 #include "platform/pc.h"
@@ -21,11 +23,10 @@ namespace {
 
 // A program that polls and finds nothing several times in a row is idle: from then on each empty
 // poll naps, so an idle program costs next to no processor time, while a burst of keys, which
-// resets the count, is taken at full speed. The nap waits on the ring's lock word, and storing a
-// key wakes it, so a key typed during a nap is taken at once; the nap's length only bounds how
-// late the program's other polls (mouse, clock) come round; a key stored in the instant between
-// the empty look and the start of the nap waits out that one nap. Naps lengthen once the program
-// has been idle for a while.
+// resets the count, is taken at full speed. The nap waits on the ring's store count from the value
+// seen before the ring was found empty, and storing a key wakes it, so a key typed at any moment is
+// taken at once; the nap's length only bounds how late the program's other polls (mouse, clock)
+// come round. Naps lengthen once the program has been idle for a while.
 constexpr int kBusyEmptyPolls = 8;
 constexpr int kShortNapPolls = 100;
 constexpr long kShortNapNs = 1'000'000;
@@ -38,15 +39,11 @@ uint32_t* FutexWord(std::atomic<uint32_t>& word) {
   return reinterpret_cast<uint32_t*>(&word);
 }
 
-// Sleeps up to `ns`, or until a key is stored. The futex is not process-private: the ring lives in
-// memory shared with the PC.
-void Nap(KeyboardState& keyboard, long ns) {
+// Sleeps up to `ns`, or until a key is stored after the count `seen`. The futex is not
+// process-private: the ring lives in memory shared with the PC.
+void Nap(KeyboardState& keyboard, uint32_t seen, long ns) {
   timespec timeout{0, ns};
-  syscall(SYS_futex, FutexWord(keyboard.lock), FUTEX_WAIT, 0u, &timeout, nullptr, 0);
-}
-
-void WakeNappers(KeyboardState& keyboard) {
-  syscall(SYS_futex, FutexWord(keyboard.lock), FUTEX_WAKE, INT32_MAX, nullptr, nullptr, 0);
+  syscall(SYS_futex, FutexWord(keyboard.stored), FUTEX_WAIT, seen, &timeout, nullptr, 0);
 }
 
 int Slot(uint8_t index) {
@@ -60,15 +57,17 @@ KeyStroke FromWord(uint16_t word) {
   return key;
 }
 
-void NoteEmptyPoll(KeyboardState& keyboard) {
+void NoteEmptyPoll(KeyboardState& keyboard, uint32_t seen) {
   if (t_empty_polls < kShortNapPolls) ++t_empty_polls;
   if (t_empty_polls <= kBusyEmptyPolls) return;
-  Nap(keyboard, t_empty_polls < kShortNapPolls ? kShortNapNs : kLongNapNs);
+  Nap(keyboard, seen, t_empty_polls < kShortNapPolls ? kShortNapNs : kLongNapNs);
 }
 
-// Takes (or only looks at) the key at the head of the ring.
-bool TakeHead(KeyStroke& key, bool remove) {
+// Takes (or only looks at) the key at the head of the ring; `idle` counts an empty look as a
+// program idling on the keyboard.
+bool TakeHead(KeyStroke& key, bool remove, bool idle) {
   KeyboardState& keyboard = Pc().keyboard;
+  const uint32_t seen = keyboard.stored.load(std::memory_order_acquire);
   bool found = false;
   {
     SpinLockGuard guard(keyboard.lock);
@@ -81,8 +80,8 @@ bool TakeHead(KeyStroke& key, bool remove) {
   }
   if (found) {
     t_empty_polls = 0;
-  } else {
-    NoteEmptyPoll(keyboard);
+  } else if (idle) {
+    NoteEmptyPoll(keyboard, seen);
   }
   return found;
 }
@@ -90,11 +89,19 @@ bool TakeHead(KeyStroke& key, bool remove) {
 }  // namespace
 
 bool KeyboardRead(KeyStroke& key) {
-  return TakeHead(key, true);
+  return TakeHead(key, true, true);
 }
 
 bool KeyboardPeek(KeyStroke& key) {
-  return TakeHead(key, false);
+  return TakeHead(key, false, true);
+}
+
+bool KeyboardReadNow(KeyStroke& key) {
+  return TakeHead(key, true, false);
+}
+
+bool KeyboardPeekNow(KeyStroke& key) {
+  return TakeHead(key, false, false);
 }
 
 bool KeyboardStore(KeyStroke key) {
@@ -107,7 +114,7 @@ bool KeyboardStore(KeyStroke key) {
     keyboard.ring[tail] = static_cast<uint16_t>(key.scan << 8 | key.character);
     keyboard.tail = static_cast<uint8_t>(next);
   }
-  WakeNappers(keyboard);
+  KeyboardNoteStored(keyboard);
   return true;
 }
 
@@ -134,6 +141,69 @@ void KeyboardSetNumLock(bool on) {
     state.fetch_or(kShiftNumLock, std::memory_order_acq_rel);
   } else {
     state.fetch_and(static_cast<uint8_t>(~kShiftNumLock), std::memory_order_acq_rel);
+  }
+}
+
+void KeyboardNoteStored(KeyboardState& keyboard) {
+  keyboard.stored.fetch_add(1, std::memory_order_acq_rel);
+  syscall(SYS_futex, FutexWord(keyboard.stored), FUTEX_WAKE, INT32_MAX, nullptr, nullptr, 0);
+}
+
+KeyStoreWatcher::KeyStoreWatcher() {
+  fd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (fd_ < 0) return;
+  // The count is taken here, before the caller looks at the ring, so that a key stored from now on
+  // is signalled even if the thread starts late.
+  const uint32_t seen = Pc().keyboard.stored.load(std::memory_order_acquire);
+  try {
+    thread_ = std::thread([this, seen] { Watch(seen); });
+  } catch (...) {
+    close(fd_);
+    fd_ = -1;
+  }
+}
+
+KeyStoreWatcher::~KeyStoreWatcher() {
+  if (thread_.joinable()) {
+    stop_.store(1, std::memory_order_release);
+    syscall(SYS_futex, FutexWord(stop_), FUTEX_WAKE | FUTEX_PRIVATE_FLAG, 1, nullptr, nullptr, 0);
+    thread_.join();
+  }
+  if (fd_ >= 0) close(fd_);
+}
+
+void KeyStoreWatcher::Clear() {
+  uint64_t count = 0;
+  while (read(fd_, &count, sizeof count) < 0 && errno == EINTR) {
+  }
+}
+
+// Sleeps on two words at once, the ring's store count (shared with the PC) and the stop word
+// (this process's own), so that neither a key nor the end is ever missed between a look and
+// the sleep.
+void KeyStoreWatcher::Watch(uint32_t seen) {
+  KeyboardState& keyboard = Pc().keyboard;
+  while (stop_.load(std::memory_order_acquire) == 0) {
+    futex_waitv words[2] = {};
+    words[0].val = seen;
+    words[0].uaddr = reinterpret_cast<uintptr_t>(FutexWord(keyboard.stored));
+    words[0].flags = FUTEX_32;
+    words[1].val = 0;
+    words[1].uaddr = reinterpret_cast<uintptr_t>(FutexWord(stop_));
+    words[1].flags = FUTEX_32 | FUTEX_PRIVATE_FLAG;
+    const long woken = syscall(SYS_futex_waitv, words, 2, 0, nullptr, CLOCK_MONOTONIC);
+    if (woken < 0 && errno == ENOSYS) {
+      // A kernel without the vectored wait: one word, woken by every store.
+      timespec tick{0, 10'000'000};
+      syscall(SYS_futex, FutexWord(keyboard.stored), FUTEX_WAIT, seen, &tick, nullptr, 0);
+    }
+    const uint32_t now = keyboard.stored.load(std::memory_order_acquire);
+    if (now != seen) {
+      seen = now;
+      const uint64_t one = 1;
+      while (write(fd_, &one, sizeof one) < 0 && errno == EINTR) {
+      }
+    }
   }
 }
 

@@ -1,7 +1,11 @@
 // BIOS keyboard services (interrupt 16h) over the PC's key ring.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <thread>
+
+#include "platform/pc_memory.h"
 
 namespace platform {
 
@@ -14,11 +18,39 @@ struct KeyStroke {
 // yield the processor briefly, so that a program polling in a loop does not burn a core.
 bool KeyboardRead(KeyStroke& key);
 bool KeyboardPeek(KeyStroke& key);
+// The same, never yielding: for checks made between two pieces of work (Ctrl+C between batch
+// lines, keys handed on to a child), which are not a program idling on the keyboard.
+bool KeyboardReadNow(KeyStroke& key);
+bool KeyboardPeekNow(KeyStroke& key);
 // Function 05h: stores a keystroke at the end of the ring; false (refused) when the ring is full.
 bool KeyboardStore(KeyStroke key);
 void KeyboardDiscard();        // throws away every waiting key
 int KeyboardWaiting();         // number of keys in the ring
 uint8_t KeyboardShiftState();  // function 02h
 void KeyboardSetNumLock(bool on);
+
+// Tells whoever waits on the ring of `keyboard` that a key has just been stored in it.
+void KeyboardNoteStored(KeyboardState& keyboard);
+
+// A descriptor that becomes readable when a key is stored in the PC's ring after the object was
+// made, for a poll set. A thread sleeps on the ring's store count and signals an eventfd; it ends
+// with the object.
+class KeyStoreWatcher {
+ public:
+  KeyStoreWatcher();
+  ~KeyStoreWatcher();
+  KeyStoreWatcher(const KeyStoreWatcher&) = delete;
+  KeyStoreWatcher& operator=(const KeyStoreWatcher&) = delete;
+
+  int fd() const { return fd_; }  // -1 when no watcher could be set up
+  void Clear();                   // takes the signal, after the keys have been looked at
+
+ private:
+  void Watch(uint32_t seen);
+
+  int fd_{-1};
+  std::atomic<uint32_t> stop_{0};
+  std::thread thread_;
+};
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "platform/bios_keyboard.h"
@@ -44,10 +46,9 @@ std::vector<std::string> g_arguments;
 // A program that knows the PC attaches as it starts; keys are left in the ring this long so that
 // such a program finds them there.
 constexpr auto kAttachGrace = std::chrono::milliseconds(300);
-// How long each round of the wait sleeps unless output arrives or the child ends: short while
-// typed keys go to the child, longer once it reads the key ring itself.
-constexpr int kPollMs = 10;
-constexpr int kAttachedPollMs = 50;
+// Only where the kernel gives no process descriptor (or no key watcher could be set up): how often
+// the wait looks at the child and the keys.
+constexpr int kNoPidfdPollMs = 5;
 
 // The keys typed for a host program's standard input, edited a line at a time as a console does:
 // Backspace and Esc edit the line, Enter sends it, Ctrl+Z ends the input, Ctrl+C interrupts.
@@ -64,11 +65,14 @@ class StdinFeeder {
     Flush();
     KeyStroke key;
     for (;;) {
-      if (ended_ && (!KeyboardPeek(key) || key.character != 3)) return;
-      if (!KeyboardRead(key)) return;
+      if (ended_ && (!KeyboardPeekNow(key) || key.character != 3)) return;
+      if (!KeyboardReadNow(key)) return;
       Take(key.character);
     }
   }
+
+  // The pipe while it holds back bytes the program has not read yet; -1 otherwise.
+  int blocked_fd() const { return unsent_.empty() ? -1 : fd_; }
 
   void Close() {
     if (fd_ >= 0) close(fd_);
@@ -324,22 +328,53 @@ int RunProgram(std::string_view dos_path, std::string_view tail, int& exit_code)
 
   ConsoleSink sink;
   StdinFeeder feeder(input[1], pid);
+  // One poll set wakes the wait: the child's end (its process descriptor), its output, and, while
+  // typed keys go to its standard input, a key stored in the ring.
+  const int child_fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  std::unique_ptr<KeyStoreWatcher> keys;
   bool output_open = true;
   bool attached = false;
   int status = 0;
   for (;;) {
-    const int wait_ms = attached ? kAttachedPollMs : kPollMs;
+    pollfd ready[4] = {};
+    int count = 0;
+    int output_slot = -1;
+    int keys_slot = -1;
+    if (feeder.blocked_fd() >= 0) ready[count++] = pollfd{feeder.blocked_fd(), POLLOUT, 0};
+    if (child_fd >= 0) ready[count++] = pollfd{child_fd, POLLIN, 0};
     if (output_open) {
-      pollfd ready{output[0], POLLIN, 0};
-      if (poll(&ready, 1, wait_ms) > 0) output_open = Drain(output[0], sink);
-    } else {
-      poll(nullptr, 0, wait_ms);
+      output_slot = count;
+      ready[count++] = pollfd{output[0], POLLIN, 0};
+    }
+    if (keys && keys->fd() >= 0) {
+      keys_slot = count;
+      ready[count++] = pollfd{keys->fd(), POLLIN, 0};
+    }
+    const auto since_start = std::chrono::steady_clock::now() - started;
+    const bool keys_unwatched = !attached && since_start >= kAttachGrace && keys_slot < 0;
+    int wait_ms = child_fd >= 0 && !keys_unwatched ? -1 : kNoPidfdPollMs;
+    if (!attached && since_start < kAttachGrace) {
+      const auto left =
+          std::chrono::ceil<std::chrono::milliseconds>(kAttachGrace - since_start).count();
+      wait_ms = wait_ms < 0 ? static_cast<int>(left) : std::min(wait_ms, static_cast<int>(left));
+    }
+    if (poll(ready, static_cast<nfds_t>(count), wait_ms) > 0) {
+      if (output_slot >= 0 && ready[output_slot].revents != 0) output_open = Drain(output[0], sink);
+      if (keys_slot >= 0 && ready[keys_slot].revents != 0) keys->Clear();
     }
     const pid_t done = waitpid(pid, &status, WNOHANG);
     if (done == pid || (done < 0 && errno == ECHILD)) break;
-    attached = Pc().machine.attach_count.load(std::memory_order_acquire) != attaches;
-    if (!attached && std::chrono::steady_clock::now() - started >= kAttachGrace) feeder.Pump();
+    if (!attached) {
+      attached = Pc().machine.attach_count.load(std::memory_order_acquire) != attaches;
+      if (attached) {
+        keys.reset();  // the program reads the ring itself
+      } else if (std::chrono::steady_clock::now() - started >= kAttachGrace) {
+        if (!keys) keys = std::make_unique<KeyStoreWatcher>();
+        feeder.Pump();
+      }
+    }
   }
+  if (child_fd >= 0) close(child_fd);
   // What the child wrote just before it ended is still in the pipe; a grandchild that keeps the
   // pipe open does not hold the caller up.
   if (output_open) Drain(output[0], sink);

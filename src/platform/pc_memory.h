@@ -66,6 +66,9 @@ struct KeyboardState {
   uint8_t head{0};                 // next key to read
   uint8_t tail{0};                 // next free slot
   std::atomic<uint8_t> shift_state{kShiftNumLock};
+  // Keys ever stored, bumped after each store: a program waiting for a key sleeps on this word
+  // (a futex) from the count it saw before it found the ring empty, so no key is missed.
+  std::atomic<uint32_t> stored{0};
 };
 
 // ---- mouse (interrupt 33h, driver side)

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "platform/bios_keyboard.h"
 #include "platform/console.h"
@@ -164,6 +165,20 @@ TEST_F(DosProcess, TypedKeysReachStandardInputALineAtATime) {
   EXPECT_EQ(Row(1), "^Z");
   EXPECT_EQ(Row(2), "abc");  // and written back by the program
   EXPECT_EQ(KeyboardWaiting(), 0);
+}
+
+// Keys typed while the program already waits on its input wake the wait and reach the program; a
+// program that never got its line would be ended by the timeout with 124.
+TEST_F(DosProcess, KeysTypedWhileTheProgramWaitsReachIt) {
+  std::thread typist([] {
+    usleep(600 * 1000);  // well after the program has started reading
+    TestPushText("late\r");
+  });
+  const int exit_code = Run("Z:\\USR\\BIN\\TIMEOUT.EXE", "5 /usr/bin/head -n 1");
+  typist.join();
+  EXPECT_EQ(exit_code, 0);
+  EXPECT_EQ(Row(0), "late");  // echoed as typed
+  EXPECT_EQ(Row(1), "late");  // and written back by the program
 }
 
 TEST_F(DosProcess, CtrlCInterruptsAHostProgram) {

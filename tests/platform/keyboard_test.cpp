@@ -1,5 +1,6 @@
 // The BIOS key ring, the shift-state byte and Num Lock.
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <thread>
 #include <vector>
@@ -136,6 +137,66 @@ TEST_F(KeyboardTest, KeysTypedWhileAReaderPollsAllArriveInOrder) {
   }
   typist.join();
   EXPECT_EQ(received, kKeys);
+  EXPECT_EQ(KeyboardWaiting(), 0);
+}
+
+bool Readable(int fd) {
+  pollfd ready{fd, POLLIN, 0};
+  return poll(&ready, 1, 0) == 1;
+}
+
+bool ReadableWithin(int fd, int ms) {
+  pollfd ready{fd, POLLIN, 0};
+  return poll(&ready, 1, ms) == 1;
+}
+
+// The watcher's descriptor is readable exactly when a key has been stored since it was last
+// cleared, whether the key came before the thread got going or while it slept.
+TEST_F(KeyboardTest, KeyStoreWatcherSignalsEachStoredKey) {
+  KeyStoreWatcher watcher;
+  ASSERT_GE(watcher.fd(), 0);
+  EXPECT_TRUE(KeyboardStore(Key('a', 30)));  // at once, maybe before the thread runs
+  EXPECT_TRUE(ReadableWithin(watcher.fd(), 5000));
+  watcher.Clear();
+  EXPECT_FALSE(ReadableWithin(watcher.fd(), 20));
+  std::thread typist([] {
+    SleepMs(30);
+    KeyboardStore(Key('b', 48));
+  });
+  EXPECT_TRUE(ReadableWithin(watcher.fd(), 5000));
+  typist.join();
+  watcher.Clear();
+  EXPECT_FALSE(Readable(watcher.fd()));
+  // The keys themselves stay in the ring for whoever reads it.
+  EXPECT_EQ(KeyboardWaiting(), 2);
+}
+
+// A watcher ends promptly with its object however often it is made, idle or just signalled.
+TEST_F(KeyboardTest, KeyStoreWatchersComeAndGo) {
+  for (int i = 0; i < 50; ++i) {
+    KeyStoreWatcher watcher;
+    ASSERT_GE(watcher.fd(), 0);
+    if (i % 2 == 0) KeyboardStore(Key('x', 45));
+    KeyboardDiscard();
+  }
+  KeyStoreWatcher before;
+  EXPECT_FALSE(Readable(before.fd()));
+}
+
+// Looking at the ring between two pieces of work takes and leaves keys as the ordinary reads do.
+TEST_F(KeyboardTest, LooksThatNeverYieldTakeKeysAsTheOrdinaryOnesDo) {
+  KeyStroke key;
+  EXPECT_FALSE(KeyboardPeekNow(key));
+  EXPECT_FALSE(KeyboardReadNow(key));
+  EXPECT_TRUE(KeyboardStore(Key(3, 46)));
+  EXPECT_TRUE(KeyboardStore(Key('n', 49)));
+  ASSERT_TRUE(KeyboardPeekNow(key));
+  EXPECT_EQ(key.character, 3);
+  EXPECT_EQ(KeyboardWaiting(), 2);
+  ASSERT_TRUE(KeyboardReadNow(key));
+  EXPECT_EQ(key.character, 3);
+  ASSERT_TRUE(KeyboardReadNow(key));
+  EXPECT_EQ(key.character, 'n');
   EXPECT_EQ(KeyboardWaiting(), 0);
 }
 
