@@ -8,10 +8,10 @@
 #include <string>
 
 #include "bench/bench_drive.h"
+#include "launchr/base/shared_state.h"
 #include "launchr/data/settings_file.h"
 #include "launchr/graphics/drawing.h"
 #include "launchr/shell/clock.h"
-#include "launchr/shell/shared_state.h"
 #include "platform/test_pc.h"
 #include "platform/vga.h"
 

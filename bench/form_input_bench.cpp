@@ -9,12 +9,12 @@
 #include <cstdint>
 #include <string>
 
+#include "launchr/base/shared_state.h"
 #include "launchr/forms/field_table.h"
 #include "launchr/forms/run_form.h"
 #include "launchr/graphics/drawing.h"
 #include "launchr/input/read_key.h"
 #include "launchr/screens/calculator_number.h"
-#include "launchr/shell/shared_state.h"
 #include "platform/test_pc.h"
 #include "platform/vga.h"
 

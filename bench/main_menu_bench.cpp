@@ -9,14 +9,15 @@
 #include <string>
 
 #include "bench/bench_drive.h"
-#include "launchr/data/fixed_text.h"
+#include "launchr/base/fixed_text.h"
+#include "launchr/base/shared_state.h"
 #include "launchr/data/menu_file.h"
 #include "launchr/data/settings_file.h"
 #include "launchr/graphics/drawing.h"
 #include "launchr/shell/clock.h"
 #include "launchr/shell/main_screen.h"
 #include "launchr/shell/menu_display.h"
-#include "launchr/shell/shared_state.h"
+#include "launchr/shell/startup.h"
 #include "platform/test_pc.h"
 
 namespace {
@@ -31,7 +32,7 @@ struct Machine : bench::BenchDrive {
     for (const char* name : {"TITLE1.VGA", "TITLE2.VGA", "number1.VGA", "number2.VGA"}) {
       std::filesystem::copy_file(install / name, dir / name, ignored);
     }
-    launchr::ResetSharedState();
+    launchr::ResetLaunchr();
     launchr::Settings = launchr::DefaultSettingsRecord();
     launchr::OpenMenuFile();
     launchr::MenuRecord main = launchr::NewMainMenuRecord();

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "bench/bench_drive.h"
+#include "launchr/base/shared_state.h"
 #include "launchr/graphics/drawing.h"
 #include "launchr/graphics/saved_screen.h"
 #include "launchr/graphics/screen_saver.h"
-#include "launchr/shell/shared_state.h"
 #include "platform/bios_clock.h"
 #include "platform/test_pc.h"
 #include "platform/vga.h"

@@ -1,4 +1,4 @@
-// Keys for the form engine's tests: key strings as ReadKey hands them out, typed into the private
+// Keys for the form engine's tests: the key strings of the keys typed most, typed into the private
 // PC from a helper thread (the BIOS ring holds only 15 keys), and a form run on its own thread so
 // that a test can look at the screen while the form waits.
 #pragma once
@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "launchr/base/key_names.h"
 #include "platform/bios_keyboard.h"
 #include "platform/pc.h"
 #include "platform/test_pc.h"
@@ -19,25 +20,25 @@
 namespace launchr {
 
 inline std::string Ext(int scan) {
-  return std::string{'\0', static_cast<char>(scan)};
+  return ExtendedKey(static_cast<uint8_t>(scan));
 }
-inline const std::string kTabKey = "\t";
-inline const std::string kEnterKey = "\r";
-inline const std::string kEscKey = "\x1b";
-inline const std::string kBackspaceKey = "\b";
-inline const std::string kCtrlCKey = "\x03";
-inline const std::string kCtrlPKey = "\x10";
-inline const std::string kShiftTabKey = Ext(15);
-inline const std::string kF1Key = Ext(59);
-inline const std::string kF10Key = Ext(68);
-inline const std::string kHomeKey = Ext(71);
-inline const std::string kUpKey = Ext(72);
-inline const std::string kLeftKey = Ext(75);
-inline const std::string kRightKey = Ext(77);
-inline const std::string kEndKey = Ext(79);
-inline const std::string kDownKey = Ext(80);
-inline const std::string kDelKey = Ext(83);
-inline const std::string kCtrlEndKey = Ext(117);
+inline const std::string kTabKey = CharacterKey(kTab);
+inline const std::string kEnterKey = CharacterKey(kEnter);
+inline const std::string kEscKey = CharacterKey(kEsc);
+inline const std::string kBackspaceKey = CharacterKey(kBackspace);
+inline const std::string kCtrlCKey = CharacterKey(kCtrlC);
+inline const std::string kCtrlPKey = CharacterKey(kCtrlP);
+inline const std::string kShiftTabKey = ExtendedKey(kScanShiftTab);
+inline const std::string kF1Key = ExtendedKey(kScanF1);
+inline const std::string kF10Key = ExtendedKey(kScanF10);
+inline const std::string kHomeKey = ExtendedKey(kScanHome);
+inline const std::string kUpKey = ExtendedKey(kScanUp);
+inline const std::string kLeftKey = ExtendedKey(kScanLeft);
+inline const std::string kRightKey = ExtendedKey(kScanRight);
+inline const std::string kEndKey = ExtendedKey(kScanEnd);
+inline const std::string kDownKey = ExtendedKey(kScanDown);
+inline const std::string kDelKey = ExtendedKey(kScanDel);
+inline const std::string kCtrlEndKey = ExtendedKey(kScanCtrlEnd);
 
 // Each character of the text as one ordinary key.
 inline std::vector<std::string> Chars(const std::string& text) {

@@ -10,10 +10,11 @@
 #include <iterator>
 #include <string>
 
+#include "launchr/base/shared_state.h"
 #include "launchr/forms/field_table.h"
 #include "launchr/graphics/primitives.h"
 #include "launchr/input/read_key.h"
-#include "launchr/shell/shared_state.h"
+#include "launchr/shell/startup.h"
 #include "platform/pc.h"
 #include "platform/test_pc.h"
 
@@ -31,6 +32,8 @@ class FormsTest : public ::testing::Test {
     ResetFormEngine();
     ResetInputHub();
     ResetDrawingState();
+    // The form engine reaches the calculator and the macro prompt through the table.
+    FillHotKeyTable();
   }
   void TearDown() override {
     std::error_code ignored;

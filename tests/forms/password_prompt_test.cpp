@@ -1,5 +1,5 @@
 // The password prompt over the installation's "password.scr", with keys typed into the private PC.
-#include "launchr/shell/password_prompt.h"
+#include "launchr/forms/password_prompt.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,12 @@
 #include "forms/form_keys.h"
 #include "forms/forms_fixture.h"
 #include "forms/install_data.h"
+#include "launchr/base/shared_state.h"
 #include "launchr/forms/field_table.h"
 #include "launchr/forms/screen_file.h"
 #include "launchr/forms/show_screen.h"
 #include "launchr/forms/window_stack.h"
 #include "launchr/graphics/drawing.h"
-#include "launchr/shell/shared_state.h"
 
 namespace launchr {
 namespace {

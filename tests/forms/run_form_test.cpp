@@ -12,12 +12,12 @@
 #include "forms/form_keys.h"
 #include "forms/forms_fixture.h"
 #include "forms/install_data.h"
+#include "launchr/base/shared_state.h"
 #include "launchr/forms/field_table.h"
 #include "launchr/forms/next_field.h"
 #include "launchr/forms/show_screen.h"
 #include "launchr/forms/window_stack.h"
 #include "launchr/graphics/drawing.h"
-#include "launchr/shell/shared_state.h"
 
 namespace launchr {
 namespace {

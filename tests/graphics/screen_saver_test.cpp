@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "graphics_support.h"
+#include "launchr/base/shared_state.h"
 #include "launchr/graphics/saved_screen.h"
 #include "launchr/graphics/saver_colours.h"
 #include "launchr/input/read_key.h"
-#include "launchr/shell/shared_state.h"
 #include "platform/bios_clock.h"
 #include "platform/bios_keyboard.h"
 #include "platform/pc.h"

@@ -2,7 +2,7 @@
 // and every byte must be read without harm, and a write must leave what it wrote readable.
 #include <random>
 
-#include "launchr/data/fixed_text.h"
+#include "launchr/base/fixed_text.h"
 #include "launchr/data/help_file.h"
 #include "launchr/data/menu_file.h"
 #include "launchr/data/settings_file.h"

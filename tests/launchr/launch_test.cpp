@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "launchr/data/fixed_text.h"
+#include "launchr/base/fixed_text.h"
 #include "launchr/data/menu_file.h"
 #include "launchr/data/settings_file.h"
 #include "launchr/shell/launch_batch.h"

@@ -16,8 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "launchr/base/shared_state.h"
 #include "launchr/data/menu_file.h"
-#include "launchr/shell/shared_state.h"
+#include "launchr/shell/startup.h"
 #include "platform/bios_keyboard.h"
 #include "platform/test_pc.h"
 
@@ -58,7 +59,7 @@ class LaunchrTest : public ::testing::Test {
     platform::TestResetPc();
     platform::TestMapDrive('C', dir_.string());
     launchr::CloseMenuFile();
-    launchr::ResetSharedState();
+    launchr::ResetLaunchr();
   }
   void TearDown() override {
     launchr::CloseMenuFile();

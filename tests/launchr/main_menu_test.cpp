@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "launchr/data/fixed_text.h"
+#include "launchr/base/fixed_text.h"
 #include "launchr/data/help_file.h"
 #include "launchr/data/menu_file.h"
 #include "launchr/data/settings_file.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "launchr/data/fixed_text.h"
+#include "launchr/base/fixed_text.h"
 #include "launchr_fixture.h"
 
 namespace launchr_test {

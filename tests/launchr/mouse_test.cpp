@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "launchr/shell/shared_state.h"
+#include "launchr/base/shared_state.h"
 #include "platform/pc.h"
 #include "platform/test_pc.h"
 

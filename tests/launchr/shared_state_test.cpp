@@ -1,4 +1,4 @@
-#include "launchr/shell/shared_state.h"
+#include "launchr/base/shared_state.h"
 
 #include "launchr_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "launchr/data/fixed_text.h"
+#include "launchr/base/fixed_text.h"
 
 #include <algorithm>
 #include <cstring>

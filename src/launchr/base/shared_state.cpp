@@ -1,9 +1,6 @@
-#include "launchr/shell/shared_state.h"
+#include "launchr/base/shared_state.h"
 
-#include "launchr/data/fixed_text.h"
-#include "launchr/forms/field_table.h"
-#include "launchr/graphics/primitives.h"
-#include "launchr/input/read_key.h"
+#include "launchr/base/fixed_text.h"
 #include "platform/dos_process.h"
 
 namespace launchr {
@@ -46,11 +43,6 @@ void ResetSharedState() {
   HelpFilePrefix.clear();
   TextFilePrefix.clear();
   MasterPassword = kDefaultMasterPassword;
-  // The state of the other subsystems that start-up sets: text colours 7 on 0 at row 1, column 1,
-  // no form open, no macro recorded or playing.
-  ResetDrawingState();
-  ResetFormEngine();
-  ResetInputHub();
 }
 
 std::string TempDirFromValue(std::string_view value) {

@@ -45,8 +45,8 @@ extern std::string TextFilePrefix;
 // The field-protection password, from LNRMASTER (at most 8 characters, "VURA" by default).
 extern std::string MasterPassword;
 
-// Puts every piece of shared state to its start value. Modules that add shared state later put
-// their start values here too.
+// Puts every piece of shared state to its start value (start-up's ResetLaunchr also resets the
+// state of each subsystem).
 void ResetSharedState();
 
 // Reads LNRTEMP, LNRNODE and LNRMASTER into TempDir, NodeNumber and MasterPassword.

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "launchr/data/fixed_text.h"
+#include "launchr/base/fixed_text.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "launchr/data/fixed_text.h"
+#include "launchr/base/fixed_text.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
 

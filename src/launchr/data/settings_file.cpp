@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "launchr/data/fixed_text.h"
-#include "launchr/shell/shared_state.h"
+#include "launchr/base/fixed_text.h"
+#include "launchr/base/shared_state.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
 

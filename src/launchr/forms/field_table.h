@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "launchr/data/fixed_text.h"  // TrimTrailingBlanks
+#include "launchr/base/fixed_text.h"  // TrimTrailingBlanks
 
 namespace launchr {
 

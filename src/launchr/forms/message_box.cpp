@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "launchr/base/shared_state.h"
 #include "launchr/forms/field_table.h"
 #include "launchr/forms/run_form.h"
 #include "launchr/forms/show_screen.h"
 #include "launchr/forms/window_stack.h"
 #include "launchr/graphics/drawing.h"
-#include "launchr/shell/shared_state.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
 

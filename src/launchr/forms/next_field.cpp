@@ -1,20 +1,10 @@
 #include "launchr/forms/next_field.h"
 
+#include "launchr/base/key_names.h"
 #include "launchr/forms/field_table.h"
 
 namespace launchr {
 namespace {
-
-constexpr char kExtended = '\0';
-constexpr char kTab = 9;
-constexpr char kEnter = 13;
-constexpr char kScanShiftTab = 15;
-constexpr char kScanUp = 72;
-constexpr char kScanDown = 80;
-
-bool IsExtended(const std::string& key, char scan) {
-  return key.size() == 2 && key[0] == kExtended && key[1] == scan;
-}
 
 bool FieldOpen(std::string_view field_mask, int index) {
   return index >= 1 && static_cast<size_t>(index) <= field_mask.size() &&
@@ -25,8 +15,8 @@ bool FieldOpen(std::string_view field_mask, int index) {
 
 void NextField(int& index, const std::string& key, std::string_view field_mask) {
   int step = 0;
-  if (IsExtended(key, kScanShiftTab) || IsExtended(key, kScanUp)) step = -1;
-  if (key == std::string(1, kTab) || key == std::string(1, kEnter) || IsExtended(key, kScanDown))
+  if (IsExtendedKey(key, kScanShiftTab) || IsExtendedKey(key, kScanUp)) step = -1;
+  if (key == CharacterKey(kTab) || key == CharacterKey(kEnter) || IsExtendedKey(key, kScanDown))
     step = 1;
   if (step == 0) return;
 

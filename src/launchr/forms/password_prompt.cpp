@@ -1,26 +1,22 @@
-#include "launchr/shell/password_prompt.h"
+#include "launchr/forms/password_prompt.h"
 
-#include "launchr/data/fixed_text.h"
+#include "launchr/base/fixed_text.h"
+#include "launchr/base/key_names.h"
+#include "launchr/base/shared_state.h"
 #include "launchr/forms/field_table.h"
 #include "launchr/forms/run_form.h"
 #include "launchr/forms/show_screen.h"
 #include "launchr/forms/window_stack.h"
-#include "launchr/shell/shared_state.h"
 
 namespace launchr {
 namespace {
-
-constexpr char kEnter = 13;
-constexpr char kEsc = 27;
-constexpr char kScanF10 = 68;
 
 constexpr int kPromptOnScreen = 1;
 constexpr int kPasswordGiven = 2;
 constexpr int kProtectionInForce = 0;
 
 bool EndsPrompt(const std::string& key) {
-  return key == std::string(1, kEsc) || key == std::string(1, kEnter) ||
-         key == std::string{'\0', kScanF10};
+  return key == CharacterKey(kEsc) || key == CharacterKey(kEnter) || key == ExtendedKey(kScanF10);
 }
 
 }  // namespace
@@ -40,7 +36,7 @@ void PasswordPrompt(std::string& answer) {
   }
 
   PasswordState = kProtectionInForce;
-  if (key == std::string(1, kEnter) || key == std::string{'\0', kScanF10}) {
+  if (key == CharacterKey(kEnter) || key == ExtendedKey(kScanF10)) {
     const std::string typed = TrimTrailingBlanks(FieldValue[1]);
     for (const std::string& accepted : AcceptedPasswords) {
       if (typed == TrimTrailingBlanks(accepted)) {

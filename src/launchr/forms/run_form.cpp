@@ -1,34 +1,21 @@
 #include "launchr/forms/run_form.h"
 
 #include <algorithm>
+#include "launchr/base/key_names.h"
 
+#include "launchr/base/hot_key_table.h"
+#include "launchr/base/shared_state.h"
 #include "launchr/forms/field_table.h"
 #include "launchr/forms/message_box.h"
+#include "launchr/forms/password_prompt.h"
 #include "launchr/forms/show_screen.h"
 #include "launchr/graphics/drawing.h"
 #include "launchr/graphics/screen_saver.h"
 #include "launchr/input/read_key.h"
-#include "launchr/screens/calculator.h"
-#include "launchr/shell/password_prompt.h"
-#include "launchr/shell/shared_state.h"
 #include "platform/bios_clock.h"
 
 namespace launchr {
 namespace {
-
-constexpr char kExtended = '\0';
-constexpr char kCtrlC = 3;
-constexpr char kBackspace = 8;
-constexpr char kEnter = 13;
-constexpr char kCtrlP = 16;
-constexpr uint8_t kScanF1 = 59;
-constexpr uint8_t kScanHome = 71;
-constexpr uint8_t kScanLeft = 75;
-constexpr uint8_t kScanRight = 77;
-constexpr uint8_t kScanEnd = 79;
-constexpr uint8_t kScanInsert = 82;
-constexpr uint8_t kScanDel = 83;
-constexpr uint8_t kScanCtrlEnd = 117;
 
 constexpr double kBlinkSeconds = 0.2;
 constexpr int kInsertBit = 7;
@@ -66,14 +53,6 @@ struct EditRecord {
   double last_activity{0.0};
   bool reset_activity{true};
 };
-
-bool IsExtendedKey(const std::string& key, uint8_t scan) {
-  return key.size() == 2 && key[0] == kExtended && static_cast<uint8_t>(key[1]) == scan;
-}
-
-bool IsCharacter(const std::string& key, char c) {
-  return key.size() == 1 && key[0] == c;
-}
 
 int ValueLength(const EditRecord& e) {
   return static_cast<int>(e.value.size());
@@ -315,7 +294,7 @@ std::string GetKey(EditRecord& e) {
   if (k.empty()) return k;
   e.reset_activity = true;
 
-  if (IsCharacter(k, kCtrlP) && !MasterPasswordAccepted() && PasswordState == 0) {
+  if (IsCharacterKey(k, kCtrlP) && !MasterPasswordAccepted() && PasswordState == 0) {
     std::string answer;
     PutAwayCaret(e);
     PasswordPrompt(answer);
@@ -328,10 +307,10 @@ std::string GetKey(EditRecord& e) {
     MessageBox(name, "", kMessageHelpFile);
     return {};
   }
-  if (IsCharacter(k, kCtrlC)) {
+  if (IsCharacterKey(k, kCtrlC)) {
     std::string result;
     PutAwayCaret(e);
-    Calculator(result);
+    HotKeyCalculator(result);
     if (e.index > 0) {
       PasteResult(e, result);
       Redraw(e, true);
@@ -442,7 +421,7 @@ bool HandleKey(EditRecord& e, const std::string& k, bool insert_mode, std::strin
   const bool right = f.right_aligned;
   if (IsExtendedKey(k, kScanRight)) {
     if (!right && MoveRight(e)) {
-      key = std::string(1, kEnter);
+      key = CharacterKey(kEnter);
       return true;
     }
   } else if (IsExtendedKey(k, kScanLeft)) {
@@ -469,7 +448,7 @@ bool HandleKey(EditRecord& e, const std::string& k, bool insert_mode, std::strin
       e.value.erase(static_cast<size_t>(e.caret - 1), 1);
     }
     Redraw(e, true);
-  } else if (IsCharacter(k, kBackspace)) {
+  } else if (IsCharacterKey(k, kBackspace)) {
     if (right) {
       if (!e.value.empty()) e.value.pop_back();
     } else if (e.caret > 1) {
@@ -489,7 +468,7 @@ bool HandleKey(EditRecord& e, const std::string& k, bool insert_mode, std::strin
     // The mode follows the keyboard's Insert state.
   } else if (k.size() == 1 && static_cast<uint8_t>(k[0]) >= 32) {
     if (TypeCharacter(e, k[0], insert_mode)) {
-      key = std::string(1, kEnter);
+      key = CharacterKey(kEnter);
       return true;
     }
   } else {

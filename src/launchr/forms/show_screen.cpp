@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "launchr/base/shared_state.h"
 #include "launchr/forms/field_table.h"
 #include "launchr/forms/screen_file.h"
 #include "launchr/forms/window_stack.h"
 #include "launchr/graphics/drawing.h"
-#include "launchr/shell/shared_state.h"
 
 namespace launchr {
 namespace {

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "launchr/base/shared_state.h"
 #include "launchr/graphics/drawing.h"
-#include "launchr/shell/shared_state.h"
 #include "platform/dos_file.h"
 
 namespace launchr {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "launchr/base/shared_state.h"
 #include "launchr/graphics/primitives.h"
-#include "launchr/shell/shared_state.h"
 #include "platform/pc_memory.h"
 #include "platform/vga.h"
 

@@ -1,7 +1,7 @@
 #include "launchr/input/read_key.h"
 
-#include "launchr/forms/message_box.h"
-#include "launchr/forms/window_stack.h"
+#include "launchr/base/hot_key_table.h"
+#include "launchr/base/key_names.h"
 #include "platform/bios_keyboard.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
@@ -13,26 +13,19 @@ std::string MacroBuffer{};
 
 namespace {
 
-constexpr char kExtended = '\0';
-constexpr uint8_t kAltSlashScan = 53;
-constexpr char kEsc = 27;
 // MacroState counts positions in 16 bits and may stand one past the end, so a macro file is
 // played up to this many bytes.
 constexpr size_t kMacroPlayLimit = 32766;
 
-// Alt + letter scan codes 16 to 50 and the letters on those keys ('\0' where there is none).
-constexpr char kAltLetters[] = "QWERTYUIOP\0\0\0\0ASDFGHJKL\0\0\0\0\0ZXCVBNM";
-constexpr int kFirstAltScan = 16;
-
 std::string ReadLocalKey() {
   platform::KeyStroke stroke;
   if (!platform::KeyboardRead(stroke)) return {};
-  if (stroke.character != 0) return std::string(1, static_cast<char>(stroke.character));
-  return std::string{kExtended, static_cast<char>(stroke.scan)};
+  if (stroke.character != 0) return CharacterKey(static_cast<char>(stroke.character));
+  return ExtendedKey(stroke.scan);
 }
 
 bool IsAltSlash(const std::string& key) {
-  return key.size() == 2 && key[0] == kExtended && static_cast<uint8_t>(key[1]) == kAltSlashScan;
+  return IsExtendedKey(key, kScanAltSlash);
 }
 
 // Reads at most kMacroPlayLimit bytes of a macro file; false when it cannot be opened or read.
@@ -53,8 +46,7 @@ bool LoadMacroFile(char letter, std::string& bytes) {
 
 // The letter prompt after Alt + slash: only the local keyboard, until Esc or a letter.
 void StartRecording() {
-  std::string title = " RECORDING MACRO ";
-  MessageBox(title, " Press letter you wish to record ", kMessageShowOnly);
+  HotKeyShowPrompt(" RECORDING MACRO ", " Press letter you wish to record ");
   char letter = 0;
   for (;;) {
     const std::string key = ReadLocalKey();
@@ -67,7 +59,7 @@ void StartRecording() {
       break;
     }
   }
-  CloseScreen();
+  HotKeyClosePrompt();
   if (letter != 0) {
     MacroBuffer = std::string(1, letter);
     MacroState = -1;
@@ -77,15 +69,14 @@ void StartRecording() {
 // Writes the recorded macro to its file. A file that cannot be written leaves the macro in
 // memory, where it can still be played.
 void StopRecording() {
-  std::string title = " STOP RECORDING ";
-  MessageBox(title, "", kMessageShowOnly);
+  HotKeyShowPrompt(" STOP RECORDING ", "");
   if (!MacroBuffer.empty()) {
     const std::string name = MacroFileName(MacroBuffer[0]);
     platform::DosDelete(name);
     platform::DosWriteWholeFile(name, MacroBuffer);
   }
   MacroState = 0;
-  CloseScreen();
+  HotKeyClosePrompt();
 }
 
 std::string PlayNextKey() {
@@ -96,7 +87,7 @@ std::string PlayNextKey() {
     return {};
   }
   std::string key(1, MacroBuffer[position - 1]);
-  if (key[0] == kExtended) {
+  if (key[0] == kExtendedKey) {
     ++position;
     // A 0 at the very end of the macro plays as a one-byte key.
     if (position <= length) key.push_back(MacroBuffer[position - 1]);
@@ -108,10 +99,10 @@ std::string PlayNextKey() {
 }  // namespace
 
 char MacroLetter(const std::string& key) {
-  if (key.size() != 2 || key[0] != kExtended) return 0;
-  const int index = static_cast<uint8_t>(key[1]) - kFirstAltScan;
-  if (index < 0 || index >= static_cast<int>(sizeof(kAltLetters) - 1)) return 0;
-  return kAltLetters[index];
+  if (key.size() != 2 || key[0] != kExtendedKey) return 0;
+  const int index = static_cast<uint8_t>(key[1]) - kScanFirstAltLetter;
+  if (index < 0 || index >= static_cast<int>(kAltLetters.size())) return 0;
+  return kAltLetters[static_cast<size_t>(index)];
 }
 
 std::string MacroFileName(char letter) {

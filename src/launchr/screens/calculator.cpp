@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include "launchr/base/key_names.h"
 
-#include "launchr/data/fixed_text.h"
+#include "launchr/base/fixed_text.h"
 #include "launchr/forms/field_table.h"
 #include "launchr/forms/show_screen.h"
 #include "launchr/forms/window_stack.h"
@@ -63,15 +64,6 @@ constexpr int kOldestView = kTapeLines - kTapeRows + 1;
 constexpr int kDisplayRow = 20;
 constexpr int kDisplayColumn = 22;
 
-constexpr char kExtended = '\0';
-constexpr char kBackspace = 8;
-constexpr char kEnter = 13;
-constexpr char kEsc = 27;
-constexpr uint8_t kScanHome = 71;
-constexpr uint8_t kScanUp = 72;
-constexpr uint8_t kScanEnd = 79;
-constexpr uint8_t kScanDown = 80;
-constexpr uint8_t kScanF10 = 68;
 constexpr int kNumLockBit = 5;
 
 enum class CalculatorMode { kIdle, kTyping, kAfterOperator };
@@ -97,10 +89,6 @@ int ColumnX(int column) {
 
 std::string EmptyDisplay() {
   return std::string(kDisplayWidth, ' ');
-}
-
-bool IsExtendedKey(const std::string& key, uint8_t scan) {
-  return key.size() == 2 && key[0] == kExtended && static_cast<uint8_t>(key[1]) == scan;
 }
 
 // ---- drawing -----------------------------------------------------------------------------------

@@ -2,15 +2,17 @@
 
 #include <cstdio>
 
-#include "launchr/data/fixed_text.h"
+#include "launchr/base/key_names.h"
+
+#include "launchr/base/dates.h"
+#include "launchr/base/fixed_text.h"
+#include "launchr/base/shared_state.h"
 #include "launchr/forms/field_table.h"
 #include "launchr/forms/message_box.h"
 #include "launchr/forms/next_field.h"
 #include "launchr/forms/run_form.h"
 #include "launchr/forms/show_screen.h"
 #include "launchr/forms/window_stack.h"
-#include "launchr/shell/calendar.h"
-#include "launchr/shell/shared_state.h"
 #include "platform/bios_clock.h"
 
 namespace launchr {
@@ -20,9 +22,6 @@ constexpr const char* kDateScreenFile = "chgdate.scr";
 constexpr const char* kTimeScreenFile = "chgtime.scr";
 constexpr const char* kInvalidDate = " Invalid System Date ";
 constexpr const char* kInvalidTime = " Invalid System Time ";
-
-constexpr char kEsc = 27;
-constexpr char kScanF10 = 68;
 
 // Two-digit years stand for 1980 to 2079: 80..99 are 19yy, 00..79 are 20yy.
 constexpr int kCenturyTurn = 80;
@@ -43,14 +42,6 @@ std::string TwoDigits(int value) {
   char text[16]{};
   std::snprintf(text, sizeof text, "%02d", ((value % 100) + 100) % 100);
   return text;
-}
-
-bool IsKey(const std::string& key, char character) {
-  return key.size() == 1 && key[0] == character;
-}
-
-bool IsExtended(const std::string& key, char scan) {
-  return key.size() == 2 && key[0] == '\0' && key[1] == scan;
 }
 
 void Refuse(const char* text) {
@@ -128,8 +119,8 @@ void DateScreen() {
     std::string key;
     for (;;) {
       RunForm(1, key, 0);
-      if (IsKey(key, kEsc)) break;
-      if (!IsExtended(key, kScanF10)) continue;  // the single field keeps the focus
+      if (IsCharacterKey(key, kEsc)) break;
+      if (!IsExtendedKey(key, kScanF10)) continue;  // the single field keeps the focus
       // The date as shown is left alone: a year from 2080 on shows as 80, which would read 1980.
       if (TrimTrailingBlanks(FieldValue[1]) == shown) break;
       const CheckedDate date = CheckDateText(FieldValue[1]);
@@ -160,8 +151,8 @@ void TimeScreen() {
     std::string key;
     for (;;) {
       RunForm(field, key, 0);
-      if (IsKey(key, kEsc)) break;
-      if (!IsExtended(key, kScanF10)) {
+      if (IsCharacterKey(key, kEsc)) break;
+      if (!IsExtendedKey(key, kScanF10)) {
         NextField(field, key, kFieldMask);
         continue;
       }

@@ -6,7 +6,7 @@
 #include <numbers>
 #include <string>
 
-#include "launchr/data/fixed_text.h"
+#include "launchr/base/fixed_text.h"
 #include "launchr/data/settings_file.h"
 #include "launchr/graphics/primitives.h"
 #include "launchr/shell/calendar.h"

@@ -3,10 +3,10 @@
 #include <array>
 #include <cstdint>
 
+#include "launchr/base/shared_state.h"
+#include "launchr/forms/password_prompt.h"
 #include "launchr/graphics/palette.h"
 #include "launchr/graphics/saved_screen.h"
-#include "launchr/shell/password_prompt.h"
-#include "launchr/shell/shared_state.h"
 #include "platform/console.h"
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"

@@ -1,7 +1,7 @@
 #include "launchr/shell/launch_batch.h"
 
+#include "launchr/base/shared_state.h"
 #include "launchr/data/menu_file.h"
-#include "launchr/shell/shared_state.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
 

@@ -1,11 +1,11 @@
 #include "launchr/shell/launch_entry.h"
 
-#include "launchr/data/fixed_text.h"
+#include "launchr/base/fixed_text.h"
+#include "launchr/base/shared_state.h"
 #include "launchr/data/settings_file.h"
 #include "launchr/forms/message_box.h"
 #include "launchr/shell/launch_batch.h"
 #include "launchr/shell/mouse.h"
-#include "launchr/shell/shared_state.h"
 #include "platform/dos_find.h"
 #include "platform/dos_path.h"
 #include "platform/vga.h"

@@ -1,6 +1,7 @@
 #include "launchr/shell/main_menu.h"
 
-#include "launchr/data/fixed_text.h"
+#include "launchr/base/fixed_text.h"
+#include "launchr/base/shared_state.h"
 #include "launchr/data/menu_file.h"
 #include "launchr/data/settings_file.h"
 #include "launchr/shell/launch_batch.h"
@@ -9,7 +10,6 @@
 #include "launchr/shell/menu_checks.h"
 #include "launchr/shell/menu_display.h"
 #include "launchr/shell/menu_wait.h"
-#include "launchr/shell/shared_state.h"
 
 namespace launchr {
 

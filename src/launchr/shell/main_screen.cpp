@@ -1,12 +1,12 @@
 #include "launchr/shell/main_screen.h"
 
-#include "launchr/data/fixed_text.h"
+#include "launchr/base/fixed_text.h"
+#include "launchr/base/shared_state.h"
 #include "launchr/data/settings_file.h"
 #include "launchr/graphics/drawing.h"
 #include "launchr/shell/clock.h"
 #include "launchr/shell/menu_display.h"
 #include "launchr/shell/mouse.h"
-#include "launchr/shell/shared_state.h"
 #include "platform/vga.h"
 
 namespace launchr {

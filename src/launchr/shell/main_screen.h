@@ -5,8 +5,11 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "launchr/base/key_names.h"
 
 namespace launchr {
 
@@ -24,15 +27,15 @@ static_assert(kNoticeLine2.size() == kNoticeWidth);
 struct KeyBarButton {
   int row{0};
   std::string_view caption;
-  int scan{0};
+  uint8_t scan{0};
 };
 inline constexpr std::array<KeyBarButton, 6> kKeyBar{{
-    {9, "    F1-HELP     ", 59},
-    {12, " F2-MAINTENANCE ", 60},
-    {15, "    F3-SETUP    ", 61},
-    {18, " F4-COLOR SETUP ", 62},
-    {21, "  F8-DOS SHELL  ", 66},
-    {24, "    F10-EXIT    ", 68},
+    {9, "    F1-HELP     ", kScanF1},
+    {12, " F2-MAINTENANCE ", kScanF2},
+    {15, "    F3-SETUP    ", kScanF3},
+    {18, " F4-COLOR SETUP ", kScanF4},
+    {21, "  F8-DOS SHELL  ", kScanF8},
+    {24, "    F10-EXIT    ", kScanF10},
 }};
 
 // Tests for the mouse driver and resets it, switches to graphics mode with the program palette,

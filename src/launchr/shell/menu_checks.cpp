@@ -3,13 +3,13 @@
 #include <climits>
 #include <vector>
 
-#include "launchr/data/fixed_text.h"
+#include "launchr/base/fixed_text.h"
+#include "launchr/base/shared_state.h"
 #include "launchr/data/help_file.h"
 #include "launchr/data/settings_file.h"
 #include "launchr/forms/message_box.h"
+#include "launchr/forms/password_prompt.h"
 #include "launchr/shell/mouse.h"
-#include "launchr/shell/password_prompt.h"
-#include "launchr/shell/shared_state.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "launchr/data/fixed_text.h"
+#include "launchr/base/fixed_text.h"
+#include "launchr/base/shared_state.h"
 #include "launchr/data/settings_file.h"
 #include "launchr/graphics/drawing.h"
 #include "launchr/shell/mouse.h"
-#include "launchr/shell/shared_state.h"
 
 namespace launchr {
 

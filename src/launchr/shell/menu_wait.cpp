@@ -1,6 +1,8 @@
 #include "launchr/shell/menu_wait.h"
 
-#include "launchr/data/fixed_text.h"
+#include "launchr/base/fixed_text.h"
+#include "launchr/base/key_names.h"
+#include "launchr/base/shared_state.h"
 #include "launchr/data/settings_file.h"
 #include "launchr/graphics/screen_saver.h"
 #include "launchr/input/read_key.h"
@@ -12,10 +14,10 @@
 #include "launchr/shell/menu_checks.h"
 #include "launchr/shell/menu_display.h"
 #include "launchr/shell/mouse.h"
-#include "launchr/shell/shared_state.h"
 #include "platform/bios_clock.h"
 #include "platform/bios_keyboard.h"
 #include "platform/dos_path.h"
+#include "platform/pc_memory.h"
 
 namespace launchr {
 
@@ -25,25 +27,7 @@ bool RightButtonHeld = false;
 
 namespace {
 
-constexpr int kScanF1 = 59;
-constexpr int kScanF2 = 60;
-constexpr int kScanF3 = 61;
-constexpr int kScanF4 = 62;
-constexpr int kScanF8 = 66;
-constexpr int kScanF10 = 68;
-constexpr int kScanHome = 71;
-constexpr int kScanUp = 72;
-constexpr int kScanPgUp = 73;
-constexpr int kScanEnd = 79;
-constexpr int kScanDown = 80;
-constexpr int kScanPgDn = 81;
 constexpr double kTickSeconds = 0.5;
-
-// Shift-state bits of the BIOS.
-constexpr unsigned kRightShift = 0x01;
-constexpr unsigned kLeftShift = 0x02;
-constexpr unsigned kCtrl = 0x04;
-constexpr unsigned kAlt = 0x08;
 
 // The wait's own clock readings.
 struct WaitTimes {
@@ -79,7 +63,7 @@ void RunCalculator() {
 
 // Acts on one key; sets result when the wait is over.
 void ActOnKey(const std::string& key, WaitTimes& times, int& result) {
-  if (key.size() == 2 && key[0] == '\0') {
+  if (key.size() == 2 && key[0] == kExtendedKey) {
     switch (static_cast<unsigned char>(key[1])) {
       case kScanF1:
         ShowEntryHelp();
@@ -128,20 +112,20 @@ void ActOnKey(const std::string& key, WaitTimes& times, int& result) {
   }
   if (key.size() != 1) return;
   switch (key[0]) {
-    case 27:
+    case kEsc:
       if (CurrentMenu != 1) result = EntryCount;
       break;
-    case 13:
+    case kEnter:
       result = CurrentEntry;
       break;
-    case 3:
+    case kCtrlC:
       RunCalculator();
       times.idle_start = platform::ClockSeconds();
       break;
-    case 4:
+    case kCtrlD:
       WithPointerHidden([] { DateScreen(); });
       break;
-    case 20:
+    case kCtrlT:
       WithPointerHidden([] { TimeScreen(); });
       break;
     default:
@@ -176,10 +160,6 @@ void StartSaver(WaitTimes& times) {
 
 }  // namespace
 
-std::string ExtendedKey(int scan) {
-  return std::string{'\0', static_cast<char>(scan)};
-}
-
 ClickAction ClickActionAt(int row, int column, bool show_key_bar, int first_visible) {
   if (column >= 65 && row <= 7) return ClickAction{ClickKind::kTimeScreen, "", 0};
   if (column <= 16 && row <= 7) return ClickAction{ClickKind::kDateScreen, "", 0};
@@ -197,8 +177,8 @@ ClickAction ClickActionAt(int row, int column, bool show_key_bar, int first_visi
 }
 
 bool SaverKeysHeld(unsigned shift_state) {
-  return (shift_state & kCtrl) != 0 && (shift_state & kAlt) != 0 &&
-         (shift_state & (kLeftShift | kRightShift)) != 0;
+  return (shift_state & platform::kShiftCtrl) != 0 && (shift_state & platform::kShiftAlt) != 0 &&
+         (shift_state & (platform::kShiftLeft | platform::kShiftRight)) != 0;
 }
 
 int WaitForChoice() {

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "launchr/base/key_names.h"  // ExtendedKey
+
 namespace launchr {
 
 // What WaitForChoice answers when the user asks to leave (F10).
@@ -30,8 +32,5 @@ ClickAction ClickActionAt(int row, int column, bool show_key_bar, int first_visi
 
 // Whether the shift state holds Ctrl, Alt and at least one Shift key: the saver starts at once.
 bool SaverKeysHeld(unsigned shift_state);
-
-// The key string of an extended key: 0 and the scan code.
-std::string ExtendedKey(int scan);
 
 }  // namespace launchr

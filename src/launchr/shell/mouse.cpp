@@ -1,6 +1,6 @@
 #include "launchr/shell/mouse.h"
 
-#include "launchr/shell/shared_state.h"
+#include "launchr/base/shared_state.h"
 #include "platform/mouse_driver.h"
 
 namespace launchr {

@@ -3,9 +3,16 @@
 #include <algorithm>
 #include <string>
 
-#include "launchr/data/fixed_text.h"
+#include "launchr/base/fixed_text.h"
+#include "launchr/base/hot_key_table.h"
 #include "launchr/data/menu_file.h"
 #include "launchr/data/settings_file.h"
+#include "launchr/forms/field_table.h"
+#include "launchr/forms/message_box.h"
+#include "launchr/forms/window_stack.h"
+#include "launchr/graphics/primitives.h"
+#include "launchr/input/read_key.h"
+#include "launchr/screens/calculator.h"
 #include "launchr/shell/launch_batch.h"
 #include "launchr/shell/main_menu.h"
 #include "platform/bios_clock.h"
@@ -49,8 +56,25 @@ bool TypeIntoKeyboard(std::string_view text) {
   return true;
 }
 
-int LaunchrMain() {
+void FillHotKeyTable() {
+  HotKeyTable.Calculator = Calculator;
+  HotKeyTable.ShowPrompt = [](std::string_view title, std::string_view text) {
+    std::string shown(title);
+    MessageBox(shown, text, kMessageShowOnly);
+  };
+  HotKeyTable.ClosePrompt = CloseScreen;
+}
+
+void ResetLaunchr() {
   ResetSharedState();
+  ResetDrawingState();
+  ResetFormEngine();
+  ResetInputHub();
+  FillHotKeyTable();
+}
+
+int LaunchrMain() {
+  ResetLaunchr();
   ReadEnvironmentSettings();
   const std::string tail = TrimBlanks(platform::CommandTail());
   // Keys typed while LAUNCHR was loading are thrown away.

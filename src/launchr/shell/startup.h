@@ -4,12 +4,18 @@
 
 #include <string_view>
 
-#include "launchr/shell/shared_state.h"
+#include "launchr/base/shared_state.h"
 
 namespace launchr {
 
 // Runs LAUNCHR from start to end and returns its exit code.
 int LaunchrMain();
+
+// Puts the whole program to its start: the shared state, text colours 7 on 0 at row 1, column 1,
+// no form open, no macro recorded or playing, and the hot-key table filled.
+void ResetLaunchr();
+// Fills HotKeyTable with the calculator and the forms' message box.
+void FillHotKeyTable();
 
 // The menu position a non-empty command tail names (leading and trailing blanks are ignored):
 // "1" is menu 1, entry 1; any other tail skips its first two characters and splits the rest at its

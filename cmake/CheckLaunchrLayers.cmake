@@ -1,0 +1,32 @@
+# cmake -DLAUNCHR_DIR=<src/launchr> -DSTAMP=<file> -P CheckLaunchrLayers.cmake
+# Fails when a file of one LAUNCHR folder includes a header of a folder that it may not use (a
+# higher folder, or a sibling such as data/ and input/); writes STAMP when every include is kept.
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/LaunchrLayers.cmake)
+
+set(faults "")
+foreach(folder ${launchr_layers})
+  file(GLOB files ${LAUNCHR_DIR}/${folder}/*.h ${LAUNCHR_DIR}/${folder}/*.cpp)
+  set(allowed ${folder} ${launchr_uses_${folder}})
+  foreach(path ${files})
+    file(STRINGS ${path} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]launchr/")
+    foreach(line ${lines})
+      string(REGEX MATCH "launchr/([A-Za-z0-9_]+)/" _ "${line}")
+      set(used ${CMAKE_MATCH_1})
+      if(NOT used IN_LIST allowed)
+        file(RELATIVE_PATH shown ${LAUNCHR_DIR} ${path})
+        string(STRIP "${line}" line)
+        string(JOIN " " below ${launchr_uses_${folder}})
+        if(below STREQUAL "")
+          set(below "platform only")
+        endif()
+        string(APPEND faults "  ${shown}: ${line}\n    ${folder}/ may include: ${below}\n")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(NOT faults STREQUAL "")
+  message(FATAL_ERROR "A LAUNCHR folder includes a folder above it or beside it:\n${faults}")
+endif()
+file(TOUCH ${STAMP})

@@ -1,0 +1,20 @@
+#include "launchr/base/hot_key_table.h"
+
+namespace launchr {
+
+HotKeyTableRecord HotKeyTable{};
+
+void HotKeyCalculator(std::string& result) {
+  result.clear();
+  if (HotKeyTable.Calculator != nullptr) HotKeyTable.Calculator(result);
+}
+
+void HotKeyShowPrompt(std::string_view title, std::string_view text) {
+  if (HotKeyTable.ShowPrompt != nullptr) HotKeyTable.ShowPrompt(title, text);
+}
+
+void HotKeyClosePrompt() {
+  if (HotKeyTable.ClosePrompt != nullptr) HotKeyTable.ClosePrompt();
+}
+
+}  // namespace launchr

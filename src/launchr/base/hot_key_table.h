@@ -1,0 +1,27 @@
+// Procedures of higher layers that lower ones call: the calculator that every form opens with
+// Ctrl+C, and the box the macro recorder shows while it asks for a letter. Start-up fills the
+// table; an empty entry does nothing (the calculator then gives no result).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace launchr {
+
+struct HotKeyTableRecord {
+  // Runs the calculator; result as Calculator gives it.
+  void (*Calculator)(std::string& result){nullptr};
+  // Shows a box with a title and a line of text and leaves it on the screen.
+  void (*ShowPrompt)(std::string_view title, std::string_view text){nullptr};
+  // Takes the box ShowPrompt left off the screen again.
+  void (*ClosePrompt)(){nullptr};
+};
+
+extern HotKeyTableRecord HotKeyTable;
+
+// The calls through the table.
+void HotKeyCalculator(std::string& result);
+void HotKeyShowPrompt(std::string_view title, std::string_view text);
+void HotKeyClosePrompt();
+
+}  // namespace launchr
