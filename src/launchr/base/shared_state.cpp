@@ -23,7 +23,7 @@ int IdleSeconds{kStartIdleSeconds};
 int CurrentMenu{1};
 int CurrentEntry{1};
 std::array<std::string, 2> AcceptedPasswords{BlankPassword(), BlankPassword()};
-int PasswordState{0};
+int PasswordState{kProtectionInForce};
 bool MouseAvailable{false};
 std::string ScreenFilePrefix;
 std::string HelpFilePrefix;
@@ -37,7 +37,7 @@ void ResetSharedState() {
   CurrentMenu = 1;
   CurrentEntry = 1;
   AcceptedPasswords = {BlankPassword(), BlankPassword()};
-  PasswordState = 0;
+  PasswordState = kProtectionInForce;
   MouseAvailable = false;
   ScreenFilePrefix.clear();
   HelpFilePrefix.clear();

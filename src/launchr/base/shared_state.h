@@ -31,7 +31,10 @@ extern int CurrentEntry;
 // What the password prompt accepts: two texts of 8 characters. The first one equal to
 // MasterPassword switches off field protection in forms.
 extern std::array<std::string, 2> AcceptedPasswords;
-// 0: field protection in force; 1: the password prompt is on screen; 2: protected fields open.
+// The values of PasswordState.
+inline constexpr int kProtectionInForce = 0;
+inline constexpr int kPromptOnScreen = 1;
+inline constexpr int kPasswordGiven = 2;  // protected fields are open
 extern int PasswordState;
 // Whether a mouse driver answered when the main screen opened.
 extern bool MouseAvailable;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "launchr/base/key_names.h"
 #include "launchr/base/shared_state.h"
 #include "launchr/forms/field_table.h"
 #include "launchr/forms/run_form.h"
@@ -135,8 +136,8 @@ void MessageBox(std::string& text1, std::string_view text2, int mode) {
   const int y = (g.button_row - 2) * 16 + 40;
   const int x1 = (g.left - 1) * 8;
   const int x2 = (g.right - 1) * 8 + 7;
-  DrawLine(x1 + 6, y + 6, x2 - 6, y + 7, 7, "B");
-  DrawLine(x1 + 6, y + 8, x2 - 6, y + 9, 4, "B");
+  DrawLine(x1 + 6, y + 6, x2 - 6, y + 7, 7, kLineBox);
+  DrawLine(x1 + 6, y + 8, x2 - 6, y + 9, 4, kLineBox);
 
   std::vector<const char*> buttons;
   if (mode == kMessageYesNo) {
@@ -162,7 +163,7 @@ void MessageBox(std::string& text1, std::string_view text2, int mode) {
     key = UpperKey(key);
     if (mode != kMessageYesNo) break;
     const std::string answer = TrimTrailingBlanks(key);
-    if (answer == "Y" || answer == "N" || answer == "\x1b") break;
+    if (answer == "Y" || answer == "N" || answer == CharacterKey(kEsc)) break;
   }
   text1 = key;
   CloseScreen();

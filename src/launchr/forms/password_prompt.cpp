@@ -11,10 +11,6 @@
 namespace launchr {
 namespace {
 
-constexpr int kPromptOnScreen = 1;
-constexpr int kPasswordGiven = 2;
-constexpr int kProtectionInForce = 0;
-
 bool EndsPrompt(const std::string& key) {
   return key == CharacterKey(kEsc) || key == CharacterKey(kEnter) || key == ExtendedKey(kScanF10);
 }
@@ -24,7 +20,7 @@ bool EndsPrompt(const std::string& key) {
 void PasswordPrompt(std::string& answer) {
   answer.clear();
   PasswordState = kPromptOnScreen;
-  ShowScreen(kPasswordScreen, 99);
+  ShowScreen(kPasswordScreen, kKeepEveryEntry);
 
   // Without its input field the prompt cannot ask, and what it cannot ask it refuses.
   std::string key;

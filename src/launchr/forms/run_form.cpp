@@ -1,9 +1,9 @@
 #include "launchr/forms/run_form.h"
 
 #include <algorithm>
-#include "launchr/base/key_names.h"
 
 #include "launchr/base/hot_key_table.h"
+#include "launchr/base/key_names.h"
 #include "launchr/base/shared_state.h"
 #include "launchr/forms/field_table.h"
 #include "launchr/forms/message_box.h"
@@ -13,6 +13,7 @@
 #include "launchr/graphics/screen_saver.h"
 #include "launchr/input/read_key.h"
 #include "platform/bios_clock.h"
+#include "platform/pc_memory.h"
 
 namespace launchr {
 namespace {
@@ -28,8 +29,6 @@ constexpr int kCaretHidden = 1;
 // Colours of the field being edited: black on yellow, or yellow on yellow when typing is hidden.
 constexpr int kActiveForeground = 0;
 constexpr int kActiveBackground = 6;
-constexpr int kSunken = 2;
-constexpr int kFlat = 3;
 
 constexpr int kBeepHz = 400;
 constexpr float kBeepTicks = 0.5f;
@@ -181,11 +180,12 @@ void Redraw(EditRecord& e, bool active) {
     fg = e.hide == kHideTypedText ? kActiveBackground : kActiveForeground;
     bg = kActiveBackground;
   }
-  const int style = active ? kSunken : kFlat;
+  const int style = active ? kFieldSunken : kFieldFlat;
   if (IsCheckBox(e) || IsRadioButton(e)) {
-    DrawField(f.row, f.column, 2, fg, bg, e.value, style, IsCheckBox(e) ? 1 : 2);
+    DrawField(f.row, f.column, 2, fg, bg, e.value, style,
+              IsCheckBox(e) ? kFieldCheckBox : kFieldRadioButton);
   } else if (f.protection == 'P' && FieldProtectionInForce()) {
-    DrawField(f.row, f.column, static_cast<int>(e.mask.size()), fg, bg, "", style, 0);
+    DrawField(f.row, f.column, static_cast<int>(e.mask.size()), fg, bg, "", style, kFieldText);
   } else {
     std::string shown = MergeIntoMask(e.mask, f.placeholder, e.value, f.right_aligned);
     if (!f.right_aligned) {
@@ -194,7 +194,7 @@ void Redraw(EditRecord& e, bool active) {
                                    : std::string();
     }
     DrawField(f.row, f.column, static_cast<int>(shown.size()), fg, bg, TrimTrailingBlanks(shown),
-              style, 0);
+              style, kFieldText);
   }
   e.caret_phase = kCaretDrawNow;
 }
@@ -231,12 +231,13 @@ void BlinkCaret(EditRecord& e, bool insert_mode) {
   const bool show = e.caret_phase != kCaretShown;
 
   if (IsCheckBox(e) || IsRadioButton(e)) {
-    const int kind = IsCheckBox(e) ? 1 : 2;
+    const int kind = IsCheckBox(e) ? kFieldCheckBox : kFieldRadioButton;
     if (show) {
-      DrawField(f.row, f.column, 2, kActiveForeground, kActiveBackground, e.value, kSunken, kind);
+      DrawField(f.row, f.column, 2, kActiveForeground, kActiveBackground, e.value, kFieldSunken,
+                kind);
     } else {
       DrawField(f.row, f.column, 2, MapFormColour(f.foreground), MapFormColour(f.background), "",
-                kFlat, kind);
+                kFieldFlat, kind);
     }
     e.caret_phase = show ? kCaretShown : kCaretHidden;
     return;
@@ -250,7 +251,7 @@ void BlinkCaret(EditRecord& e, bool insert_mode) {
     // A caret outside the screen's byte columns has no pixels to keep and is not drawn.
     e.caret_column = column;
     e.caret_saved = GetRegion(column, y, column, y + 15, CursorBuffer);
-    if (e.caret_saved) DrawLine(x, insert_mode ? y + 13 : y, x + 7, y + 15, 0, "BF");
+    if (e.caret_saved) DrawLine(x, insert_mode ? y + 13 : y, x + 7, y + 15, 0, kLineFilledBox);
     e.caret_phase = kCaretShown;
   } else {
     PutBackCaretPixels(e);
@@ -294,7 +295,8 @@ std::string GetKey(EditRecord& e) {
   if (k.empty()) return k;
   e.reset_activity = true;
 
-  if (IsCharacterKey(k, kCtrlP) && !MasterPasswordAccepted() && PasswordState == 0) {
+  if (IsCharacterKey(k, kCtrlP) && !MasterPasswordAccepted() &&
+      PasswordState == kProtectionInForce) {
     std::string answer;
     PutAwayCaret(e);
     PasswordPrompt(answer);

@@ -29,15 +29,15 @@ std::string KeepEntries(int count) {
 
 void DrawWindow(const ScreenHeader& h, int x1, int y1, int x2, int y2) {
   const int fill = MapFormColour(h.fill_colour);
-  DrawLine(x1, y1, x2, y2, 0, "B");
-  for (int k = 1; k <= 5; ++k) DrawLine(x1 + 1, y1 + k, x2 - k, y1 + k, 7, "");
-  for (int k = 1; k <= 5; ++k) DrawLine(x1 + k, y1 + 6, x1 + k, y2 - k, 7, "");
-  for (int k = 5; k >= 1; --k) DrawLine(x2 - k, y1 + k + 1, x2 - k, y2 - 1, 4, "");
-  for (int k = 5; k >= 1; --k) DrawLine(x1 + k + 1, y2 - k, x2 - 6, y2 - k, 4, "");
-  DrawLine(x1 + 6, y1 + 6, x2 - 6, y2 - 6, fill, "BF");
+  DrawLine(x1, y1, x2, y2, 0, kLineBox);
+  for (int k = 1; k <= 5; ++k) DrawLine(x1 + 1, y1 + k, x2 - k, y1 + k, 7, kLineStraight);
+  for (int k = 1; k <= 5; ++k) DrawLine(x1 + k, y1 + 6, x1 + k, y2 - k, 7, kLineStraight);
+  for (int k = 5; k >= 1; --k) DrawLine(x2 - k, y1 + k + 1, x2 - k, y2 - 1, 4, kLineStraight);
+  for (int k = 5; k >= 1; --k) DrawLine(x1 + k + 1, y2 - k, x2 - 6, y2 - k, 4, kLineStraight);
+  DrawLine(x1 + 6, y1 + 6, x2 - 6, y2 - 6, fill, kLineFilledBox);
   if (h.title.empty()) return;
   const std::string t = " " + h.title + " ";
-  DrawLine(x1 + 7, y1 + 7, x2 - 7, y1 + 23, MapFormColour(h.title_bar_colour), "BF");
+  DrawLine(x1 + 7, y1 + 7, x2 - 7, y1 + 23, MapFormColour(h.title_bar_colour), kLineFilledBox);
   const int x = x1 + FloorHalf((x2 - x1) - 8 * static_cast<int>(t.size()) + 1) - 1;
   DrawText(std::string_view(t).substr(0, t.size() - 1), x, y1 + 7, MapFormColour(h.title_colour),
            Transparent);
@@ -55,8 +55,8 @@ void DrawBody(const ScreenFileRecord& file, int x1, int x2) {
   for (int p = 1; p <= marks; ++p) {
     if (file.separator[static_cast<size_t>(p - 1)] != 'X') continue;
     const int ys = (p - 1) * 16 + 40;
-    for (int d = 6; d <= 7; ++d) DrawLine(x1 + 6, ys + d, x2 - 6, ys + d, 7, "");
-    for (int d = 8; d <= 9; ++d) DrawLine(x1 + 6, ys + d, x2 - 6, ys + d, 4, "");
+    for (int d = 6; d <= 7; ++d) DrawLine(x1 + 6, ys + d, x2 - 6, ys + d, 7, kLineStraight);
+    for (int d = 8; d <= 9; ++d) DrawLine(x1 + 6, ys + d, x2 - 6, ys + d, 4, kLineStraight);
   }
 }
 
@@ -75,7 +75,7 @@ void SetFormState(const ScreenHeader& h, int inputs, int count) {
 }  // namespace
 
 bool FieldProtectionInForce() {
-  return PasswordState != 2 && !MasterPasswordAccepted();
+  return PasswordState != kPasswordGiven && !MasterPasswordAccepted();
 }
 
 std::string MergeIntoMask(std::string_view mask, char placeholder, std::string_view value,
@@ -116,7 +116,8 @@ void ShowScreen(std::string_view source, int keep) {
 
   if (!file.found) {
     // Nothing to draw: an empty form, and every entry the caller may write is kept.
-    if (ScreenLevel > 1) SaveFormBeneath(KeepEntries(keep == 99 ? kFieldEntries : keep));
+    if (ScreenLevel > 1)
+      SaveFormBeneath(KeepEntries(keep == kKeepEveryEntry ? kFieldEntries : keep));
     SetFormState(ScreenHeader{}, 0, 0);
     return;
   }
@@ -138,10 +139,10 @@ void ShowScreen(std::string_view source, int keep) {
     DrawBody(file, x1, x2);
     // A file that ended early may leave the caller writing entries it does not define, so all
     // the entries the caller may touch are kept.
-    if (!file.complete) kept = KeepEntries(keep == 99 ? kFieldEntries : keep);
+    if (!file.complete) kept = KeepEntries(keep == kKeepEveryEntry ? kFieldEntries : keep);
     for (const std::string& entry : file.entries) {
       ++count;
-      if (file.complete && (keep == 99 || count <= keep) && ScreenLevel > 1)
+      if (file.complete && (keep == kKeepEveryEntry || count <= keep) && ScreenLevel > 1)
         AppendKeptEntry(kept, count);
       FieldLine[static_cast<size_t>(count)] = entry;
       FieldValue[static_cast<size_t>(count)].clear();
@@ -167,11 +168,11 @@ void ShowFields(int first, int last) {
     const int bg = MapFormColour(f.background);
     const std::string value = TrimTrailingBlanks(FieldValue[static_cast<size_t>(i)]);
     if (f.kind == 'C') {
-      DrawField(f.row, f.column, 2, fg, bg, value, 3, 1);
+      DrawField(f.row, f.column, 2, fg, bg, value, kFieldFlat, kFieldCheckBox);
       continue;
     }
     if (f.kind >= '1' && f.kind <= '9') {
-      DrawField(f.row, f.column, 2, fg, bg, value, 3, 2);
+      DrawField(f.row, f.column, 2, fg, bg, value, kFieldFlat, kFieldRadioButton);
       continue;
     }
     std::string mask = f.mask;
@@ -182,11 +183,11 @@ void ShowFields(int first, int last) {
     }
     const int width = static_cast<int>(mask.size());
     if (f.protection == 'P' && FieldProtectionInForce()) {
-      DrawField(f.row, f.column, width, fg, bg, "", 3, 0);
+      DrawField(f.row, f.column, width, fg, bg, "", kFieldFlat, kFieldText);
       continue;
     }
     const std::string shown = MergeIntoMask(mask, placeholder, value, f.right_aligned);
-    DrawField(f.row, f.column, width, fg, bg, TrimTrailingBlanks(shown), 3, 0);
+    DrawField(f.row, f.column, width, fg, bg, TrimTrailingBlanks(shown), kFieldFlat, kFieldText);
   }
 }
 

@@ -6,10 +6,13 @@
 
 namespace launchr {
 
+// The keep value of ShowScreen that keeps every entry the new form overwrites.
+inline constexpr int kKeepEveryEntry = 99;
+
 // Opens a form one level above the current one. `source` is a screen-definition file name, or a
-// header line when it is longer than 15 characters. keep: with a file, 99 keeps every entry the
-// new form overwrites and n < 99 entries 1 to n; with a header line, the number of entries from 1
-// that the caller is about to overwrite.
+// header line when it is longer than 15 characters. keep: with a file, kKeepEveryEntry keeps every
+// entry the new form overwrites and n < 99 entries 1 to n; with a header line, the number of
+// entries from 1 that the caller is about to overwrite.
 //
 // A file that is missing or has no header line draws nothing and gives an empty form (no entries);
 // the entries 1 to keep of the form beneath are kept all the same, so whatever the caller writes

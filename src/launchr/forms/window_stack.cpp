@@ -145,7 +145,7 @@ void CloseScreen() {
     const int y1 = (FormState.Top - 1) * 16 + 40;
     const int x2 = FormState.Right * 8 - 1;
     const int y2 = FormState.Bottom * 16 + 39;
-    DrawLine(x1, y1, x2, y2, 0, "BF");
+    DrawLine(x1, y1, x2, y2, 0, kLineFilledBox);
     if (files.picture_saved)
       LoadPicture(TempDir, WindowPictureName(ScreenLevel), FormState.Left, y1);
   }

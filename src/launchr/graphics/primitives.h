@@ -42,9 +42,12 @@ extern std::string CursorBuffer;
 // Puts TextCursor, TextColours and both buffers back as at start-up.
 void ResetDrawingState();
 
-// mode, compared in upper case: "B" outlines the rectangle with opposite corners (x1, y1) and
-// (x2, y2); "BF" fills it; anything else draws the straight line between the points. Both end
-// points are included.
+// Modes of DrawLine, compared in upper case: the straight line between the points, the outline of
+// the rectangle with opposite corners (x1, y1) and (x2, y2), or that rectangle filled; a mode
+// that is neither "B" nor "BF" draws the line. Both end points are included.
+inline constexpr std::string_view kLineStraight = "";
+inline constexpr std::string_view kLineBox = "B";
+inline constexpr std::string_view kLineFilledBox = "BF";
 void DrawLine(int x1, int y1, int x2, int y2, int colour, std::string_view mode);
 // Outline of the circle centred on (x, y): the pixels whose distance from the centre rounds to
 // radius, so that circles of radius 1, 2, ... r together cover a whole disc (the smallest one

@@ -88,7 +88,7 @@ std::array<SaverLine, 8> SaverFigure(const SaverEntry& entry) {
 
 void DrawSaverFigure(const SaverEntry& entry, int colour) {
   for (const SaverLine& line : SaverFigure(entry)) {
-    DrawLine(line.x1, line.y1, line.x2, line.y2, colour, "");
+    DrawLine(line.x1, line.y1, line.x2, line.y2, colour, kLineStraight);
   }
 }
 

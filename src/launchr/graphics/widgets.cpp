@@ -26,27 +26,27 @@ void DrawButton(int row, int column, int fg, int bg, std::string_view caption) {
   const int y1 = y - 3;
   const int y2 = y + 16 * (n - 1) + 18;
   if (fg == Transparent) {
-    DrawLine(x1, y1, x2, y2, bg, "BF");
+    DrawLine(x1, y1, x2, y2, bg, kLineFilledBox);
     return;
   }
   // Black outline with open corners.
-  DrawLine(x1 + 1, y1, x2 - 1, y1, 0, "");
-  DrawLine(x1, y1 + 1, x1, y2 - 1, 0, "");
-  DrawLine(x1 + 1, y2, x2 - 1, y2, 0, "");
-  DrawLine(x2, y1 + 1, x2, y2 - 1, 0, "");
+  DrawLine(x1 + 1, y1, x2 - 1, y1, 0, kLineStraight);
+  DrawLine(x1, y1 + 1, x1, y2 - 1, 0, kLineStraight);
+  DrawLine(x1 + 1, y2, x2 - 1, y2, 0, kLineStraight);
+  DrawLine(x2, y1 + 1, x2, y2 - 1, 0, kLineStraight);
   const int light = pressed ? 3 : 7;
   const int dark = pressed ? 7 : 3;
   // Light edge along the top and left, two pixels wide.
-  DrawLine(x1 + 1, y1 + 1, x2 - 1, y1 + 1, light, "");
-  DrawLine(x1 + 1, y1 + 2, x2 - 2, y1 + 2, light, "");
-  DrawLine(x1 + 1, y1 + 3, x1 + 1, y2 - 2, light, "");
-  DrawLine(x1 + 2, y1 + 3, x1 + 2, y2 - 3, light, "");
+  DrawLine(x1 + 1, y1 + 1, x2 - 1, y1 + 1, light, kLineStraight);
+  DrawLine(x1 + 1, y1 + 2, x2 - 2, y1 + 2, light, kLineStraight);
+  DrawLine(x1 + 1, y1 + 3, x1 + 1, y2 - 2, light, kLineStraight);
+  DrawLine(x1 + 2, y1 + 3, x1 + 2, y2 - 3, light, kLineStraight);
   // Dark edge along the bottom and right, two pixels wide.
-  DrawLine(x1 + 1, y2 - 1, x2 - 1, y2 - 1, dark, "");
-  DrawLine(x1 + 2, y2 - 2, x2 - 1, y2 - 2, dark, "");
-  DrawLine(x2 - 1, y1 + 2, x2 - 1, y2 - 3, dark, "");
-  DrawLine(x2 - 2, y1 + 3, x2 - 2, y2 - 3, dark, "");
-  DrawLine(x1 + 3, y1 + 3, x2 - 3, y2 - 3, bg, "BF");
+  DrawLine(x1 + 1, y2 - 1, x2 - 1, y2 - 1, dark, kLineStraight);
+  DrawLine(x1 + 2, y2 - 2, x2 - 1, y2 - 2, dark, kLineStraight);
+  DrawLine(x2 - 1, y1 + 2, x2 - 1, y2 - 3, dark, kLineStraight);
+  DrawLine(x2 - 2, y1 + 3, x2 - 2, y2 - 3, dark, kLineStraight);
+  DrawLine(x1 + 3, y1 + 3, x2 - 3, y2 - 3, bg, kLineFilledBox);
   SetTextColour(fg, Transparent);
   if (first_bar == std::string_view::npos) {
     SetTextCursor(row, column);
@@ -80,28 +80,28 @@ void DrawField(int row, int column, int width, int fg, int bg, std::string_view 
   const int y1 = y;
   const int y2 = y + 15;
   const int top_left = 0;
-  const int bottom_right = style == 2 ? 7 : 0;
-  if (kind == 0 || kind == 1) {
-    DrawLine(x1, y1, x2, y1, top_left, "");
-    DrawLine(x1, y1, x1, y2, top_left, "");
-    DrawLine(x1 + 1, y2, x2, y2, bottom_right, "");
-    DrawLine(x2, y1 + 1, x2, y2, bottom_right, "");
-    DrawLine(x1 + 1, y1 + 1, x2 - 1, y2 - 1, bg, "BF");
+  const int bottom_right = style == kFieldSunken ? 7 : 0;
+  if (kind == kFieldText || kind == kFieldCheckBox) {
+    DrawLine(x1, y1, x2, y1, top_left, kLineStraight);
+    DrawLine(x1, y1, x1, y2, top_left, kLineStraight);
+    DrawLine(x1 + 1, y2, x2, y2, bottom_right, kLineStraight);
+    DrawLine(x2, y1 + 1, x2, y2, bottom_right, kLineStraight);
+    DrawLine(x1 + 1, y1 + 1, x2 - 1, y2 - 1, bg, kLineFilledBox);
   }
-  if (kind == 0) {
+  if (kind == kFieldText) {
     SetTextCursor(row, column);
     SetTextColour(fg, Transparent);
     PrintText(text);
-  } else if (kind == 1) {
+  } else if (kind == kFieldCheckBox) {
     if (!text.empty()) {
-      DrawLine(x1 + 4, y1 + 2, x2 - 3, y2 - 3, fg, "");
-      DrawLine(x1 + 3, y1 + 2, x2 - 3, y2 - 2, fg, "");
-      DrawLine(x1 + 3, y1 + 3, x2 - 4, y2 - 2, fg, "");
-      DrawLine(x1 + 3, y2 - 3, x2 - 4, y1 + 2, fg, "");
-      DrawLine(x1 + 3, y2 - 2, x2 - 3, y1 + 2, fg, "");
-      DrawLine(x1 + 4, y2 - 2, x2 - 3, y1 + 3, fg, "");
+      DrawLine(x1 + 4, y1 + 2, x2 - 3, y2 - 3, fg, kLineStraight);
+      DrawLine(x1 + 3, y1 + 2, x2 - 3, y2 - 2, fg, kLineStraight);
+      DrawLine(x1 + 3, y1 + 3, x2 - 4, y2 - 2, fg, kLineStraight);
+      DrawLine(x1 + 3, y2 - 3, x2 - 4, y1 + 2, fg, kLineStraight);
+      DrawLine(x1 + 3, y2 - 2, x2 - 3, y1 + 2, fg, kLineStraight);
+      DrawLine(x1 + 4, y2 - 2, x2 - 3, y1 + 3, fg, kLineStraight);
     }
-  } else if (kind == 2) {
+  } else if (kind == kFieldRadioButton) {
     const int cx = x1 + 8;
     const int cy = y1 + 8;
     DrawCircle(cx, cy, 7, top_left);

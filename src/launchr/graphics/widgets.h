@@ -13,9 +13,16 @@ namespace launchr {
 // Leaves TextColours at (fg, Transparent) and TextCursor after the last caption line.
 void DrawButton(int row, int column, int fg, int bg, std::string_view caption);
 
-// A framed field at text cell (row, column), width characters wide. style 2 is sunken, 3 flat.
-// kind 0: a text field showing text; 1: a check box, crossed when text is not empty; 2: a radio
-// button, dotted when text is not empty (no frame).
+// Styles of DrawField: the field being edited is sunken, every other one flat.
+inline constexpr int kFieldSunken = 2;
+inline constexpr int kFieldFlat = 3;
+// Kinds of DrawField: a text field showing text; a check box, crossed when text is not empty; a
+// radio button, dotted when text is not empty (no frame).
+inline constexpr int kFieldText = 0;
+inline constexpr int kFieldCheckBox = 1;
+inline constexpr int kFieldRadioButton = 2;
+
+// A framed field at text cell (row, column), width characters wide, in a style and of a kind.
 void DrawField(int row, int column, int width, int fg, int bg, std::string_view text, int style,
                int kind);
 

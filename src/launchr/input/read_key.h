@@ -13,6 +13,7 @@
 // 1001 bytes long.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -32,6 +33,10 @@ std::string ReadKey();
 // -1 when bit `bit` (0 right Shift, 1 left Shift, 2 Ctrl, 3 Alt, 4 Scroll Lock, 5 Num Lock,
 // 6 Caps Lock, 7 Insert) of the keyboard shift state is set, else 0.
 int TestKeyFlag(int bit);
+// The bit TestKeyFlag takes for one of the shift-state flags (platform::kShiftInsert gives 7).
+constexpr int KeyFlagBit(uint8_t flag) {
+  return std::countr_zero(flag);
+}
 
 // The macro letter an Alt + letter key selects, or 0 for any other key.
 char MacroLetter(const std::string& key);

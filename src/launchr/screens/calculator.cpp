@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include "launchr/base/key_names.h"
 
 #include "launchr/base/fixed_text.h"
+#include "launchr/base/key_names.h"
 #include "launchr/forms/field_table.h"
 #include "launchr/forms/show_screen.h"
 #include "launchr/forms/window_stack.h"
@@ -13,6 +13,7 @@
 #include "launchr/screens/calculator_number.h"
 #include "launchr/screens/calculator_tape.h"
 #include "platform/bios_keyboard.h"
+#include "platform/pc_memory.h"
 
 namespace launchr {
 namespace {
@@ -64,8 +65,6 @@ constexpr int kOldestView = kTapeLines - kTapeRows + 1;
 constexpr int kDisplayRow = 20;
 constexpr int kDisplayColumn = 22;
 
-constexpr int kNumLockBit = 5;
-
 enum class CalculatorMode { kIdle, kTyping, kAfterOperator };
 
 struct CalculatorRecord {
@@ -116,8 +115,8 @@ void DrawTape(const CalculatorRecord& c) {
 
 void DrawCalculator() {
   ShowScreen(kHeaderLine, kKeptEntries);
-  for (int y = 366; y <= 367; ++y) DrawLine(142, y, 481, y, 7, "");
-  for (int y = 368; y <= 369; ++y) DrawLine(142, y, 481, y, 4, "");
+  for (int y = 366; y <= 367; ++y) DrawLine(142, y, 481, y, 7, kLineStraight);
+  for (int y = 368; y <= 369; ++y) DrawLine(142, y, 481, y, 4, kLineStraight);
   for (size_t i = 0; i < kButtonLines.size(); ++i) {
     FieldLine[i + 1] = kButtonLines[i];
     FieldValue[i + 1].clear();
@@ -300,7 +299,7 @@ void Calculator(std::string& result) {
     const std::string key = ReadKey();
     if (key.empty()) {
       // Num Lock turned off clears the calculator, and is turned on again.
-      if (TestKeyFlag(kNumLockBit) == 0) {
+      if (TestKeyFlag(KeyFlagBit(platform::kShiftNumLock)) == 0) {
         platform::KeyboardSetNumLock(true);
         Clear(c);
       }

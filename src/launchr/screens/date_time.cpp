@@ -2,10 +2,9 @@
 
 #include <cstdio>
 
-#include "launchr/base/key_names.h"
-
 #include "launchr/base/dates.h"
 #include "launchr/base/fixed_text.h"
+#include "launchr/base/key_names.h"
 #include "launchr/base/shared_state.h"
 #include "launchr/forms/field_table.h"
 #include "launchr/forms/message_box.h"
@@ -106,8 +105,8 @@ TimeFields TimeFieldTexts(int hour, int minute) {
 }
 
 void DateScreen() {
-  ShowScreen(kDateScreenFile, 99);
-  PasswordState = 0;
+  ShowScreen(kDateScreenFile, kKeepEveryEntry);
+  PasswordState = kProtectionInForce;
   ShowButtonGroup(1);
   const platform::DosDate today = platform::ClockDate();
   const std::string shown = DateFieldText(today.year, today.month, today.day);
@@ -135,8 +134,8 @@ void DateScreen() {
 }
 
 void TimeScreen() {
-  ShowScreen(kTimeScreenFile, 99);
-  PasswordState = 0;
+  ShowScreen(kTimeScreenFile, kKeepEveryEntry);
+  PasswordState = kProtectionInForce;
   ShowButtonGroup(1);
   const platform::DosTime now = platform::ClockTime();
   const TimeFields fields = TimeFieldTexts(now.hour, now.minute);

@@ -53,7 +53,7 @@ int DayDigitPlaces(int day, DayDigitPlace (&places)[2]) {
 
 void DrawCalendarPage(int year, int month, int day) {
   DrawPanelBevel(4, 44, 120, 151);
-  DrawLine(6, 46, 118, 149, kFace, "BF");
+  DrawLine(6, 46, 118, 149, kFace, kLineFilledBox);
 
   DrawCircle(17, 51, 3, kDark);
   DrawCircle(106, 51, 3, kDark);

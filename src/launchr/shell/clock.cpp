@@ -78,7 +78,7 @@ void DrawHand(const ClockPoint (&points)[4], int colour) {
   for (int i = 0; i < 4; ++i) {
     const ClockPoint& from = points[i];
     const ClockPoint& to = points[(i + 1) % 4];
-    DrawLine(from.x, from.y, to.x, to.y, colour, "");
+    DrawLine(from.x, from.y, to.x, to.y, colour, kLineStraight);
   }
 }
 
@@ -112,7 +112,7 @@ ClockHands ComputeClockHands(int hour, int minute, double seconds_since_midnight
 
 void DrawClockFace() {
   DrawPanelBevel(527, 44, 635, 151);
-  DrawLine(529, 46, 633, 149, kFace, "BF");
+  DrawLine(529, 46, 633, 149, kFace, kLineFilledBox);
 
   for (int k = 0; k < 60; ++k) {
     const double theta = k * 0.10472;
@@ -120,13 +120,13 @@ void DrawClockFace() {
     const int y = Round(kClockCentreY + kMarkRadius * std::sin(theta));
     if (k % 5 == 0) {
       // An hour mark: a raised square stud.
-      DrawLine(x - 1, y - 1, x + 1, y + 1, 8, "BF");
-      DrawLine(x - 2, y - 2, x + 1, y - 2, 9, "BF");
-      DrawLine(x - 2, y - 1, x - 2, y + 1, 9, "BF");
-      DrawLine(x + 2, y - 2, x + 2, y + 2, kDark, "BF");
-      DrawLine(x - 2, y + 2, x + 1, y + 2, kDark, "BF");
+      DrawLine(x - 1, y - 1, x + 1, y + 1, 8, kLineFilledBox);
+      DrawLine(x - 2, y - 2, x + 1, y - 2, 9, kLineFilledBox);
+      DrawLine(x - 2, y - 1, x - 2, y + 1, 9, kLineFilledBox);
+      DrawLine(x + 2, y - 2, x + 2, y + 2, kDark, kLineFilledBox);
+      DrawLine(x - 2, y + 2, x + 1, y + 2, kDark, kLineFilledBox);
     } else {
-      DrawLine(x, y, x + 1, y + 1, kLight, "BF");
+      DrawLine(x, y, x + 1, y + 1, kLight, kLineFilledBox);
       PlotPoint(x, y, 3);
     }
   }
@@ -182,7 +182,7 @@ void ClockTick() {
   const ClockHands& old = g_clock.hands;
   if (was_drawn) {
     if (!(hands.second == old.second))
-      DrawLine(old.second.x, old.second.y, kClockCentreX, kClockCentreY, kFace, "BF");
+      DrawLine(old.second.x, old.second.y, kClockCentreX, kClockCentreY, kFace, kLineFilledBox);
     // A hand is erased whenever any of its points moved: its tip alone may stay while a side
     // point rounds to its neighbour.
     if (!SamePoints(hands.hour, old.hour)) DrawHand(old.hour, kFace);
@@ -196,7 +196,7 @@ void ClockTick() {
   const int colour = AlarmRinging != 0 ? kRingingHands : kHands;
   DrawHand(hands.hour, colour);
   DrawHand(hands.minute, colour);
-  DrawLine(kClockCentreX, kClockCentreY, hands.second.x, hands.second.y, colour, "");
+  DrawLine(kClockCentreX, kClockCentreY, hands.second.x, hands.second.y, colour, kLineStraight);
 
   if (AlarmRinging != 0) {
     // Past midnight the reading is smaller than the start; the ringing time still counts on.

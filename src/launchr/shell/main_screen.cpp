@@ -34,7 +34,7 @@ void OpenMainScreen() {
 void DrawMainScreen() {
   MouseHide();
   const int back = SettingColour(Settings.BackColour);
-  DrawLine(0, 40, 639, 439, back, "BF");
+  DrawLine(0, 40, 639, 439, back, kLineFilledBox);
   SetTextColour(SettingColour(Settings.TextColour), Transparent);
   SetTextCursor(24, 65);
   PrintText(NoticeLine1());

@@ -142,7 +142,7 @@ void ShowMenu() {
 void DrawMenuPanel() {
   MouseHide();
   const int back = SettingColour(Settings.BackColour);
-  DrawLine(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, back, "BF");
+  DrawLine(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, back, kLineFilledBox);
   const std::string caption =
       TitleCaption(RawFixedText(Settings.CompanyName, sizeof Settings.CompanyName), DisplayTitle);
   DrawButton(2, 19, 0, SettingColour(Settings.TitleColour), caption);
@@ -169,7 +169,7 @@ void RemoveHighlight() {
   const int row = EntryRow(CurrentEntry);
   const int y = 40 + 16 * (row - 1);
   const int back = SettingColour(Settings.BackColour);
-  DrawLine(kBarLeft, y - 4, kPanelRight, y + 20, back, "BF");
+  DrawLine(kBarLeft, y - 4, kPanelRight, y + 20, back, kLineFilledBox);
   SetTextColour(SettingColour(Settings.TextColour), back);
   SetTextCursor(row, kEntryColumn);
   PrintText(DescriptionOf(CurrentEntry));

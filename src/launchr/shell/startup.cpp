@@ -5,6 +5,7 @@
 
 #include "launchr/base/fixed_text.h"
 #include "launchr/base/hot_key_table.h"
+#include "launchr/base/key_names.h"
 #include "launchr/data/menu_file.h"
 #include "launchr/data/settings_file.h"
 #include "launchr/forms/field_table.h"
@@ -86,7 +87,7 @@ int LaunchrMain() {
     // the file cannot be written, nothing is typed, so no older batch file is run instead.
     if (!WriteStartForm()) return 1;
     platform::KeyboardDiscard();
-    TypeIntoKeyboard(LaunchBatchName() + "\r");
+    TypeIntoKeyboard(LaunchBatchName() + kEnter);
     return 0;
   }
 
