@@ -10,6 +10,7 @@
 #include "launchr/forms/show_screen.h"
 #include "launchr/forms/window_stack.h"
 #include "launchr/graphics/drawing.h"
+#include "launchr/graphics/text_cells.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
 
@@ -133,9 +134,9 @@ void MessageBox(std::string& text1, std::string_view text2, int mode) {
     PrintText(CentreText(second, width));
   }
 
-  const int y = (g.button_row - 2) * 16 + 40;
-  const int x1 = (g.left - 1) * 8;
-  const int x2 = (g.right - 1) * 8 + 7;
+  const int y = CellY(g.button_row - 1);
+  const int x1 = CellX(g.left);
+  const int x2 = CellX(g.right) + kCellWidth - 1;
   DrawLine(x1 + 6, y + 6, x2 - 6, y + 7, 7, kLineBox);
   DrawLine(x1 + 6, y + 8, x2 - 6, y + 9, 4, kLineBox);
 

@@ -11,6 +11,7 @@
 #include "launchr/forms/show_screen.h"
 #include "launchr/graphics/drawing.h"
 #include "launchr/graphics/screen_saver.h"
+#include "launchr/graphics/text_cells.h"
 #include "launchr/input/read_key.h"
 #include "platform/bios_clock.h"
 #include "platform/pc_memory.h"
@@ -213,7 +214,7 @@ int CaretColumn(const EditRecord& e) {
 }
 
 int CaretRowY(const EditRecord& e) {
-  return (e.field.row - 1) * 16 + 40;
+  return CellY(e.field.row);
 }
 
 void PutBackCaretPixels(EditRecord& e) {
@@ -246,7 +247,7 @@ void BlinkCaret(EditRecord& e, bool insert_mode) {
   if (show) {
     PutBackCaretPixels(e);
     const int column = CaretColumn(e);
-    const int x = (column - 1) * 8;
+    const int x = CellX(column);
     const int y = CaretRowY(e);
     // A caret outside the screen's byte columns has no pixels to keep and is not drawn.
     e.caret_column = column;

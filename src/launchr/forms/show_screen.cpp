@@ -7,6 +7,7 @@
 #include "launchr/forms/screen_file.h"
 #include "launchr/forms/window_stack.h"
 #include "launchr/graphics/drawing.h"
+#include "launchr/graphics/text_cells.h"
 
 namespace launchr {
 namespace {
@@ -54,7 +55,7 @@ void DrawBody(const ScreenFileRecord& file, int x1, int x2) {
   const int marks = std::min(static_cast<int>(file.separator.size()), kSeparatorRows);
   for (int p = 1; p <= marks; ++p) {
     if (file.separator[static_cast<size_t>(p - 1)] != 'X') continue;
-    const int ys = (p - 1) * 16 + 40;
+    const int ys = CellY(p);
     for (int d = 6; d <= 7; ++d) DrawLine(x1 + 6, ys + d, x2 - 6, ys + d, 7, kLineStraight);
     for (int d = 8; d <= 9; ++d) DrawLine(x1 + 6, ys + d, x2 - 6, ys + d, 4, kLineStraight);
   }
@@ -123,10 +124,10 @@ void ShowScreen(std::string_view source, int keep) {
   }
 
   const ScreenHeader& h = file.header;
-  const int x1 = (h.left - 1) * 8;
-  const int y1 = (h.top - 1) * 16 + 40;
-  const int x2 = (h.right - 1) * 8 + 7;
-  const int y2 = (h.bottom - 1) * 16 + 55;
+  const int x1 = CellX(h.left);
+  const int y1 = CellY(h.top);
+  const int x2 = CellX(h.right) + kCellWidth - 1;
+  const int y2 = CellY(h.bottom) + kCellHeight - 1;
   SaveWindowPicture(h.left, y1, h.right, y2);
   DrawWindow(h, x1, y1, x2, y2);
 

@@ -5,6 +5,7 @@
 
 #include "launchr/base/shared_state.h"
 #include "launchr/graphics/drawing.h"
+#include "launchr/graphics/text_cells.h"
 #include "platform/dos_file.h"
 
 namespace launchr {
@@ -141,10 +142,10 @@ void CloseScreen() {
 
   // A form whose file could not be read drew nothing, so there is nothing to clear.
   if (files.window_drawn) {
-    const int x1 = (FormState.Left - 1) * 8;
-    const int y1 = (FormState.Top - 1) * 16 + 40;
-    const int x2 = FormState.Right * 8 - 1;
-    const int y2 = FormState.Bottom * 16 + 39;
+    const int x1 = CellX(FormState.Left);
+    const int y1 = CellY(FormState.Top);
+    const int x2 = CellX(FormState.Right) + kCellWidth - 1;
+    const int y2 = CellY(FormState.Bottom) + kCellHeight - 1;
     DrawLine(x1, y1, x2, y2, 0, kLineFilledBox);
     if (files.picture_saved)
       LoadPicture(TempDir, WindowPictureName(ScreenLevel), FormState.Left, y1);

@@ -6,6 +6,7 @@
 #include "launchr/graphics/glyphs.h"
 #include "launchr/graphics/picture_file.h"
 #include "launchr/graphics/raster.h"
+#include "launchr/graphics/text_cells.h"
 #include "platform/speaker.h"
 #include "platform/vga.h"
 
@@ -168,8 +169,8 @@ void SetTextColour(int fg, int bg) {
 }
 
 void PrintText(std::string_view text) {
-  DrawText(text, (TextCursor.column - 1) * 8, (TextCursor.row - 1) * 16 + 40,
-           TextColours.foreground, TextColours.background);
+  DrawText(text, CellX(TextCursor.column), CellY(TextCursor.row), TextColours.foreground,
+           TextColours.background);
   TextCursor.column = static_cast<int16_t>(TextCursor.column + static_cast<int>(text.size()));
 }
 
@@ -202,7 +203,7 @@ bool SavePicture(std::string_view path, std::string_view name, int x1, int y1, i
 
 void ScrollRegion(int x1, int row1, int x2, int row2, int axis, int amount) {
   if (axis != 2 || amount == 0) return;
-  const int top = (row1 - 1) * 16 + 40;
+  const int top = CellY(row1);
   const int bottom = row2 * 16 + 39;
   const int w = x2 - x1 + 1;
   if (w <= 0 || top > bottom) return;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "launchr/graphics/primitives.h"
+#include "launchr/graphics/text_cells.h"
 
 namespace launchr {
 
@@ -12,8 +13,8 @@ void DrawButton(int row, int column, int fg, int bg, std::string_view caption) {
     caption.remove_suffix(1);
     pressed = true;
   }
-  const int x = (column - 1) * 8;
-  const int y = (row - 1) * 16 + 40;
+  const int x = CellX(column);
+  const int y = CellY(row);
   const size_t first_bar = caption.find('|');
   int w = static_cast<int>(caption.size());
   int n = 1;
@@ -73,8 +74,8 @@ void DrawButton(int row, int column, int fg, int bg, std::string_view caption) {
 
 void DrawField(int row, int column, int width, int fg, int bg, std::string_view text, int style,
                int kind) {
-  const int x = (column - 1) * 8;
-  const int y = (row - 1) * 16 + 40;
+  const int x = CellX(column);
+  const int y = CellY(row);
   const int x1 = x - 1;
   const int x2 = x + 8 * width;
   const int y1 = y;

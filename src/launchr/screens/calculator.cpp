@@ -9,6 +9,7 @@
 #include "launchr/forms/show_screen.h"
 #include "launchr/forms/window_stack.h"
 #include "launchr/graphics/drawing.h"
+#include "launchr/graphics/text_cells.h"
 #include "launchr/input/read_key.h"
 #include "launchr/screens/calculator_number.h"
 #include "launchr/screens/calculator_tape.h"
@@ -78,14 +79,6 @@ struct CalculatorRecord {
   int tape_view{kNewestView};
 };
 
-int RowY(int row) {
-  return (row - 1) * 16 + 40;
-}
-
-int ColumnX(int column) {
-  return (column - 1) * 8;
-}
-
 std::string EmptyDisplay() {
   return std::string(kDisplayWidth, ' ');
 }
@@ -95,7 +88,7 @@ std::string EmptyDisplay() {
 void DrawDisplay(const CalculatorRecord& c) {
   std::string shown = c.display;
   if (IsBlankText(shown)) shown.back() = '0';
-  DrawText(shown, ColumnX(kDisplayColumn), RowY(kDisplayRow), 14, 0);
+  DrawText(shown, CellX(kDisplayColumn), CellY(kDisplayRow), 14, 0);
 }
 
 // One tape line on a row of the tape window, right-aligned without its trailing blanks.
@@ -105,7 +98,7 @@ void PrintTapeLine(const CalculatorRecord& c, int line, int row) {
     text = TrimTrailingBlanks(c.tape[static_cast<size_t>(line - 1)]);
   if (text.size() > kTapeLineWidth) text.resize(kTapeLineWidth);
   text.insert(0, kTapeLineWidth - text.size(), ' ');
-  DrawText(text, ColumnX(kTapeColumn), RowY(row), 0, 7);
+  DrawText(text, CellX(kTapeColumn), CellY(row), 0, 7);
 }
 
 void DrawTape(const CalculatorRecord& c) {

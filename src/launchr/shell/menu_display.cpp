@@ -6,6 +6,7 @@
 #include "launchr/base/shared_state.h"
 #include "launchr/data/settings_file.h"
 #include "launchr/graphics/drawing.h"
+#include "launchr/graphics/text_cells.h"
 #include "launchr/shell/mouse.h"
 
 namespace launchr {
@@ -167,7 +168,7 @@ void HighlightEntry() {
 void RemoveHighlight() {
   MouseHide();
   const int row = EntryRow(CurrentEntry);
-  const int y = 40 + 16 * (row - 1);
+  const int y = CellY(row);
   const int back = SettingColour(Settings.BackColour);
   DrawLine(kBarLeft, y - 4, kPanelRight, y + 20, back, kLineFilledBox);
   SetTextColour(SettingColour(Settings.TextColour), back);

@@ -1,16 +1,12 @@
 #include "launchr/shell/mouse.h"
 
 #include "launchr/base/shared_state.h"
+#include "launchr/graphics/text_cells.h"
 #include "platform/mouse_driver.h"
 
 namespace launchr {
 
 namespace {
-
-int FloorDiv(int value, int divisor) {
-  const int quotient = value / divisor;
-  return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
-}
 
 // One driver function with the other registers given; nothing without a driver.
 void CallFunction(uint16_t function, uint16_t bx, uint16_t cx, uint16_t dx) {
@@ -64,12 +60,13 @@ void MouseSetPos(int x, int y) {
 }
 
 void MouseLimits(int top_row, int left_column, int bottom_row, int right_column) {
-  CallFunction(7, 0, Register(8 * (left_column - 1)), Register(8 * (right_column - 1)));
-  CallFunction(8, 0, Register(40 + 16 * (top_row - 1)), Register(40 + 16 * (bottom_row - 1)));
+  CallFunction(7, 0, Register(CellX(left_column)), Register(CellX(right_column)));
+  CallFunction(8, 0, Register(CellY(top_row)), Register(CellY(bottom_row)));
 }
 
 MouseCell MouseCellOf(int x, int y) {
-  return MouseCell{FloorDiv(y - 40, 16) + 1, FloorDiv(x, 8) + 1};
+  const TextCell cell = CellAt(x, y);
+  return MouseCell{cell.row, cell.column};
 }
 
 }  // namespace launchr
