@@ -431,4 +431,47 @@ TEST_F(ScreenSaverTest, WorkstationNumberNamesTheFileInTheTemporaryDirectory) {
   }
 }
 
+TEST_F(ScreenSaverTest, SaverDueOnHeldKeysOrAfterTheIdleTime) {
+  constexpr uint8_t kCtrlAlt = platform::kShiftCtrl | platform::kShiftAlt;
+  struct Case {
+    uint8_t shift;
+    int idle_seconds;
+    int waited_seconds;  // since the last activity, on the PC's clock
+    bool idle_counts;
+    bool due;
+  };
+  const Case cases[] = {
+      {0, 60, 60, true, false},                               // exactly the idle time
+      {0, 60, 61, true, true},                                // past it
+      {0, 60, 61, false, false},                              // idle time does not count
+      {0, 0, 3000, true, false},                              // 0: never by idle time
+      {kCtrlAlt | platform::kShiftLeft, 60, 0, false, true},  // the saver keys
+      {kCtrlAlt | platform::kShiftRight, 0, 0, true, true},
+      {kCtrlAlt, 60, 0, true, false},                                     // no Shift key
+      {platform::kShiftCtrl | platform::kShiftLeft, 60, 0, true, false},  // no Alt
+  };
+  for (const Case& c : cases) {
+    launchr::IdleSeconds = c.idle_seconds;
+    platform::TestSetShiftState(c.shift);
+    platform::TestSetClock(2026, 3, 10, 14, 0, 0);
+    launchr::IdleTimerRecord idle;
+    launchr::NoteActivity(idle);
+    platform::TestSetClock(2026, 3, 10, 14, c.waited_seconds / 60, c.waited_seconds % 60);
+    EXPECT_EQ(launchr::SaverDue(idle, c.idle_counts), c.due)
+        << "shift " << int(c.shift) << ", idle " << c.idle_seconds << ", waited "
+        << c.waited_seconds;
+  }
+}
+
+TEST_F(ScreenSaverTest, AClockThatWentBackPastMidnightStartsTheIdleTimeAgain) {
+  launchr::IdleSeconds = 60;
+  platform::TestSetClock(2026, 3, 10, 23, 59, 30);
+  launchr::IdleTimerRecord idle;
+  launchr::NoteActivity(idle);
+  platform::TestSetClock(2026, 3, 11, 0, 0, 45);
+  EXPECT_FALSE(launchr::SaverDue(idle, true)) << "the idle time starts again at midnight";
+  platform::TestSetClock(2026, 3, 11, 0, 1, 46);
+  EXPECT_TRUE(launchr::SaverDue(idle, true));
+}
+
 }  // namespace

@@ -50,8 +50,7 @@ struct EditRecord {
   double phase_changed{0.0};  // clock at the last change of caret phase
   bool caret_saved{false};    // CursorBuffer holds the pixels under the caret shown
   int caret_column{0};        // text column of the caret shown
-  double last_activity{0.0};
-  bool reset_activity{true};
+  IdleTimerRecord idle;
 };
 
 int ValueLength(const EditRecord& e) {
@@ -294,7 +293,7 @@ void PutAwayCaret(EditRecord& e) {
 std::string GetKey(EditRecord& e) {
   std::string k = ReadKey();
   if (k.empty()) return k;
-  e.reset_activity = true;
+  NoteActivity(e.idle);
 
   if (IsCharacterKey(k, kCtrlP) && !MasterPasswordAccepted() &&
       PasswordState == kProtectionInForce) {
@@ -509,30 +508,12 @@ void LeaveField(EditRecord& e) {
   Redraw(e, false);
 }
 
-bool SaverKeysHeld() {
-  const bool shift = TestKeyFlag(0) != 0 || TestKeyFlag(1) != 0;
-  return TestKeyFlag(2) != 0 && TestKeyFlag(3) != 0 && shift;
-}
-
-void RunSaver(EditRecord& e) {
-  PutAwayCaret(e);
-  ScreenSaver();
-  e.reset_activity = true;
-}
-
 // Starts the saver after IdleSeconds without a key, or at once while Ctrl, Alt and Shift are held.
 void IdleStep(EditRecord& e) {
-  double now = platform::ClockSeconds();
-  if (e.reset_activity) {
-    e.last_activity = now;
-    e.reset_activity = false;
-  }
-  if (IdleSeconds != 0 && now - e.last_activity > IdleSeconds) {
-    RunSaver(e);
-    now = platform::ClockSeconds();
-  }
-  if (now < e.last_activity) e.last_activity = now;  // midnight passed
-  if (SaverKeysHeld()) RunSaver(e);
+  if (!SaverDue(e.idle, true)) return;
+  PutAwayCaret(e);
+  ScreenSaver();
+  NoteActivity(e.idle);
 }
 
 }  // namespace
@@ -542,6 +523,7 @@ void RunForm(int index, std::string& key, int hide) {
   EditRecord e;
   e.index = index >= 1 && index <= kFieldEntries ? index : 0;
   e.hide = hide;
+  NoteActivity(e.idle);
   if (e.index > 0) EnterField(e);
 
   for (;;) {

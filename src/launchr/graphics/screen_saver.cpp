@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "launchr/base/shared_state.h"
 #include "launchr/graphics/primitives.h"
 #include "launchr/graphics/saved_screen.h"
 #include "launchr/input/read_key.h"
@@ -109,6 +110,22 @@ void SaverStep(SaverStateRecord& state) {
                          ? state.colour_table.colours[static_cast<size_t>(state.colour_index - 1)]
                          : 0;
   DrawSaverFigure(entry, colour);
+}
+
+void NoteActivity(IdleTimerRecord& idle) {
+  idle.last_activity = platform::ClockSeconds();
+}
+
+bool SaverKeysHeld(unsigned shift_state) {
+  return (shift_state & platform::kShiftCtrl) != 0 && (shift_state & platform::kShiftAlt) != 0 &&
+         (shift_state & (platform::kShiftLeft | platform::kShiftRight)) != 0;
+}
+
+bool SaverDue(IdleTimerRecord& idle, bool idle_time_counts) {
+  if (SaverKeysHeld(platform::KeyboardShiftState())) return true;
+  const double now = platform::ClockSeconds();
+  if (now < idle.last_activity) idle.last_activity = now;  // midnight passed
+  return idle_time_counts && IdleSeconds != 0 && now - idle.last_activity > IdleSeconds;
 }
 
 void ScreenSaver() {

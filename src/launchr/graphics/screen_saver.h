@@ -14,6 +14,22 @@ namespace launchr {
 // Shift that starts it) end it only once they have been let go and pressed again.
 void ScreenSaver();
 
+// ---- starting it from a wait loop ---------------------------------------------------------------
+
+// When a wait loop last saw the user act (a key, or the end of the saver), by the PC's clock.
+struct IdleTimerRecord {
+  double last_activity{0.0};
+};
+void NoteActivity(IdleTimerRecord& idle);
+
+// Whether the shift state holds Ctrl, Alt and at least one Shift key: the saver starts at once.
+bool SaverKeysHeld(unsigned shift_state);
+
+// One pass of a wait loop: whether the saver is to start now, because Ctrl, Alt and a Shift key
+// are held, or, when idle time counts, because more than IdleSeconds (unless 0) have passed since
+// the last activity. A clock that has gone back (past midnight) starts the idle time again.
+bool SaverDue(IdleTimerRecord& idle, bool idle_time_counts);
+
 // ---- the kaleidoscope, step by step -------------------------------------------------------------
 
 inline constexpr int kSaverTrailEntries = 15;

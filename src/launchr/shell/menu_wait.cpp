@@ -31,7 +31,7 @@ constexpr double kTickSeconds = 0.5;
 
 // The wait's own clock readings.
 struct WaitTimes {
-  double idle_start{0};
+  IdleTimerRecord idle;
   double last_tick{0};
 };
 
@@ -75,11 +75,11 @@ void ActOnKey(const std::string& key, WaitTimes& times, int& result) {
         // screens are part of LAUNCHR, the check is all the key does.
         SettingPasswordCheck(
             RawFixedText(Settings.MaintenancePassword, sizeof Settings.MaintenancePassword));
-        times.idle_start = platform::ClockSeconds();
+        NoteActivity(times.idle);
         break;
       case kScanF8:
         RunDosShell();
-        times.idle_start = platform::ClockSeconds();
+        NoteActivity(times.idle);
         break;
       case kScanF10:
         if (SettingPasswordCheck(
@@ -120,7 +120,7 @@ void ActOnKey(const std::string& key, WaitTimes& times, int& result) {
       break;
     case kCtrlC:
       RunCalculator();
-      times.idle_start = platform::ClockSeconds();
+      NoteActivity(times.idle);
       break;
     case kCtrlD:
       WithPointerHidden([] { DateScreen(); });
@@ -155,7 +155,7 @@ void ActOnClick(int row, int column, int& result) {
 
 void StartSaver(WaitTimes& times) {
   WithPointerHidden([] { ScreenSaver(); });
-  times.idle_start = platform::ClockSeconds();
+  NoteActivity(times.idle);
 }
 
 }  // namespace
@@ -176,21 +176,17 @@ ClickAction ClickActionAt(int row, int column, bool show_key_bar, int first_visi
   return ClickAction{};
 }
 
-bool SaverKeysHeld(unsigned shift_state) {
-  return (shift_state & platform::kShiftCtrl) != 0 && (shift_state & platform::kShiftAlt) != 0 &&
-         (shift_state & (platform::kShiftLeft | platform::kShiftRight)) != 0;
-}
-
 int WaitForChoice() {
   int result = 0;
   WaitTimes times;
-  times.idle_start = times.last_tick = platform::ClockSeconds();
+  NoteActivity(times.idle);
+  times.last_tick = times.idle.last_activity;
   while (result == 0) {
     std::string key = PendingKey.empty() ? ReadKey() : PendingKey;
     PendingKey.clear();
     if (!key.empty()) {
       AlarmRinging = 0;
-      times.idle_start = platform::ClockSeconds();
+      NoteActivity(times.idle);
       ActOnKey(key, times, result);
       continue;
     }
@@ -215,20 +211,13 @@ int WaitForChoice() {
       result = EntryCount;
       break;
     }
-    double now = platform::ClockSeconds();
-    if (SaverKeysHeld(platform::KeyboardShiftState())) {
-      StartSaver(times);
-      now = platform::ClockSeconds();
-    }
-    if (IdleSeconds != 0 && now > times.idle_start + IdleSeconds && !FlagSet(Settings.AlarmOn)) {
-      StartSaver(times);
-      now = platform::ClockSeconds();
-    }
+    // While the alarm is set, idle time does not start the saver.
+    if (SaverDue(times.idle, !FlagSet(Settings.AlarmOn))) StartSaver(times);
+    const double now = platform::ClockSeconds();
     if (now > times.last_tick + kTickSeconds) {
       ClockTick();
       times.last_tick = now;
     }
-    if (times.idle_start > now) times.idle_start = now;
     if (times.last_tick > now) times.last_tick = now;
   }
   return result;

@@ -5,7 +5,8 @@
 
 #include <string>
 
-#include "launchr/base/key_names.h"  // ExtendedKey
+#include "launchr/base/key_names.h"         // ExtendedKey
+#include "launchr/graphics/screen_saver.h"  // SaverKeysHeld
 
 namespace launchr {
 
@@ -29,8 +30,5 @@ struct ClickAction {
   int entry{0};     // kChoose: the entry of the clicked row
 };
 ClickAction ClickActionAt(int row, int column, bool show_key_bar, int first_visible);
-
-// Whether the shift state holds Ctrl, Alt and at least one Shift key: the saver starts at once.
-bool SaverKeysHeld(unsigned shift_state);
 
 }  // namespace launchr
