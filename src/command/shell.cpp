@@ -258,6 +258,7 @@ int RunCommandInterpreter(Shell& shell, const StartupOptions& options) {
     return shell.exit_requested ? shell.exit_code : shell.error_level;
   }
   if (options.permanent) {
+    shell.permanent = true;
     if (platform::GetEnvironment("COMSPEC").empty()) SetVariable("COMSPEC", "C:\\COMMAND.EXE");
     if (platform::GetEnvironment("PROMPT").empty()) SetVariable("PROMPT", kDefaultPrompt);
     if (FileExists(kAutoexecPath)) StartBatch(shell, kAutoexecPath, kAutoexecPath, "", false);

@@ -35,6 +35,7 @@ struct Shell {
   bool prompt_echo_on{true};  // the echo state at the prompt, put back when the last batch ends
   int error_level{0};
   std::vector<BatchContext> batches;  // back() is running; below it the batches that CALLed it
+  bool permanent{false};              // the boot shell (/P): EXIT at its prompt switches the PC off
   bool exit_requested{false};
   int exit_code{0};
   bool blank_line_before_prompt{true};
