@@ -103,8 +103,31 @@ std::string AliasChars(std::string_view text, size_t limit) {
   return DosUpper(out);
 }
 
-// BASE~N.EXT: BASE the first 6 valid characters of the name before its last extension, EXT the
-// first 3 of that extension (EXE for a host executable), N the lowest number that is still free.
+// The alias a long name gets depends on that name alone, never on its siblings, so that a name
+// stored in a menu or a batch file keeps naming the same file on every workstation and whatever
+// else the folder comes to hold: BASE~HHH.EXT, BASE the first 4 valid characters of the name
+// before its last extension, HHH three letters or digits of a hash of the whole host name, EXT the
+// first 3 characters of that extension (EXE for a host executable). When two names of one folder
+// meet on one alias, the one first in host-name order keeps it and the next takes the alias of
+// the next round of the hash; a real 8.3 name is never given away.
+constexpr size_t kAliasBaseChars = 4;
+constexpr size_t kAliasHashChars = 3;
+constexpr size_t kAliasWideHashChars = 6;
+constexpr uint32_t kAliasRounds = 1u << 18;
+constexpr std::string_view kAliasDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+// FNV-1a over the host name's bytes and the round: fixed for ever, the same on every host.
+uint32_t AliasHash(std::string_view host_name, uint32_t round) {
+  uint32_t hash = 2166136261u;
+  const auto mix = [&hash](unsigned char byte) {
+    hash ^= byte;
+    hash *= 16777619u;
+  };
+  for (unsigned char c : host_name) mix(c);
+  for (int shift = 0; shift < 32 && round != 0; shift += 8) mix((round >> shift) & 0xFF);
+  return hash;
+}
+
 std::string MakeAlias(const std::string& host_name, bool executable,
                       const std::unordered_set<std::string>& taken) {
   std::string_view name(host_name);
@@ -116,16 +139,24 @@ std::string MakeAlias(const std::string& host_name, bool executable,
     stem = name.substr(0, dot);
     extension = name.substr(dot + 1);
   }
-  std::string base = AliasChars(stem, 6);
+  std::string base = AliasChars(stem, kAliasBaseChars);
   if (base.empty()) base.push_back('_');
   const std::string ext = executable ? std::string("EXE") : AliasChars(extension, 3);
-  for (unsigned n = 1;; ++n) {
-    std::string tilde(1, '~');
-    tilde += std::to_string(n);
-    std::string alias = base.substr(0, std::min(base.size(), 8 - tilde.size())) + tilde;
+  // A folder holding tens of thousands of names on one base and extension runs out of three hash
+  // letters: those go on with one base letter and six.
+  std::string alias;
+  for (uint32_t round = 0; round < kAliasRounds; ++round) {
+    const bool wide = round >= kAliasRounds / 2;
+    uint32_t hash = AliasHash(host_name, round);
+    alias = (wide ? base.substr(0, 1) : base) + '~';
+    for (size_t i = 0; i < (wide ? kAliasWideHashChars : kAliasHashChars); ++i) {
+      alias += kAliasDigits[hash % kAliasDigits.size()];
+      hash /= static_cast<uint32_t>(kAliasDigits.size());
+    }
     if (!ext.empty()) alias += "." + ext;
     if (taken.count(alias) == 0) return alias;
   }
+  return alias;
 }
 
 }  // namespace
@@ -428,7 +459,7 @@ int LookupDosEntry(const std::string& host_dir, const std::string& root_real,
 int LookupListedDosEntry(const std::string& host_dir, const std::string& root_real,
                          std::string_view component, DosEntry& entry) {
   const std::string upper = DosUpper(component);
-  // An alias depends on every name in the directory: only the full listing can tell.
+  // Which name holds an alias only the full listing can tell (two names may meet on one).
   if (upper.find('~') == std::string::npos) {
     HostDirectory directory;
     if (!OpenHostDirectory(host_dir, root_real, directory)) return -1;

@@ -11,7 +11,7 @@ namespace platform {
 
 struct DosEntry {
   std::string host_name;  // name in the host directory
-  std::string dos_name;   // 8.3 name, upper case (the host name, NAME.EXE or a ~N alias)
+  std::string dos_name;   // 8.3 name, upper case (the host name, NAME.EXE or a BASE~HHH alias)
   uint8_t attributes{0};  // 1 read-only, 2 hidden, 16 directory, 32 archive
   uint32_t size_bytes{0};
   uint16_t date{0};  // DOS date word: (year - 1980) << 9 | month << 5 | day

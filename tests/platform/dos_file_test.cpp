@@ -306,8 +306,8 @@ TEST_F(DosFile, AttributesOfFilesAndDirectories) {
   Dir("SUB");
   // path -> attributes
   const std::vector<std::pair<std::string, int>> cases = {
-      {"PLAIN.TXT", 32}, {"LOCKED.TXT", 33}, {"PROFIL~1", 34},
-      {"CONFIG~1", 18},  {"SUB", 16},        {"C:\\", 16},
+      {"PLAIN.TXT", 32}, {"LOCKED.TXT", 33}, {"PROF~A6W", 34},
+      {"CONF~3OL", 18},  {"SUB", 16},        {"C:\\", 16},
   };
   for (const auto& [path, expected] : cases) {
     uint8_t attributes = 0;

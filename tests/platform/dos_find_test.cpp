@@ -22,9 +22,9 @@ class DosFind : public DosFixture {
     const std::string prefix = dir.empty() ? "" : dir + "/";
     Put(prefix + "NORMAL.TXT");
     Put(prefix + "LOCKED.TXT", "x", 0444);
-    Put(prefix + ".secret");  // HIDDEN: listed as SECRET~1
+    Put(prefix + ".secret");  // HIDDEN: listed as SECR~H18
     Dir(prefix + "SUBDIR");
-    Dir(prefix + ".cache");  // a hidden directory: CACHE~1
+    Dir(prefix + ".cache");  // a hidden directory: CACH~LF3
   }
 };
 
@@ -35,11 +35,11 @@ TEST_F(DosFind, AttributeMaskDecidesWhichEntriesMatch) {
       {0x00, {"LOCKED.TXT:33", "NORMAL.TXT:32"}},
       {0x01, {"LOCKED.TXT:33", "NORMAL.TXT:32"}},  // read-only never keeps a file out
       {0x20, {"LOCKED.TXT:33", "NORMAL.TXT:32"}},
-      {0x02, {"LOCKED.TXT:33", "NORMAL.TXT:32", "SECRET~1:34"}},
-      {0x07, {"LOCKED.TXT:33", "NORMAL.TXT:32", "SECRET~1:34"}},
+      {0x02, {"LOCKED.TXT:33", "NORMAL.TXT:32", "SECR~H18:34"}},
+      {0x07, {"LOCKED.TXT:33", "NORMAL.TXT:32", "SECR~H18:34"}},
       {0x10, {"LOCKED.TXT:33", "NORMAL.TXT:32", "SUBDIR:16"}},  // a hidden directory needs 2 too
-      {0x12, {"CACHE~1:18", "LOCKED.TXT:33", "NORMAL.TXT:32", "SECRET~1:34", "SUBDIR:16"}},
-      {0x37, {"CACHE~1:18", "LOCKED.TXT:33", "NORMAL.TXT:32", "SECRET~1:34", "SUBDIR:16"}},
+      {0x12, {"CACH~LF3:18", "LOCKED.TXT:33", "NORMAL.TXT:32", "SECR~H18:34", "SUBDIR:16"}},
+      {0x37, {"CACH~LF3:18", "LOCKED.TXT:33", "NORMAL.TXT:32", "SECR~H18:34", "SUBDIR:16"}},
       {0x08, {}},  // the volume label alone: these drives have none
   };
   for (const auto& [mask, names] : cases) {
@@ -54,12 +54,12 @@ TEST_F(DosFind, ASingleNameMatchesByTheSameRules) {
   const std::vector<std::tuple<std::string, int, std::vector<std::string>>> cases = {
       {"C:\\normal.txt", 0, {"NORMAL.TXT:32"}},
       {"C:\\LOCKED.TXT", 0, {"LOCKED.TXT:33"}},
-      {"C:\\SECRET~1", 0, {}},
-      {"C:\\SECRET~1", 2, {"SECRET~1:34"}},
+      {"C:\\SECR~H18", 0, {}},
+      {"C:\\SECR~H18", 2, {"SECR~H18:34"}},
       {"C:\\SUBDIR", 0, {}},
       {"C:\\SUBDIR", 0x10, {"SUBDIR:16"}},
-      {"C:\\CACHE~1", 0x10, {}},
-      {"C:\\CACHE~1", 0x12, {"CACHE~1:18"}},
+      {"C:\\CACH~LF3", 0x10, {}},
+      {"C:\\CACH~LF3", 0x12, {"CACH~LF3:18"}},
       {"C:\\.secret", 2, {}},  // a host name is no pattern: patterns match 8.3 names
   };
   for (const auto& [pattern, mask, names] : cases) {

@@ -26,15 +26,15 @@ std::string HostOf(std::string_view dos_path) {
 TEST_F(DosPath, NamesAndAliasesAreListedUpperCaseAndResolveBack) {
   // host name -> the name DOS lists it under
   const std::vector<std::pair<std::string, std::string>> table = {
-      {"readme.txt", "README~1.TXT"},        // its plain name belongs to README.TXT
+      {"readme.txt", "READ~HGB.TXT"},        // its plain name belongs to README.TXT
       {"README.TXT", "README.TXT"},          // a valid 8.3 name keeps it
-      {"LONGFI~1.TXT", "LONGFI~1.TXT"},      // a real 8.3 name is never taken by an alias
-      {"LongFileName.txt", "LONGFI~2.TXT"},  // so the aliases skip ~1
-      {"LongFileNameB.txt", "LONGFI~3.TXT"},
-      {"a.b.c.tar.gz", "ABCTAR~1.GZ"},   // base from the name before the last extension
-      {"my file.doc", "MYFILE~1.DOC"},   // invalid characters dropped
-      {"Report.htmlx", "REPORT~1.HTM"},  // extension cut to 3
-      {"+++.txt", "_~1.TXT"},            // nothing valid left of the base
+      {"LONG~494.TXT", "LONG~494.TXT"},      // a real 8.3 name is never taken by an alias
+      {"LongFileName.txt", "LONG~55Y.TXT"},  // so this one takes its hash's next round
+      {"LongFileNameB.txt", "LONG~ISP.TXT"},
+      {"a.b.c.tar.gz", "ABCT~5N5.GZ"},   // base from the name before the last extension
+      {"my file.doc", "MYFI~VQJ.DOC"},   // invalid characters dropped
+      {"Report.htmlx", "REPO~QXP.HTM"},  // extension cut to 3
+      {"+++.txt", "_~I77.TXT"},          // nothing valid left of the base
       {"Mixed.Cas", "MIXED.CAS"},        // a valid 8.3 name in any case is listed upper case
   };
   for (const auto& [host, dos] : table) Put(host, host);
@@ -52,7 +52,7 @@ TEST_F(DosPath, NamesAndAliasesAreListedUpperCaseAndResolveBack) {
 
 TEST_F(DosPath, AliasesDependOnlyOnTheNamesNotOnTheOrderFilesAppeared) {
   const std::vector<std::string> names = {"alpha_long_name.txt", "alpha_longer_name.txt",
-                                          "alpha_longest.txt", "ALPHA_~2.TXT"};
+                                          "alpha_longest.txt", "ALPH~IM4.TXT"};
   for (const std::string& name : names) Put(name);
   const std::vector<std::string> first = Search("*.*", 0);
 
@@ -60,10 +60,38 @@ TEST_F(DosPath, AliasesDependOnlyOnTheNamesNotOnTheOrderFilesAppeared) {
   for (auto it = names.rbegin(); it != names.rend(); ++it) Put("other/" + *it);
   EXPECT_EQ(Search("D:\\*.*", 0), first);
   EXPECT_EQ(Search("C:\\*.*", 0), first);  // listing again changes nothing
-  EXPECT_THAT(first, ElementsAre("ALPHA_~1.TXT:32", "ALPHA_~2.TXT:32", "ALPHA_~3.TXT:32",
-                                 "ALPHA_~4.TXT:32"));
-  EXPECT_EQ(HostOf("C:\\ALPHA_~2.TXT"), root_ + "/ALPHA_~2.TXT");
-  EXPECT_EQ(HostOf("C:\\ALPHA_~1.TXT"), root_ + "/alpha_long_name.txt");
+  EXPECT_THAT(first, ElementsAre("ALPH~3CC.TXT:32", "ALPH~IM4.TXT:32", "ALPH~R00.TXT:32",
+                                 "ALPH~WVT.TXT:32"));
+  EXPECT_EQ(HostOf("C:\\ALPH~IM4.TXT"), root_ + "/ALPH~IM4.TXT");
+  EXPECT_EQ(HostOf("C:\\ALPH~R00.TXT"), root_ + "/alpha_long_name.txt");
+}
+
+// A stored path keeps naming its file whatever appears beside it, and one long name has one alias
+// in every folder and on every drive.
+TEST_F(DosPath, AnAliasStaysWhenSiblingsAppear) {
+  Put("Long Folder Name/Long Program.exe", "the program");
+  const std::string stored = "C:\\LONG~OMO\\LONG~1K5.EXE";
+  EXPECT_EQ(HostOf(stored), root_ + "/Long Folder Name/Long Program.exe");
+  Put("Long Folder Aaa/Long Program.exe", "another program");
+  Put("Long Folder Name/Long Program (old).exe", "old");
+  EXPECT_EQ(HostOf(stored), root_ + "/Long Folder Name/Long Program.exe");
+  EXPECT_EQ(HostOf("C:\\LONG~GTS\\LONG~1K5.EXE"), root_ + "/Long Folder Aaa/Long Program.exe");
+}
+
+// Two long names that meet on one alias: the first in host-name order keeps it, the other takes
+// the alias of the hash's next round, however the files came to be there.
+TEST_F(DosPath, TwoNamesOnOneAliasAreSettledByHostNameOrder) {
+  for (const std::string& dir : {std::string("one/"), std::string("two/")}) {
+    const bool reverse = dir == "two/";
+    Put(dir + (reverse ? "Long Report 92.txt" : "Long Report 209.txt"), "");
+    Put(dir + (reverse ? "Long Report 209.txt" : "Long Report 92.txt"), "");
+    EXPECT_THAT(Search("C:\\" + dir.substr(0, 3) + "\\*.*", 0),
+                ElementsAre("LONG~4GH.TXT:32", "LONG~X16.TXT:32"));
+    EXPECT_EQ(HostOf("C:\\" + dir.substr(0, 3) + "\\LONG~4GH.TXT"),
+              root_ + "/" + dir + "Long Report 209.txt");
+    EXPECT_EQ(HostOf("C:\\" + dir.substr(0, 3) + "\\LONG~X16.TXT"),
+              root_ + "/" + dir + "Long Report 92.txt");
+  }
 }
 
 TEST_F(DosPath, NamesCompareWithoutRegardToCase) {
@@ -75,10 +103,10 @@ TEST_F(DosPath, NamesCompareWithoutRegardToCase) {
   }
   // A host name may also be given as it is, long or not.
   EXPECT_EQ(HostOf("C:\\Sub Dir\\data.txt"), root_ + "/Sub Dir/Data.Txt");
-  EXPECT_EQ(HostOf("C:\\SUBDIR~1\\DATA.TXT"), root_ + "/Sub Dir/Data.Txt");
+  EXPECT_EQ(HostOf("C:\\SUBD~Y3A\\DATA.TXT"), root_ + "/Sub Dir/Data.Txt");
   ResolvedPath resolved;
-  ASSERT_EQ(ResolveDosPath("c:\\subdir~1\\data.txt", resolved), kDosOk);
-  EXPECT_EQ(resolved.dos_path, "C:\\SUBDIR~1\\DATA.TXT");
+  ASSERT_EQ(ResolveDosPath("c:\\subd~y3a\\data.txt", resolved), kDosOk);
+  EXPECT_EQ(resolved.dos_path, "C:\\SUBD~Y3A\\DATA.TXT");
   // DOS cuts a long name to 8.3 before it looks it up.
   Put("LONGNAME.TXT", "cut");
   EXPECT_EQ(HostOf("C:\\LongNameOfFile.TXTX"), root_ + "/LONGNAME.TXT");
@@ -93,24 +121,24 @@ TEST_F(DosPath, HostExecutablesWithoutExtensionAreSeenAsExe) {
   Put("RUN.EXE", "real", 0644);
   Dir("bin");  // directories are no executables
   EXPECT_THAT(Search("*.*", 0x10),
-              UnorderedElementsAreArray({"TOOL.EXE:32", "TOOL.SH:32", "DATA:32", "AVERYL~1.EXE:32",
-                                         "RUN~1.EXE:32", "RUN.EXE:32", "BIN:16"}));
+              UnorderedElementsAreArray({"TOOL.EXE:32", "TOOL.SH:32", "DATA:32", "AVER~CFP.EXE:32",
+                                         "RUN~22C.EXE:32", "RUN.EXE:32", "BIN:16"}));
   EXPECT_EQ(HostOf("C:\\TOOL.EXE"), root_ + "/tool");
   EXPECT_EQ(HostOf("C:\\tool.exe"), root_ + "/tool");
-  EXPECT_EQ(HostOf("C:\\AVERYL~1.EXE"), root_ + "/averylongtool");
+  EXPECT_EQ(HostOf("C:\\AVER~CFP.EXE"), root_ + "/averylongtool");
   EXPECT_EQ(HostOf("C:\\RUN.EXE"), root_ + "/RUN.EXE");
-  EXPECT_EQ(HostOf("C:\\RUN~1.EXE"), root_ + "/run");
+  EXPECT_EQ(HostOf("C:\\RUN~22C.EXE"), root_ + "/run");
   EXPECT_EQ(Search("C:\\*.EXE", 0).size(), 4u);
 }
 
 TEST_F(DosPath, NamesThatCollideInEveryWayStillResolveToTheirOwnFiles) {
   // host name, mode -> the name DOS lists it under
   const std::vector<std::tuple<std::string, mode_t, std::string>> table = {
-      {"TOOL", 0755, "TOOL~1.EXE"},    // executables yield NAME.EXE to the real file
+      {"TOOL", 0755, "TOOL~BFU.EXE"},  // executables yield NAME.EXE to the real file
       {"TOOL.EXE", 0644, "TOOL.EXE"},  // the first real 8.3 name in byte order
-      {"Tool", 0755, "TOOL~2.EXE"},    //
+      {"Tool", 0755, "TOOL~JDS.EXE"},  //
       {"tool", 0644, "TOOL"},          // not executable: a plain 8.3 name
-      {"tool.exe", 0644, "TOOL~3.EXE"},
+      {"tool.exe", 0644, "TOOL~51M.EXE"},
   };
   std::vector<std::string> expected;
   for (const auto& [host, mode, dos] : table) {
