@@ -1,4 +1,5 @@
 // MD, RD, DEL, REN and COPY on a drive's files.
+#include "command/file_match.h"
 #include "command/messages.h"
 #include "command_fixture.h"
 #include "platform/vga.h"
@@ -65,7 +66,6 @@ TEST_F(FileCommandsTest, RenameInTheFilesDirectory) {
   EXPECT_EQ(Read("SUB/TAKEN.TXT"), "other");  // never overwritten
   EXPECT_EQ(Shows("ren sub\\gone.txt x.txt"), command::kMsgRenameFailed);
   EXPECT_EQ(Shows("ren sub\\new.txt sub\\x.txt"), command::kMsgSyntaxError);
-  EXPECT_EQ(Shows("ren sub\\*.txt *.bak"), command::kMsgSyntaxError);
   EXPECT_EQ(Shows("ren sub\\new.txt"), command::kMsgParameterMissing);
   EXPECT_EQ(Read("SUB/NEW.TXT"), "text");
 }
@@ -78,13 +78,14 @@ TEST_F(FileCommandsTest, CopyToFilesDirectoriesAndJoined) {
   EXPECT_EQ(Read("C.TXT"), "alpha\r\n");
   EXPECT_EQ(Shows("copy b.txt dest"), "        1 file(s) copied");
   EXPECT_EQ(Read("DEST/B.TXT"), "beta\r\n");
-  EXPECT_EQ(Shows("copy ?.txt dest\\ /b"), "        3 file(s) copied");
+  EXPECT_EQ(Shows("copy ?.txt dest\\ /b"), "A.TXT\nB.TXT\nC.TXT\n        3 file(s) copied");
   EXPECT_EQ(Read("DEST/A.TXT"), "alpha\r\n");
   EXPECT_EQ(Read("DEST/C.TXT"), "alpha\r\n");
   RunLine("del c.txt");
-  EXPECT_EQ(Shows("copy *.txt all.dat"), "        2 file(s) copied");
+  EXPECT_EQ(Shows("copy *.txt all.dat"), "A.TXT\nB.TXT\n        1 file(s) copied");
   const std::string joined = Read("ALL.DAT");
-  EXPECT_EQ(joined.size(), 13u);
+  EXPECT_EQ(joined.size(), 14u);
+  EXPECT_EQ(joined.back(), '\x1A');
   EXPECT_NE(joined.find("alpha\r\n"), std::string::npos);
   EXPECT_NE(joined.find("beta\r\n"), std::string::npos);
 
@@ -97,6 +98,73 @@ TEST_F(FileCommandsTest, CopyToFilesDirectoriesAndJoined) {
   EXPECT_FALSE(HostExists("DEST/X.TXT"));
   EXPECT_EQ(Shows("copy \\a.txt \\NODIR\\X.TXT"),
             std::string(command::kMsgFileCreationError) + "\n        0 file(s) copied");
+}
+
+TEST_F(FileCommandsTest, RenameFillsWildcardsFromTheOldName) {
+  // old name, new name as given -> the name the file gets
+  const std::vector<std::tuple<std::string, std::string, std::string>> table = {
+      {"A.TXT", "*.BAK", "A.BAK"},
+      {"REPORT.TXT", "???X.*", "REPX.TXT"},
+      {"REPORT.TXT", "*.", "REPORT"},
+      {"NOTES", "*.OLD", "NOTES.OLD"},
+      {"AB.C", "???.??X", "AB.CX"},
+      {"LETTER.DOC", "MEMO*.*", "MEMOER.DOC"},
+      {"LETTER.DOC", "?????????.D*", "LETTER.DOC"},
+      {"DATA.TXT", "NEW.TXT", "NEW.TXT"},
+  };
+  for (const auto& [old_name, pattern, expected] : table) {
+    EXPECT_EQ(command::RenamedName(old_name, pattern), expected) << old_name << " " << pattern;
+  }
+
+  Write("SUB/ONE.TXT", "1");
+  Write("SUB/TWO.TXT", "2");
+  Write("SUB/TWO.BAK", "old two");
+  Write("SUB/KEEP.DAT", "k");
+  // TWO.BAK is taken: that file keeps its name, the other is renamed.
+  EXPECT_EQ(Shows("ren sub\\*.txt *.bak"), command::kMsgRenameFailed);
+  EXPECT_EQ(Read("SUB/ONE.BAK"), "1");
+  EXPECT_EQ(Read("SUB/TWO.TXT"), "2");
+  EXPECT_EQ(Read("SUB/TWO.BAK"), "old two");
+  EXPECT_EQ(Read("SUB/KEEP.DAT"), "k");
+  RunLine("cd sub");
+  EXPECT_EQ(Shows("ren t?o.* x?o.*"), "");
+  EXPECT_EQ(Read("SUB/XWO.BAK"), "old two");
+  EXPECT_EQ(Read("SUB/XWO.TXT"), "2");
+  EXPECT_EQ(Shows("ren *.none *.x"), command::kMsgRenameFailed);
+}
+
+// "+" joins files; joined copies are text, so each source ends at its first Ctrl+Z and the result
+// ends with one, unless /B asks for the whole files.
+TEST_F(FileCommandsTest, CopyJoinsFilesNamedWithPlus) {
+  struct Case {
+    const char* line;
+    const char* screen;
+    const char* target;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"copy a.txt+b.txt c.txt", "A.TXT\nB.TXT\n        1 file(s) copied", "C.TXT",
+       "alpha\r\nbeta\r\n\x1A"},
+      {"copy a.txt + b.txt+ sub\\d.txt c.txt", "A.TXT\nB.TXT\nsub\\D.TXT\n        1 file(s) copied",
+       "C.TXT", "alpha\r\nbeta\r\ndelta\x1A"},
+      {"copy a.txt+b.txt c.txt /b", "A.TXT\nB.TXT\n        1 file(s) copied", "C.TXT",
+       std::string("alpha\r\n\x1Ajunkbeta\r\n")},
+      {"copy a.txt+gone.txt c.txt", "A.TXT\n        1 file(s) copied", "C.TXT", "alpha\r\n\x1A"},
+      {"copy a.txt /a c.txt", "        1 file(s) copied", "C.TXT", "alpha\r\n\x1A"},
+      {"copy a.txt c.txt", "        1 file(s) copied", "C.TXT", "alpha\r\n\x1Ajunk"},
+      // Without a destination the sources are joined onto the first.
+      {"copy a.txt+b.txt", "A.TXT\nB.TXT\n        1 file(s) copied", "A.TXT",
+       "alpha\r\nbeta\r\n\x1A"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Write("A.TXT", std::string("alpha\r\n\x1Ajunk"));
+    Write("B.TXT", "beta\r\n");
+    Write("SUB/D.TXT", "delta");
+    fs::remove(root_ / "C.TXT");
+    EXPECT_EQ(Shows(c.line), c.screen);
+    EXPECT_EQ(Read(c.target), c.bytes);
+  }
 }
 
 }  // namespace
