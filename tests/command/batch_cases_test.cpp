@@ -35,6 +35,20 @@ const BatchCase kCases[] = {
      "main",
      "one",
      {}},
+    {"COPY joins the files named with +, each up to its Ctrl+Z",
+     {{"A.TXT", "aaa\r\n\x1A junk"},
+      {"B.TXT", "bbb\r\n"},
+      {"T.BAT", "@echo off\r\ncopy a.txt+b.txt c.txt\r\n"}},
+     "t",
+     "A.TXT\nB.TXT\n        1 file(s) copied",
+     {{"C.TXT", "aaa\r\nbbb\r\n\x1A"}}},
+    {"REN takes wildcards, here and in a folder",
+     {{"A.TXT", "a"},
+      {"SUB/B.TXT", "b"},
+      {"T.BAT", "@echo off\r\nren *.txt *.bak\r\nren sub\\*.txt *.old\r\n"}},
+     "t",
+     "",
+     {{"A.BAK", "a"}, {"SUB/B.OLD", "b"}, {"A.TXT", ""}, {"SUB/B.TXT", ""}}},
 };
 
 TEST_F(BatchCasesTest, RunAsDosRunsThem) {
