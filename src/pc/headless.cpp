@@ -7,6 +7,7 @@
 
 #include "pc/cp437.h"
 #include "pc/frame.h"
+#include "pc/host_input.h"
 #include "pc/png_file.h"
 #include "pc/screen_text.h"
 #include "platform/bios_keyboard.h"
@@ -25,29 +26,6 @@ constexpr int kIdleSleepMs = 20;
 // screen must not keep the PC busy reading), and every kRereadMs in any case.
 constexpr int kReadCostFactor = 2;
 constexpr int kRereadMs = 100;
-
-// Stores a keystroke as if typed. The BIOS service wakes a program napping on the ring at once;
-// it works on the block in use, which is the PC's in lnrpc.
-bool PushKey(platform::PcMemory& pc, uint16_t word) {
-  if (&pc == &platform::Pc()) {
-    platform::KeyStroke key;
-    key.character = static_cast<uint8_t>(word & 0xFF);
-    key.scan = static_cast<uint8_t>(word >> 8);
-    return platform::KeyboardStore(key);
-  }
-  platform::KeyboardState& kb = pc.keyboard;
-  {
-    const platform::SpinLockGuard guard(kb.lock);
-    const uint8_t head = kb.head % platform::kKeyRingSlots;
-    const uint8_t tail = kb.tail % platform::kKeyRingSlots;
-    const uint8_t next = static_cast<uint8_t>((tail + 1) % platform::kKeyRingSlots);
-    if (next == head) return false;
-    kb.ring[tail] = word;
-    kb.tail = next;
-  }
-  platform::KeyboardNoteStored(kb);
-  return true;
-}
 
 std::string Quoted(const std::string& cp437) {
   return "\"" + Cp437ToUtf8(cp437) + "\"";
@@ -154,7 +132,7 @@ bool HeadlessPresenter::Step(platform::PcMemory& pc, const PcStatus& status) {
                                        platform::kShiftScrollLock | platform::kShiftInsert;
           new_state = static_cast<uint8_t>((state & ~kToggles) | (press.shift_state & kToggles));
         }
-        if (word && !PushKey(pc, *word)) {
+        if (word && !TypeKeyWord(pc, *word)) {
           if (waited > kKeyRingWaitMs) {
             Fail(pc, kExitExpectationFailed, "the keyboard buffer stayed full; nothing reads it");
           }
@@ -175,14 +153,8 @@ bool HeadlessPresenter::Step(platform::PcMemory& pc, const PcStatus& status) {
       pc.keyboard.shift_state.fetch_and(static_cast<uint8_t>(~cmd.shift_bits));
       return true;
     case ScriptOp::kMouse: {
-      platform::MouseState& mouse = pc.mouse;
-      const int min_x = mouse.min_x.load(), max_x = mouse.max_x.load();
-      const int min_y = mouse.min_y.load(), max_y = mouse.max_y.load();
-      const int x = cmd.x < min_x ? min_x : cmd.x > max_x ? max_x : cmd.x;
-      const int y = cmd.y < min_y ? min_y : cmd.y > max_y ? max_y : cmd.y;
-      mouse.x.store(static_cast<int16_t>(x));
-      mouse.y.store(static_cast<int16_t>(y));
-      mouse.buttons.store(cmd.buttons);
+      MovePointerTo(pc, cmd.x, cmd.y);
+      pc.mouse.buttons.store(cmd.buttons);
       return true;
     }
     case ScriptOp::kWait:

@@ -3,27 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/bios_keyboard.h"
-#include "platform/spin_lock.h"
+#include "pc/host_input.h"
 
 namespace pc {
-namespace {
-
-bool StoreKeyWord(platform::PcMemory& pc, uint16_t word) {
-  platform::KeyboardState& keyboard = pc.keyboard;
-  {
-    const platform::SpinLockGuard guard(keyboard.lock);
-    const int tail = keyboard.tail % platform::kKeyRingSlots;
-    const int next = (tail + 1) % platform::kKeyRingSlots;
-    if (next == keyboard.head % platform::kKeyRingSlots) return false;  // full: the key is lost
-    keyboard.ring[tail] = word;
-    keyboard.tail = static_cast<uint8_t>(next);
-  }
-  platform::KeyboardNoteStored(keyboard);  // a program waiting for a key takes it at once
-  return true;
-}
-
-}  // namespace
 
 std::string WindowTitle(const char (&node)[3]) {
   const bool digits = node[0] >= '0' && node[0] <= '9' && node[1] >= '0' && node[1] <= '9';
@@ -152,7 +134,7 @@ void WindowPresenter::HandleKey(platform::PcMemory& pc, const SDL_KeyboardEvent&
     if (pc.keyboard.shift_state.compare_exchange_weak(state, outcome.shift_state)) break;
   }
   held_ = held;
-  if (outcome.word) StoreKeyWord(pc, *outcome.word);
+  if (outcome.word) TypeKeyWord(pc, *outcome.word);
   if (outcome.toggle_full_screen) ToggleFullScreen();
 }
 
@@ -178,13 +160,7 @@ void WindowPresenter::MovePointer(platform::PcMemory& pc, int window_x, int wind
   int y = 0;
   FramePointAt(PictureRect(drawable_w, drawable_h), window_x, window_y, x, y);
   // The driver's limits hold the pointer in, as they would a real mouse.
-  platform::MouseState& mouse = pc.mouse;
-  const int16_t min_x = std::min(mouse.min_x.load(), mouse.max_x.load());
-  const int16_t max_x = std::max(mouse.min_x.load(), mouse.max_x.load());
-  const int16_t min_y = std::min(mouse.min_y.load(), mouse.max_y.load());
-  const int16_t max_y = std::max(mouse.min_y.load(), mouse.max_y.load());
-  mouse.x.store(static_cast<int16_t>(std::clamp<int>(x, min_x, max_x)));
-  mouse.y.store(static_cast<int16_t>(std::clamp<int>(y, min_y, max_y)));
+  MovePointerTo(pc, x, y);
 }
 
 bool WindowPresenter::HandleEvent(platform::PcMemory& pc, const SDL_Event& event) {

@@ -105,7 +105,10 @@ bool KeyboardPeekNow(KeyStroke& key) {
 }
 
 bool KeyboardStore(KeyStroke key) {
-  KeyboardState& keyboard = Pc().keyboard;
+  return KeyboardStoreIn(Pc().keyboard, key);
+}
+
+bool KeyboardStoreIn(KeyboardState& keyboard, KeyStroke key) {
   {
     SpinLockGuard guard(keyboard.lock);
     const int tail = Slot(keyboard.tail);

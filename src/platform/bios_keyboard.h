@@ -24,6 +24,9 @@ bool KeyboardReadNow(KeyStroke& key);
 bool KeyboardPeekNow(KeyStroke& key);
 // Function 05h: stores a keystroke at the end of the ring; false (refused) when the ring is full.
 bool KeyboardStore(KeyStroke key);
+// The same for the ring of a given block: the PC's own presenters type into the block they show,
+// which need not be the one this process works on.
+bool KeyboardStoreIn(KeyboardState& keyboard, KeyStroke key);
 void KeyboardDiscard();        // throws away every waiting key
 int KeyboardWaiting();         // number of keys in the ring
 uint8_t KeyboardShiftState();  // function 02h

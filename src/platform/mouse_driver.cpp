@@ -16,10 +16,10 @@ int16_t Signed(uint16_t value) {
   return static_cast<int16_t>(value);
 }
 
-// Keeps `position` within [low, high]; limits read from shared memory are put in order first.
-void ClampInto(std::atomic<int16_t>& position, int16_t low, int16_t high) {
+// A position kept within [low, high]; limits read from shared memory are put in order first.
+int16_t Within(int position, int16_t low, int16_t high) {
   if (low > high) std::swap(low, high);
-  position.store(std::clamp(position.load(), low, high));
+  return static_cast<int16_t>(std::clamp<int>(position, low, high));
 }
 
 void SetLimits(std::atomic<int16_t>& min, std::atomic<int16_t>& max, std::atomic<int16_t>& position,
@@ -29,7 +29,7 @@ void SetLimits(std::atomic<int16_t>& min, std::atomic<int16_t>& max, std::atomic
   if (low > high) std::swap(low, high);  // drivers accept the limits either way round
   min.store(low);
   max.store(high);
-  ClampInto(position, low, high);
+  position.store(Within(position.load(), low, high));
 }
 
 }  // namespace
@@ -75,10 +75,7 @@ void MouseInterrupt(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx) {
       dx = static_cast<uint16_t>(mouse.y.load());
       break;
     case 4:  // set position
-      mouse.x.store(Signed(cx));
-      mouse.y.store(Signed(dx));
-      ClampInto(mouse.x, mouse.min_x.load(), mouse.max_x.load());
-      ClampInto(mouse.y, mouse.min_y.load(), mouse.max_y.load());
+      MouseMoveTo(mouse, Signed(cx), Signed(dx));
       break;
     case 7:  // horizontal limits
       SetLimits(mouse.min_x, mouse.max_x, mouse.x, cx, dx);
@@ -89,6 +86,11 @@ void MouseInterrupt(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx) {
     default:
       break;
   }
+}
+
+void MouseMoveTo(MouseState& mouse, int x, int y) {
+  mouse.x.store(Within(x, mouse.min_x.load(), mouse.max_x.load()));
+  mouse.y.store(Within(y, mouse.min_y.load(), mouse.max_y.load()));
 }
 
 }  // namespace platform

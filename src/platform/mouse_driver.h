@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/pc_memory.h"
+
 namespace platform {
 
 // Whether a driver is installed: the PC's "driver present" flag stands in for the interrupt-vector
@@ -14,5 +16,9 @@ bool MouseDriverInstalled();
 // (the driver counts them); 3 returns BX buttons, CX x, DX y; 4 moves the pointer (clamped into the
 // limits); 7 and 8 set the horizontal and vertical limits.
 void MouseInterrupt(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx);
+
+// Moves the pointer of a PC's mouse as the hardware moves it: kept inside the driver's limits,
+// which are taken in whichever order they stand in the shared block.
+void MouseMoveTo(MouseState& mouse, int x, int y);
 
 }  // namespace platform

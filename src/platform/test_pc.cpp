@@ -8,6 +8,7 @@
 #include "platform/bios_keyboard.h"
 #include "platform/civil_date.h"
 #include "platform/console.h"
+#include "platform/mouse_driver.h"
 #include "platform/pc.h"
 
 namespace platform {
@@ -61,10 +62,7 @@ void TestSetMousePresent(bool present) {
 // The pointer moves as the hardware moves it: the driver keeps it inside its limits.
 void TestSetMouse(int x, int y, uint16_t buttons) {
   MouseState& mouse = Pc().mouse;
-  const int min_x = mouse.min_x.load(), max_x = std::max<int>(min_x, mouse.max_x.load());
-  const int min_y = mouse.min_y.load(), max_y = std::max<int>(min_y, mouse.max_y.load());
-  mouse.x.store(static_cast<int16_t>(std::clamp(x, min_x, max_x)));
-  mouse.y.store(static_cast<int16_t>(std::clamp(y, min_y, max_y)));
+  MouseMoveTo(mouse, x, y);
   mouse.buttons.store(buttons);
 }
 

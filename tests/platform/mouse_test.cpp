@@ -155,6 +155,33 @@ TEST_F(MouseTest, NewLimitsPullThePointerInAndKeepItThere) {
   EXPECT_EQ(r.dx, 400);
 }
 
+TEST_F(MouseTest, AHardwareMoveTakesLimitsInEitherOrderFromTheBlock) {
+  struct Case {
+    std::string name;
+    int16_t min_x, max_x, min_y, max_y;  // as they stand in the shared block
+    int x, y;                            // where the hardware moves the pointer
+    int got_x, got_y;
+  };
+  const std::vector<Case> cases = {
+      {"in order, inside", 10, 100, 20, 200, 50, 60, 50, 60},
+      {"in order, beyond both", 10, 100, 20, 200, 500, -5, 100, 20},
+      {"swapped, inside", 100, 10, 200, 20, 50, 60, 50, 60},
+      {"swapped, below both", 100, 10, 200, 20, -50, 0, 10, 20},
+      {"swapped, beyond both", 100, 10, 200, 20, 700, 479, 100, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MouseState& mouse = Pc().mouse;
+    mouse.min_x.store(c.min_x);
+    mouse.max_x.store(c.max_x);
+    mouse.min_y.store(c.min_y);
+    mouse.max_y.store(c.max_y);
+    MouseMoveTo(mouse, c.x, c.y);
+    EXPECT_EQ(mouse.x.load(), c.got_x);
+    EXPECT_EQ(mouse.y.load(), c.got_y);
+  }
+}
+
 TEST_F(MouseTest, OtherFunctionsChangeNothing) {
   Call(0);
   for (uint16_t function : {5, 6, 9, 10, 11, 0x21, 0xFFFF}) {

@@ -1,0 +1,19 @@
+// What both presenters hand on from the host to the PC they show: a key as typed and the mouse
+// moved, each written the one way the BIOS and the mouse driver expect.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/pc_memory.h"
+
+namespace pc {
+
+// Stores a BIOS key word (scan code in the high byte, character in the low one) at the end of the
+// PC's key ring and wakes a program waiting for a key; false when the ring is full and the key is
+// lost, as on a real keyboard.
+bool TypeKeyWord(platform::PcMemory& pc, uint16_t word);
+
+// Moves the pointer to (x, y), held inside the driver's limits (in whichever order they stand).
+void MovePointerTo(platform::PcMemory& pc, int x, int y);
+
+}  // namespace pc
