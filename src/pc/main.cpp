@@ -1,6 +1,7 @@
 // lnrpc: the PC LAUNCHR runs on.
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "pc/pc_loop.h"
 #include "pc/provision.h"
 #include "pc/script.h"
+#include "pc/vnc_server.h"
 #include "pc/window.h"
 
 #ifndef LNR_VERSION
@@ -40,13 +42,39 @@ int Usage(const std::string& error) {
   return 2;
 }
 
+// Wraps the presenter with the VNC server (and the browser client's bridge) that the options ask
+// for. The browser's bridge alone serves a VNC server on a free loopback port.
+std::unique_ptr<pc::Presenter> ServeRemotely(const pc::PcOptions& options, platform::PcMemory& pc,
+                                             std::unique_ptr<pc::Presenter> presenter,
+                                             std::string& error) {
+  std::string password;
+  if (!options.vnc_password_file.empty() &&
+      !pc::ReadVncPassword(options.vnc_password_file, password, error)) {
+    return nullptr;
+  }
+  pc::ListenAddress where = options.vnc;
+  if (where.port == 0) where.host = "127.0.0.1";
+  std::unique_ptr<pc::VncServer> server = pc::VncServer::Start(pc, where, password, error);
+  std::fill(password.begin(), password.end(), '\0');
+  if (server == nullptr) return nullptr;
+  std::unique_ptr<pc::WebBridge> bridge;
+  if (options.vnc_web.port != 0) {
+    bridge = pc::WebBridge::Start(options.vnc_web, server->port(), error);
+    if (bridge == nullptr) return nullptr;
+  }
+  return std::make_unique<pc::RemotePresenter>(std::move(presenter), std::move(server),
+                                               std::move(bridge));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   pc::PcOptions options;
   std::string error;
-  if (!pc::ParseOptions(args, options, error)) return Usage(error);
+  if (!pc::ParseOptions(args, options, error) || !pc::CheckRemoteOptions(options, error)) {
+    return Usage(error);
+  }
   if (options.show_help) {
     std::fputs(pc::UsageText().c_str(), stdout);
     return 0;
@@ -108,6 +136,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lnrpc: %s\n", error.c_str());
     return 1;
   }
+  if (options.vnc.port != 0 || options.vnc_web.port != 0) {
+    presenter = ServeRemotely(options, machine.memory(), std::move(presenter), error);
+    if (presenter == nullptr) {
+      std::fprintf(stderr, "lnrpc: %s\n", error.c_str());
+      return 1;
+    }
+  }
   struct sigaction action {};
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
@@ -121,5 +156,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lnrpc: %s\n", error.c_str());
     return 1;
   }
-  return pc::RunPcLoop(machine, *presenter, &g_stop);
+  const int exit_code = pc::RunPcLoop(machine, *presenter, &g_stop);
+  presenter.reset();  // a remote server still looks at the PC's memory until it is stopped
+  return exit_code;
 }

@@ -1,5 +1,7 @@
 #include "pc/options.h"
 
+#include <arpa/inet.h>
+
 #include <cctype>
 #include <cstdio>
 
@@ -43,6 +45,29 @@ bool TakeValue(const std::vector<std::string>& args, size_t& i, const std::strin
 }
 
 }  // namespace
+
+bool ListenAddress::Loopback() const {
+  in_addr addr{};
+  return inet_pton(AF_INET, host.c_str(), &addr) == 1 && (ntohl(addr.s_addr) >> 24) == 127;
+}
+
+bool ParseListenAddress(const std::string& text, ListenAddress& address) {
+  ListenAddress parsed;
+  std::string port = text;
+  const size_t colon = text.rfind(':');
+  if (colon != std::string::npos) {
+    parsed.host = text.substr(0, colon);
+    port = text.substr(colon + 1);
+    if (parsed.host == "localhost") parsed.host = "127.0.0.1";
+    in_addr addr{};
+    if (inet_pton(AF_INET, parsed.host.c_str(), &addr) != 1) return false;
+  }
+  if (port.empty() || port.size() > 5 || !AllDigits(port, 0, port.size())) return false;
+  parsed.port = Number(port, 0, port.size());
+  if (parsed.port < 1 || parsed.port > 65535) return false;
+  address = parsed;
+  return true;
+}
 
 bool ParseClock(const std::string& text, ClockStart& clock) {
   // YYYY-MM-DD HH:MM:SS
@@ -141,6 +166,20 @@ bool ParseOptions(const std::vector<std::string>& args, PcOptions& options, std:
         return false;
       }
       options.node = value.size() == 1 ? "0" + value : value;
+    } else if (name == "--vnc" || name == "--vnc-web") {
+      if (!TakeValue(args, i, name, inline_value, has_inline, value, error)) return false;
+      if (!ParseListenAddress(value, name == "--vnc" ? options.vnc : options.vnc_web)) {
+        error = name + " wants [ADDR:]PORT (an IPv4 address and a port 1 to 65535), not \"" +
+                value + "\"";
+        return false;
+      }
+    } else if (name == "--vnc-password-file") {
+      if (!TakeValue(args, i, name, inline_value, has_inline, value, error)) return false;
+      if (value.empty()) {
+        error = "--vnc-password-file needs a file name";
+        return false;
+      }
+      options.vnc_password_file = value;
     } else {
       error = name.rfind("-", 0) == 0 ? "unknown option " + name
                                       : "unexpected argument \"" + name + "\"";
@@ -164,6 +203,12 @@ std::string UsageText() {
          "  --lpt1 TARGET     where LPT1: leads: a file, or |command (also --lpt2, --lpt3)\n"
          "  --node NN         workstation number, handed to programs as LNRNODE (default 01)\n"
          "  --no-mouse        a PC without a mouse driver\n"
+         "  --vnc [ADDR:]PORT serve the screen, keys and mouse to VNC viewers (on\n"
+         "                    127.0.0.1 unless ADDR is given)\n"
+         "  --vnc-web [ADDR:]PORT   serve a browser client (noVNC) for the PC there\n"
+         "  --vnc-password-file FILE   viewers must give the password on FILE's first\n"
+         "                    line (8 characters count); FILE must be readable by its\n"
+         "                    owner only. Needed when listening on other than 127.0.0.1\n"
          "  --help            show this text\n"
          "  --version         show the version\n"
          "\n"

@@ -17,6 +17,16 @@ struct ClockStart {
   int second{0};
 };
 
+// Where a remote display listens: an IPv4 address (127.0.0.1 unless one is given) and a port.
+struct ListenAddress {
+  std::string host{"127.0.0.1"};
+  int port{0};  // 0 = not serving
+  bool Loopback() const;
+};
+
+// Parses "[ADDR:]PORT" (ADDR an IPv4 address or "localhost", PORT 1 to 65535).
+bool ParseListenAddress(const std::string& text, ListenAddress& address);
+
 struct PcOptions {
   // Host directory of each drive A: to Z: ("" = not given on the command line).
   std::array<std::string, 26> drives{};
@@ -26,6 +36,9 @@ struct PcOptions {
   std::array<std::string, 3> printers{};  // LPT1..LPT3 targets, "" = not given
   std::string node{"01"};                 // two digits
   bool no_mouse{false};
+  ListenAddress vnc;              // --vnc
+  ListenAddress vnc_web;          // --vnc-web
+  std::string vnc_password_file;  // "" = no password
   bool show_help{false};
   bool show_version{false};
 };

@@ -14,7 +14,7 @@
 namespace platform {
 
 inline constexpr uint32_t kPcMemoryMagic = 0x50524E4Cu;  // "LNRP"
-inline constexpr uint32_t kPcMemoryVersion = 1;
+inline constexpr uint32_t kPcMemoryVersion = 2;
 
 // ---- video
 // ---------------------------------------------------------------------------------------
@@ -41,6 +41,9 @@ struct VideoState {
   uint8_t cursor_visible{1};
   // Bumped by writers after a change; a presenter may use it to skip unchanged frames.
   std::atomic<uint32_t> generation{0};
+  // Threads sleeping on `generation` until it changes (a remote display's watcher). While there are
+  // any, writers wake them; while there are none, a change costs writers no system call.
+  std::atomic<uint32_t> watchers{0};
 };
 
 // ---- keyboard

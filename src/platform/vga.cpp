@@ -1,6 +1,11 @@
 // VGA services over the PC's video memory.
 #include "platform/vga.h"
 
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstring>
 
 #include "platform/pc.h"
@@ -43,7 +48,13 @@ void SetPaletteRegister(int index, uint8_t red, uint8_t green, uint8_t blue) {
 }
 
 void MarkVideoChanged() {
-  Pc().video.generation.fetch_add(1, std::memory_order_release);
+  VideoState& video = Pc().video;
+  video.generation.fetch_add(1, std::memory_order_seq_cst);
+  if (video.watchers.load(std::memory_order_seq_cst) != 0) {
+    static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t));
+    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&video.generation), FUTEX_WAKE, INT32_MAX,
+            nullptr, nullptr, 0);
+  }
 }
 
 uint8_t ReadPixel(int x, int y) {

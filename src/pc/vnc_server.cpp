@@ -1,0 +1,407 @@
+#include "pc/vnc_server.h"
+
+#include <fcntl.h>
+#include <linux/futex.h>
+#include <rfb/rfb.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstring>
+#include <fstream>
+
+#include "pc/vnc_keys.h"
+#include "platform/spin_lock.h"
+
+namespace pc {
+namespace {
+
+// The noVNC page as Debian installs it.
+constexpr const char* kNoVncDir = "/usr/share/novnc";
+
+uint32_t* Word(std::atomic<uint32_t>& word) {
+  static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t));
+  return reinterpret_cast<uint32_t*>(&word);
+}
+
+// Sleeps while `word` holds `expected`, at most `timeout_ms` (-1: no limit). Not process-private:
+// the change counter lives in memory shared with the PC's programs.
+void WaitWord(std::atomic<uint32_t>& word, uint32_t expected, int64_t timeout_ms) {
+  timespec timeout{};
+  timespec* limit = nullptr;
+  if (timeout_ms >= 0) {
+    timeout.tv_sec = static_cast<time_t>(timeout_ms / 1000);
+    timeout.tv_nsec = static_cast<long>(timeout_ms % 1000 * 1'000'000);
+    limit = &timeout;
+  }
+  syscall(SYS_futex, Word(word), FUTEX_WAIT, expected, limit, nullptr, 0);
+}
+
+void WakeWord(std::atomic<uint32_t>& word) {
+  syscall(SYS_futex, Word(word), FUTEX_WAKE, INT32_MAX, nullptr, nullptr, 0);
+}
+
+bool StoreKeyWord(platform::PcMemory& pc, uint16_t word) {
+  platform::KeyboardState& keyboard = pc.keyboard;
+  const platform::SpinLockGuard guard(keyboard.lock);
+  const int tail = keyboard.tail % platform::kKeyRingSlots;
+  const int next = (tail + 1) % platform::kKeyRingSlots;
+  if (next == keyboard.head % platform::kKeyRingSlots) return false;  // full: the key is lost
+  keyboard.ring[tail] = word;
+  keyboard.tail = static_cast<uint8_t>(next);
+  return true;
+}
+
+// The server library's messages go nowhere: a viewer that sends garbage is dropped, which is
+// no news for the PC's user.
+void Quiet(const char*, ...) {}
+
+// Milliseconds from `ms` to the next turn of the text cursor's blink (every 8 frames of 70 Hz).
+int64_t UntilNextBlink(int64_t ms) {
+  const int64_t frames = ms * 70 / 1000;
+  const int64_t next_frame = (frames / 8 + 1) * 8;
+  const int64_t next_ms = (next_frame * 1000 + 69) / 70;
+  return std::max<int64_t>(next_ms - ms, 1);
+}
+
+VncServer* ServerOf(rfbClientPtr client) {
+  return static_cast<VncServer*>(client->screen->screenData);
+}
+
+}  // namespace
+
+bool ReadVncPassword(const std::string& path, std::string& password, std::string& error) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  struct stat st {};
+  if (fd < 0 || fstat(fd, &st) != 0) {
+    if (fd >= 0) close(fd);
+    error = "cannot read the VNC password file " + path;
+    return false;
+  }
+  if (!S_ISREG(st.st_mode) || st.st_uid != geteuid() || (st.st_mode & 077) != 0) {
+    close(fd);
+    error = "the VNC password file " + path +
+            " must be a file of your own that only you can read (chmod 600 " + path + ")";
+    return false;
+  }
+  char buffer[256];
+  const ssize_t got = read(fd, buffer, sizeof buffer);
+  close(fd);
+  password.assign(buffer, got > 0 ? static_cast<size_t>(got) : 0);
+  std::memset(buffer, 0, sizeof buffer);
+  const size_t end = password.find_first_of("\r\n");
+  if (end != std::string::npos) password.resize(end);
+  if (password.empty()) {
+    error = "the VNC password file " + path + " holds no password on its first line";
+    return false;
+  }
+  return true;
+}
+
+bool CheckRemoteOptions(const PcOptions& options, std::string& error) {
+  const bool password = !options.vnc_password_file.empty();
+  for (const ListenAddress* where : {&options.vnc, &options.vnc_web}) {
+    if (where->port != 0 && !where->Loopback() && !password) {
+      error = "listening on " + where->host +
+              " lets other machines in: give a password with --vnc-password-file FILE";
+      return false;
+    }
+  }
+  if (password && options.vnc.port == 0 && options.vnc_web.port == 0) {
+    error = "--vnc-password-file goes with --vnc or --vnc-web";
+    return false;
+  }
+  return true;
+}
+
+std::unique_ptr<VncServer> VncServer::Start(platform::PcMemory& pc, const ListenAddress& where,
+                                            const std::string& password, std::string& error) {
+  if (!where.Loopback() && password.empty()) {
+    error = "a VNC server outside the loopback needs a password";
+    return nullptr;
+  }
+  rfbLog = Quiet;
+  rfbErr = Quiet;
+  std::unique_ptr<VncServer> server(new VncServer(pc));
+  server->framebuffer_.assign(static_cast<size_t>(kFrameWidth) * kFrameHeight, 0);
+  int argc = 0;
+  rfbScreenInfoPtr screen = rfbGetScreen(&argc, nullptr, kFrameWidth, kFrameHeight, 8, 3, 4);
+  if (screen == nullptr) {
+    error = "cannot set up the VNC server";
+    return nullptr;
+  }
+  server->screen_ = screen;
+  // Pixels are 0x00RRGGBB words, as the frame holds them.
+  screen->serverFormat.redShift = 16;
+  screen->serverFormat.greenShift = 8;
+  screen->serverFormat.blueShift = 0;
+  screen->frameBuffer = reinterpret_cast<char*>(server->framebuffer_.data());
+  screen->desktopName = "LAUNCHR PC";
+  screen->screenData = server.get();
+  screen->alwaysShared = TRUE;  // several viewers at once
+  screen->deferUpdateTime = 0;  // a change goes out at once
+  screen->cursor = nullptr;     // the PC draws its own pointer into the picture
+  screen->kbdAddEvent = KeyEvent;
+  screen->ptrAddEvent = PointerEvent;
+  screen->newClientHook = [](rfbClientPtr client) {
+    return static_cast<rfbNewClientAction>(NewClient(client));
+  };
+  screen->ipv6port = 0;  // IPv4 only, on the one address asked for
+  screen->httpPort = 0;
+  screen->httpDir = nullptr;
+  if (rfbStringToAddr(const_cast<char*>(where.host.c_str()), &screen->listenInterface) == 0) {
+    error = "cannot listen on " + where.host;
+    return nullptr;
+  }
+  if (where.port == 0) {
+    screen->autoPort = TRUE;
+  } else {
+    screen->port = where.port;
+  }
+  if (!password.empty()) {
+    server->password_ = password;
+    server->password_list_ = {server->password_.data(), nullptr};
+    screen->authPasswdData = server->password_list_.data();
+    screen->passwordCheck = rfbCheckPasswordByList;
+  }
+  rfbInitServer(screen);
+  if (screen->listenSock == RFB_INVALID_SOCKET) {
+    error = "cannot listen for VNC viewers on " + where.host + ":" + std::to_string(where.port) +
+            " (" + std::strerror(errno) + ")";
+    return nullptr;
+  }
+  rfbRunEventLoop(screen, -1, TRUE);
+  server->watcher_ = std::thread([s = server.get()] { s->Watch(); });
+  return server;
+}
+
+VncServer::~VncServer() {
+  stop_.store(true);
+  wake_.fetch_add(1);
+  WakeWord(wake_);
+  WakeWord(pc_.video.generation);
+  if (watcher_.joinable()) watcher_.join();
+  if (screen_ != nullptr) {
+    rfbShutdownServer(screen_, TRUE);
+    screen_->frameBuffer = nullptr;
+    rfbScreenCleanup(screen_);
+  }
+  std::fill(password_.begin(), password_.end(), '\0');
+}
+
+int VncServer::port() const {
+  return screen_ != nullptr ? screen_->port : 0;
+}
+
+void VncServer::Poke() {
+  WakeWord(pc_.video.generation);
+}
+
+int VncServer::NewClient(rfbClientPtr client) {
+  VncServer* server = ServerOf(client);
+  client->clientGoneHook = ClientGone;
+  server->whole_.store(true);
+  server->viewers_.fetch_add(1);
+  server->wake_.fetch_add(1);
+  WakeWord(server->wake_);
+  server->Poke();
+  return RFB_CLIENT_ACCEPT;
+}
+
+void VncServer::ClientGone(rfbClientPtr client) {
+  VncServer* server = ServerOf(client);
+  server->viewers_.fetch_sub(1);
+  server->Poke();
+}
+
+void VncServer::KeyEvent(signed char down, uint32_t keysym, rfbClientPtr client) {
+  ServerOf(client)->OnKey(down != 0, keysym);
+}
+
+void VncServer::PointerEvent(int button_mask, int x, int y, rfbClientPtr client) {
+  ServerOf(client)->OnPointer(button_mask, x, y);
+}
+
+void VncServer::OnKey(bool down, uint32_t keysym) {
+  const std::lock_guard<std::mutex> lock(key_mutex_);
+  // AltGr (the right Alt) types characters on many layouts, so it does not stop one.
+  const bool commands = held_.left_ctrl || held_.right_ctrl || held_.left_alt;
+  if (const std::optional<uint8_t> character = CharacterFromKeysym(keysym);
+      character && !commands) {
+    if (down) StoreKeyWord(pc_, CharacterWord(*character));
+    return;
+  }
+  const std::optional<SdlKeyEvent> event = SdlKeyFromKeysym(keysym, down);
+  if (!event) return;
+  // A program may change the byte (Num Lock) at the same moment: translate against the byte as it
+  // stands and store the result only if it still stands so.
+  uint8_t state = pc_.keyboard.shift_state.load(std::memory_order_acquire);
+  HeldModifiers held;
+  KeyOutcome outcome;
+  do {
+    held = held_;
+    outcome = TranslateSdlKey(*event, held, state);
+  } while (!pc_.keyboard.shift_state.compare_exchange_weak(state, outcome.shift_state));
+  held_ = held;
+  if (outcome.word) StoreKeyWord(pc_, *outcome.word);  // Alt+Enter is the window's, not a key
+}
+
+void VncServer::OnPointer(int button_mask, int x, int y) {
+  platform::MouseState& mouse = pc_.mouse;
+  const int16_t min_x = std::min(mouse.min_x.load(), mouse.max_x.load());
+  const int16_t max_x = std::max(mouse.min_x.load(), mouse.max_x.load());
+  const int16_t min_y = std::min(mouse.min_y.load(), mouse.max_y.load());
+  const int16_t max_y = std::max(mouse.min_y.load(), mouse.max_y.load());
+  mouse.x.store(static_cast<int16_t>(std::clamp<int>(x, min_x, max_x)));
+  mouse.y.store(static_cast<int16_t>(std::clamp<int>(y, min_y, max_y)));
+  // The protocol's mask has the left button in bit 0 and the right one in bit 2.
+  uint16_t buttons = 0;
+  if ((button_mask & 1) != 0) buttons |= 1;
+  if ((button_mask & 4) != 0) buttons |= 2;
+  mouse.buttons.store(buttons);
+  Poke();
+}
+
+void VncServer::Present(bool whole) {
+  if (whole) {
+    std::memcpy(framebuffer_.data(), frame_.pixels.data(), framebuffer_.size() * sizeof(Pixel));
+    rfbMarkRectAsModified(screen_, 0, 0, kFrameWidth, kFrameHeight);
+    return;
+  }
+  // Rows that changed, taken together into bands, each sent as one rectangle from its leftmost to
+  // its rightmost changed pixel.
+  int band_top = -1;
+  int band_left = kFrameWidth;
+  int band_right = -1;
+  for (int y = 0; y <= kFrameHeight; ++y) {
+    int left = kFrameWidth;
+    int right = -1;
+    if (y < kFrameHeight) {
+      const Pixel* now = frame_.pixels.data() + static_cast<size_t>(y) * kFrameWidth;
+      Pixel* shown = framebuffer_.data() + static_cast<size_t>(y) * kFrameWidth;
+      if (std::memcmp(now, shown, kFrameWidth * sizeof(Pixel)) != 0) {
+        left = 0;
+        while (now[left] == shown[left]) ++left;
+        right = kFrameWidth - 1;
+        while (now[right] == shown[right]) --right;
+        std::memcpy(shown + left, now + left,
+                    static_cast<size_t>(right - left + 1) * sizeof(Pixel));
+      }
+    }
+    if (right >= 0) {
+      if (band_top < 0) band_top = y;
+      band_left = std::min(band_left, left);
+      band_right = std::max(band_right, right);
+    } else if (band_top >= 0) {
+      rfbMarkRectAsModified(screen_, band_left, band_top, band_right + 1, y);
+      band_top = -1;
+      band_left = kFrameWidth;
+      band_right = -1;
+    }
+  }
+}
+
+void VncServer::Watch() {
+  platform::VideoState& video = pc_.video;
+  const auto started = std::chrono::steady_clock::now();
+  bool watching = false;
+  while (!stop_.load()) {
+    if (viewers_.load() == 0) {
+      // Nobody looks: the programs need not wake this thread when they draw.
+      if (watching) {
+        video.watchers.fetch_sub(1);
+        watching = false;
+      }
+      const uint32_t wake = wake_.load();
+      if (viewers_.load() == 0 && !stop_.load()) WaitWord(wake_, wake, -1);
+      continue;
+    }
+    if (!watching) {
+      video.watchers.fetch_add(1);  // from now on every change wakes this thread
+      watching = true;
+    }
+    const uint32_t generation = video.generation.load();
+    const int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now() - started)
+                           .count();
+    RenderFrame(pc_, BlinkPhasesAt(ms), frame_);
+    Present(whole_.exchange(false));
+    const bool text = video.mode.load() == static_cast<uint8_t>(platform::VideoMode::kText);
+    WaitWord(video.generation, generation, text ? UntilNextBlink(ms) : -1);
+  }
+  if (watching) video.watchers.fetch_sub(1);
+}
+
+std::unique_ptr<WebBridge> WebBridge::Start(const ListenAddress& where, int vnc_port,
+                                            std::string& error) {
+  std::string program;
+  for (const char* dir : {"/usr/bin", "/usr/local/bin"}) {
+    const std::string candidate = std::string(dir) + "/websockify";
+    if (access(candidate.c_str(), X_OK) == 0) {
+      program = candidate;
+      break;
+    }
+  }
+  struct stat st {};
+  if (program.empty() || stat((std::string(kNoVncDir) + "/vnc.html").c_str(), &st) != 0) {
+    error = "the browser client needs Debian's novnc and websockify packages";
+    return nullptr;
+  }
+  const std::string listen = where.host + ":" + std::to_string(where.port);
+  const std::string target = "127.0.0.1:" + std::to_string(vnc_port);
+  std::vector<std::string> args = {program, "--web", kNoVncDir, listen, target};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid < 0) {
+    error = std::string("cannot start the websocket bridge (") + std::strerror(errno) + ")";
+    return nullptr;
+  }
+  if (pid == 0) {
+    // The bridge ends with lnrpc, however lnrpc ends.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(127);
+    const int null_fd = open("/dev/null", O_RDWR);
+    if (null_fd >= 0) {
+      dup2(null_fd, 0);
+      dup2(null_fd, 1);
+      dup2(null_fd, 2);
+    }
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  std::unique_ptr<WebBridge> bridge(new WebBridge());
+  bridge->pid_ = pid;
+  return bridge;
+}
+
+WebBridge::~WebBridge() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+}
+
+bool RemotePresenter::Turn(platform::PcMemory& pc, const PcStatus& status) {
+  // The pointer and the mode change without the change counter (a window's mouse, a program's
+  // show/hide call): wake the server's watcher when they do.
+  const uint64_t now = uint64_t{static_cast<uint16_t>(pc.mouse.x.load())} |
+                       uint64_t{static_cast<uint16_t>(pc.mouse.y.load())} << 16 |
+                       uint64_t{static_cast<uint16_t>(pc.mouse.show_counter.load())} << 32 |
+                       uint64_t{pc.video.mode.load()} << 48;
+  if (now != seen_) {
+    seen_ = now;
+    server_->Poke();
+  }
+  return inner_->Turn(pc, status);
+}
+
+}  // namespace pc

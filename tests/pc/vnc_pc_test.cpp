@@ -1,0 +1,174 @@
+// A real PC served over VNC: lnrpc boots headless to LAUNCHR's main menu with --vnc, a viewer sees
+// the very picture the PC's screenshot shows, and a key it sends leaves the menu for DOS.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <rfb/rfbclient.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "pc/frame.h"
+#include "pc/screen_compare.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+void Quiet(const char*, ...) {}
+
+int FreeLoopbackPort() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof addr;
+  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &size);
+  close(fd);
+  return ntohs(addr.sin_port);
+}
+
+pc::Frame ViewerFrame(const rfbClient* client) {
+  pc::Frame frame;
+  const uint8_t* p = reinterpret_cast<const uint8_t*>(client->frameBuffer);
+  for (size_t i = 0; i < frame.pixels.size(); ++i, p += 4) {
+    frame.pixels[i] = pc::MakePixel(p[0], p[1], p[2]);
+  }
+  return frame;
+}
+
+class VncPcTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "lnr-vnc-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    for (const char* sub : {"c", "d", "home"}) fs::create_directories(dir_ / sub);
+  }
+  void TearDown() override {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+  void Boot(const std::string& script, int port) {
+    { std::ofstream(dir_ / "test.lnr") << script; }
+    const char* bin = std::getenv("LNR_BIN_DIR");
+    ASSERT_NE(bin, nullptr);
+    const std::string lnrpc = std::string(bin) + "/lnrpc";
+    std::vector<std::string> args = {lnrpc,      "--headless",
+                                     "--drive",  "C=" + (dir_ / "c").string(),
+                                     "--drive",  "D=" + (dir_ / "d").string(),
+                                     "--clock",  "2026-12-20 10:00:00",
+                                     "--vnc",    "127.0.0.1:" + std::to_string(port),
+                                     "--script", (dir_ / "test.lnr").string()};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string home = "HOME=" + (dir_ / "home").string();
+    const std::string data = "XDG_DATA_HOME=" + (dir_ / "home").string();
+    std::vector<std::string> env = {home, data, "PATH=/usr/bin:/bin"};
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
+    ASSERT_EQ(posix_spawn(&pid_, lnrpc.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  // lnrpc's exit code, or -1 if it has not ended within `seconds`.
+  int WaitForPc(int seconds) {
+    const auto until = Clock::now() + std::chrono::seconds(seconds);
+    while (Clock::now() < until) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return -1;
+  }
+
+  fs::path dir_;
+  pid_t pid_{-1};
+};
+
+TEST_F(VncPcTest, ViewerSeesTheMainMenuAndLeavesItWithAKey) {
+  const int port = FreeLoopbackPort();
+  Boot(
+      "wait-text \"EXIT TO DOS\" 20000\n"
+      "screenshot menu.png\n"
+      "wait-text \"C:\\LAUNCHR>\" 20000\n",
+      port);
+  rfbClientLog = Quiet;
+  rfbClientErr = Quiet;
+  rfbClient* client = nullptr;
+  const auto until = Clock::now() + std::chrono::seconds(20);
+  while (client == nullptr && Clock::now() < until) {
+    client = rfbGetClient(8, 3, 4);
+    client->serverHost = strdup("127.0.0.1");
+    client->serverPort = port;
+    int argc = 0;
+    if (!rfbInitClient(client, &argc, nullptr)) {
+      client = nullptr;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  ASSERT_NE(client, nullptr) << "no VNC server on port " << port;
+
+  // The screenshot taken on the PC and the viewer's picture agree pixel for pixel, but for the
+  // clock face, whose second hand may move between the two.
+  const std::vector<pc::FrameArea> clock_face = {{520, 36, 120, 124}};
+  pc::Frame shot;
+  std::string error;
+  const std::string shot_path = (dir_ / "menu.png").string();
+  pc::FrameDifference difference;
+  bool same = false;
+  while (!same && Clock::now() < until) {
+    if (WaitForMessage(client, 20'000) > 0) {
+      ASSERT_TRUE(HandleRFBServerMessage(client));
+    }
+    if (pc::ReadPng(shot_path, shot, error)) {
+      difference = pc::CompareFrames(shot, ViewerFrame(client), clock_face);
+      same = difference.pixels == 0;
+    }
+  }
+  ASSERT_TRUE(same) << difference.pixels << " pixels differ; " << error;
+
+  SendKeyEvent(client, 0xFFC7, TRUE);  // F10
+  SendKeyEvent(client, 0xFFC7, FALSE);
+  // The viewer sees DOS's text screen: black above the text rows.
+  bool text = false;
+  while (!text && Clock::now() < until) {
+    if (WaitForMessage(client, 20'000) > 0) {
+      ASSERT_TRUE(HandleRFBServerMessage(client));
+    }
+    const pc::Frame now = ViewerFrame(client);
+    text = now.At(320, 10) == 0 && now.At(320, 470) == 0;
+  }
+  EXPECT_TRUE(text);
+  EXPECT_EQ(WaitForPc(20), 0) << "the script saw no DOS prompt";
+  free(client->frameBuffer);
+  rfbClientCleanup(client);
+}
+
+}  // namespace

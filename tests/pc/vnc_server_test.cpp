@@ -1,0 +1,307 @@
+// The PC served over VNC, seen by a real viewer library: the picture as the PC renders it, only
+// changed rectangles after the first, keys and the mouse into the PC, passwords, viewers that send
+// garbage, and the listening rules of lnrpc's options.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <rfb/rfbclient.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "pc/frame.h"
+#include "pc/options.h"
+#include "pc/vnc_keys.h"
+#include "pc/vnc_server.h"
+#include "platform/bios_keyboard.h"
+#include "platform/pc.h"
+#include "platform/test_pc.h"
+#include "platform/vga.h"
+
+namespace pc {
+namespace {
+
+void QuietClient(const char*, ...) {}
+
+// A viewer connected to the server on `port`, keeping the rectangles each update brought.
+struct Viewer {
+  rfbClient* client{nullptr};
+  std::vector<std::array<int, 4>> rects;
+  static std::string password;
+
+  bool Connect(int port, const std::string& pass) {
+    rfbClientLog = QuietClient;
+    rfbClientErr = QuietClient;
+    password = pass;
+    client = rfbGetClient(8, 3, 4);
+    client->serverHost = strdup("127.0.0.1");
+    client->serverPort = port;
+    client->GetPassword = [](rfbClient*) { return strdup(password.c_str()); };
+    client->GotFrameBufferUpdate = [](rfbClient* c, int x, int y, int w, int h) {
+      static_cast<Viewer*>(rfbClientGetClientData(c, nullptr))->rects.push_back({x, y, w, h});
+    };
+    rfbClientSetClientData(client, nullptr, this);
+    client->appData.encodingsString = "raw";
+    int argc = 0;
+    if (!rfbInitClient(client, &argc, nullptr)) {
+      client = nullptr;  // freed by the library
+      return false;
+    }
+    return true;
+  }
+  ~Viewer() {
+    if (client != nullptr) {
+      free(client->frameBuffer);
+      rfbClientCleanup(client);
+    }
+  }
+  // Handles messages until `done` holds, for at most two seconds.
+  template <typename Done>
+  bool PumpUntil(Done done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      const int n = WaitForMessage(client, 20'000);
+      if (n < 0 || (n > 0 && !HandleRFBServerMessage(client))) return false;
+    }
+    return true;
+  }
+  Pixel At(int x, int y) const {
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(client->frameBuffer) +
+                       (static_cast<size_t>(y) * kFrameWidth + x) * 4;
+    return MakePixel(p[0], p[1], p[2]);  // the viewer asked for red, green, blue in that order
+  }
+  bool Shows(const Frame& frame) const {
+    for (int y = 0; y < kFrameHeight; ++y) {
+      for (int x = 0; x < kFrameWidth; ++x) {
+        if (At(x, y) != frame.At(x, y)) return false;
+      }
+    }
+    return true;
+  }
+};
+std::string Viewer::password;
+
+class VncServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::TestResetPc();
+    platform::SetVideoMode(platform::VideoMode::kGraphics);
+    // Stripes in colours 1 and 14, so that a wrong pixel order shows.
+    for (int plane = 0; plane < 4; ++plane) {
+      uint8_t* bits = platform::VideoPlane(plane);
+      for (int i = 0; i < platform::kPlaneBytes; ++i) {
+        const bool odd_row = (i / platform::kPlaneBytesPerRow) % 2 == 1;
+        const uint8_t colour = odd_row ? 14 : 1;
+        bits[i] = ((colour >> plane) & 1) ? 0xF0 : 0x0F;
+      }
+    }
+    platform::MarkVideoChanged();
+  }
+  std::unique_ptr<VncServer> Serve(const std::string& password = "") {
+    std::string error;
+    ListenAddress where;  // loopback, a free port
+    auto server = VncServer::Start(platform::Pc(), where, password, error);
+    EXPECT_NE(server, nullptr) << error;
+    return server;
+  }
+  Frame Rendered() {
+    Frame frame;
+    FrameOptions options;
+    RenderFrame(platform::Pc(), options, frame);
+    return frame;
+  }
+};
+
+TEST_F(VncServerTest, ViewerSeesThePictureThenOnlyWhatChanged) {
+  auto server = Serve();
+  ASSERT_NE(server, nullptr);
+  Viewer viewer;
+  ASSERT_TRUE(viewer.Connect(server->port(), ""));
+  const Frame first = Rendered();
+  ASSERT_TRUE(viewer.PumpUntil([&] { return viewer.Shows(first); }));
+
+  // A program draws a small block: the next update covers that block, not the screen.
+  viewer.rects.clear();
+  for (int plane = 0; plane < 4; ++plane) {
+    uint8_t* bits = platform::VideoPlane(plane);
+    for (int row = 100; row < 110; ++row) bits[row * platform::kPlaneBytesPerRow + 20] = 0xFF;
+  }
+  platform::MarkVideoChanged();
+  const Frame second = Rendered();
+  ASSERT_TRUE(viewer.PumpUntil([&] { return viewer.Shows(second); }));
+  ASSERT_FALSE(viewer.rects.empty());
+  for (const auto& r : viewer.rects) {
+    EXPECT_GE(r[0], 160);
+    EXPECT_LE(r[0] + r[2], 168);
+    EXPECT_GE(r[1], 100);
+    EXPECT_LE(r[1] + r[3], 110);
+  }
+
+  // The pointer shows in the picture as in the window.
+  platform::Pc().mouse.show_counter.store(0);
+  server->Poke();
+  const Frame third = Rendered();
+  EXPECT_TRUE(viewer.PumpUntil([&] { return viewer.Shows(third); }));
+
+  // Text mode too, and a second viewer at the same time.
+  platform::SetVideoMode(platform::VideoMode::kText);
+  platform::Pc().video.text_cells[0] = 0x1F41;  // "A", white on blue
+  platform::MarkVideoChanged();
+  Viewer other;
+  ASSERT_TRUE(other.Connect(server->port(), ""));
+  ASSERT_TRUE(viewer.PumpUntil([&] { return viewer.At(3, kTextTopLine + 8) != 0; }));
+  ASSERT_TRUE(other.PumpUntil([&] { return other.At(3, kTextTopLine + 8) != 0; }));
+  EXPECT_EQ(server->viewers(), 2);
+}
+
+TEST_F(VncServerTest, KeysAndMouseReachThePc) {
+  auto server = Serve();
+  ASSERT_NE(server, nullptr);
+  Viewer viewer;
+  ASSERT_TRUE(viewer.Connect(server->port(), ""));
+  struct Case {
+    std::vector<std::pair<uint32_t, bool>> events;  // keysym, down
+    uint16_t word;
+  };
+  const Case cases[] = {
+      {{{'a', true}, {'a', false}}, 0x1E61},
+      {{{0xFFE1, true}, {'A', true}, {'A', false}, {0xFFE1, false}}, 0x1E41},
+      {{{'!', true}, {'!', false}}, 0x0221},  // typed as "!" even without Shift
+      {{{0xFF0D, true}, {0xFF0D, false}}, 0x1C0D},
+      {{{0xFF54, true}, {0xFF54, false}}, 0x5000},                             // Down
+      {{{0xFFBE, true}, {0xFFBE, false}}, 0x3B00},                             // F1
+      {{{0xFFE3, true}, {'c', true}, {'c', false}, {0xFFE3, false}}, 0x2E03},  // Ctrl+C
+      {{{0xFFE9, true}, {'x', true}, {'x', false}, {0xFFE9, false}}, 0x2D00},  // Alt+X
+      {{{0xE9, true}, {0xE9, false}}, 0x0082},  // e acute, code page 437's 0x82
+  };
+  for (const Case& c : cases) {
+    platform::KeyboardDiscard();
+    for (const auto& [keysym, down] : c.events) SendKeyEvent(viewer.client, keysym, down);
+    platform::KeyStroke key;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!platform::KeyboardPeek(key) && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(platform::KeyboardRead(key)) << "keysym " << std::hex << c.events[0].first;
+    EXPECT_EQ((key.scan << 8) | key.character, c.word)
+        << "keysym " << std::hex << c.events.back().first;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(platform::KeyboardPeek(key)) << "one key only";
+  }
+
+  platform::MouseState& mouse = platform::Pc().mouse;
+  mouse.max_x.store(300);  // the driver's limits hold the pointer in
+  SendPointerEvent(viewer.client, 400, 200, 1);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (mouse.buttons.load() != 1 && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(mouse.x.load(), 300);
+  EXPECT_EQ(mouse.y.load(), 200);
+  EXPECT_EQ(mouse.buttons.load(), 1);
+  SendPointerEvent(viewer.client, 10, 20, 4);  // right button only
+  while (mouse.buttons.load() != 2 && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(mouse.buttons.load(), 2);
+  EXPECT_EQ(mouse.x.load(), 10);
+}
+
+TEST_F(VncServerTest, PasswordIsAsked) {
+  auto server = Serve("secret");
+  ASSERT_NE(server, nullptr);
+  Viewer wrong;
+  EXPECT_FALSE(wrong.Connect(server->port(), "guess"));
+  Viewer right;
+  ASSERT_TRUE(right.Connect(server->port(), "secret"));
+  const Frame frame = Rendered();
+  EXPECT_TRUE(right.PumpUntil([&] { return right.Shows(frame); }));
+}
+
+TEST_F(VncServerTest, GarbageFromAViewerDropsOnlyThatViewer) {
+  auto server = Serve();
+  ASSERT_NE(server, nullptr);
+  const char* junk[] = {
+      "GET / HTTP/1.0\r\n\r\n",                                     // not the protocol at all
+      "RFB 003.008\n\x01\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff",  // a message of no known type
+      "RFB 003.008\n\x01\x01\x06\x00\x00\x00\x00\x7f\xff\xff\xff",  // a cut text of 2 GB
+      "RFB 003.0",  // gone halfway through the greeting
+  };
+  for (const char* bytes : junk) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(server->port()));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    char greeting[12];
+    ASSERT_EQ(read(fd, greeting, sizeof greeting), 12);
+    ASSERT_GT(write(fd, bytes, std::strlen(bytes)), 0);
+    // The server closes the connection (or, for a cut message, waits for the rest, which never
+    // comes); either way it goes on serving others.
+    close(fd);
+  }
+  Viewer viewer;
+  ASSERT_TRUE(viewer.Connect(server->port(), ""));
+  const Frame frame = Rendered();
+  EXPECT_TRUE(viewer.PumpUntil([&] { return viewer.Shows(frame); }));
+}
+
+TEST(VncOptions, ListeningOutsideTheLoopbackNeedsAPassword) {
+  struct Case {
+    std::vector<std::string> args;
+    bool ok;
+  };
+  const Case cases[] = {
+      {{"--vnc", "5901"}, true},
+      {{"--vnc", "127.0.0.1:5901"}, true},
+      {{"--vnc", "localhost:5901"}, true},
+      {{"--vnc", "0.0.0.0:5901"}, false},
+      {{"--vnc", "0.0.0.0:5901", "--vnc-password-file", "pw"}, true},
+      {{"--vnc-web", "6080"}, true},
+      {{"--vnc-web", "192.168.0.1:6080"}, false},
+      {{"--vnc-password-file", "pw"}, false},  // a password for no server
+  };
+  for (const Case& c : cases) {
+    PcOptions options;
+    std::string error;
+    const bool ok = ParseOptions(c.args, options, error) && CheckRemoteOptions(options, error);
+    EXPECT_EQ(ok, c.ok) << c.args[0] << " " << c.args[1] << ": " << error;
+  }
+  for (const char* bad : {"", "0", "65536", "x:5900", "1.2.3:5900", "5900x", "host:"}) {
+    ListenAddress where;
+    EXPECT_FALSE(ParseListenAddress(bad, where)) << bad;
+  }
+}
+
+TEST(VncOptions, PasswordFileReadableByItsOwnerOnly) {
+  const std::string path = ::testing::TempDir() + "/vnc_password_" + std::to_string(getpid());
+  {
+    std::ofstream out(path);
+    out << "hunter2\nsecond line\n";
+  }
+  std::string password;
+  std::string error;
+  chmod(path.c_str(), 0644);
+  EXPECT_FALSE(ReadVncPassword(path, password, error));
+  EXPECT_NE(error.find("chmod 600"), std::string::npos);
+  EXPECT_EQ(error.find("hunter2"), std::string::npos);
+  chmod(path.c_str(), 0600);
+  ASSERT_TRUE(ReadVncPassword(path, password, error)) << error;
+  EXPECT_EQ(password, "hunter2");
+  EXPECT_FALSE(ReadVncPassword(path + ".missing", password, error));
+  unlink(path.c_str());
+}
+
+}  // namespace
+}  // namespace pc
