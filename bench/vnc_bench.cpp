@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
   rfbClient* client = nullptr;
   for (int tries = 0; client == nullptr && tries < 1000; ++tries) {
     client = rfbGetClient(8, 3, 4);
+    free(client->serverHost);  // the library's own empty default
     client->serverHost = strdup("127.0.0.1");
     client->serverPort = port;
     client->appData.encodingsString = "raw";

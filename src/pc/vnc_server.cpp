@@ -185,7 +185,7 @@ VncServer::~VncServer() {
   stop_.store(true);
   wake_.fetch_add(1);
   WakeWord(wake_);
-  WakeWord(pc_.video.generation);
+  Poke();
   if (watcher_.joinable()) watcher_.join();
   if (screen_ != nullptr) {
     rfbShutdownServer(screen_, TRUE);
@@ -200,6 +200,8 @@ int VncServer::port() const {
 }
 
 void VncServer::Poke() {
+  // The counter moves as well, so that a watcher about to sleep on its old value does not.
+  pc_.video.generation.fetch_add(1);
   WakeWord(pc_.video.generation);
 }
 

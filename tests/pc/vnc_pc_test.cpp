@@ -125,6 +125,7 @@ TEST_F(VncPcTest, ViewerSeesTheMainMenuAndLeavesItWithAKey) {
   const auto until = Clock::now() + std::chrono::seconds(20);
   while (client == nullptr && Clock::now() < until) {
     client = rfbGetClient(8, 3, 4);
+    free(client->serverHost);  // the library's own empty default
     client->serverHost = strdup("127.0.0.1");
     client->serverPort = port;
     int argc = 0;

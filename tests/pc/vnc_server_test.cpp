@@ -43,6 +43,7 @@ struct Viewer {
     rfbClientErr = QuietClient;
     password = pass;
     client = rfbGetClient(8, 3, 4);
+    free(client->serverHost);  // the library's own empty default
     client->serverHost = strdup("127.0.0.1");
     client->serverPort = port;
     client->GetPassword = [](rfbClient*) { return strdup(password.c_str()); };
