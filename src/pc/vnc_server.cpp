@@ -16,8 +16,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "pc/host_input.h"
 #include "pc/vnc_keys.h"
-#include "platform/spin_lock.h"
 
 namespace pc {
 namespace {
@@ -45,17 +45,6 @@ void WaitWord(std::atomic<uint32_t>& word, uint32_t expected, int64_t timeout_ms
 
 void WakeWord(std::atomic<uint32_t>& word) {
   syscall(SYS_futex, Word(word), FUTEX_WAKE, INT32_MAX, nullptr, nullptr, 0);
-}
-
-bool StoreKeyWord(platform::PcMemory& pc, uint16_t word) {
-  platform::KeyboardState& keyboard = pc.keyboard;
-  const platform::SpinLockGuard guard(keyboard.lock);
-  const int tail = keyboard.tail % platform::kKeyRingSlots;
-  const int next = (tail + 1) % platform::kKeyRingSlots;
-  if (next == keyboard.head % platform::kKeyRingSlots) return false;  // full: the key is lost
-  keyboard.ring[tail] = word;
-  keyboard.tail = static_cast<uint8_t>(next);
-  return true;
 }
 
 // The server library's messages go nowhere: a viewer that sends garbage is dropped, which is
@@ -236,37 +225,21 @@ void VncServer::OnKey(bool down, uint32_t keysym) {
   const bool commands = held_.left_ctrl || held_.right_ctrl || held_.left_alt;
   if (const std::optional<uint8_t> character = CharacterFromKeysym(keysym);
       character && !commands) {
-    if (down) StoreKeyWord(pc_, CharacterWord(*character));
+    if (down) TypeKeyWord(pc_, CharacterWord(*character));
     return;
   }
   const std::optional<SdlKeyEvent> event = SdlKeyFromKeysym(keysym, down);
   if (!event) return;
-  // A program may change the byte (Num Lock) at the same moment: translate against the byte as it
-  // stands and store the result only if it still stands so.
-  uint8_t state = pc_.keyboard.shift_state.load(std::memory_order_acquire);
-  HeldModifiers held;
-  KeyOutcome outcome;
-  do {
-    held = held_;
-    outcome = TranslateSdlKey(*event, held, state);
-  } while (!pc_.keyboard.shift_state.compare_exchange_weak(state, outcome.shift_state));
-  held_ = held;
-  if (outcome.word) StoreKeyWord(pc_, *outcome.word);  // Alt+Enter is the window's, not a key
+  TypeHostKey(pc_, *event, held_);  // Alt+Enter is the window's, not a key for the PC
 }
 
 void VncServer::OnPointer(int button_mask, int x, int y) {
-  platform::MouseState& mouse = pc_.mouse;
-  const int16_t min_x = std::min(mouse.min_x.load(), mouse.max_x.load());
-  const int16_t max_x = std::max(mouse.min_x.load(), mouse.max_x.load());
-  const int16_t min_y = std::min(mouse.min_y.load(), mouse.max_y.load());
-  const int16_t max_y = std::max(mouse.min_y.load(), mouse.max_y.load());
-  mouse.x.store(static_cast<int16_t>(std::clamp<int>(x, min_x, max_x)));
-  mouse.y.store(static_cast<int16_t>(std::clamp<int>(y, min_y, max_y)));
+  MovePointerTo(pc_, x, y);
   // The protocol's mask has the left button in bit 0 and the right one in bit 2.
   uint16_t buttons = 0;
   if ((button_mask & 1) != 0) buttons |= 1;
   if ((button_mask & 4) != 0) buttons |= 2;
-  mouse.buttons.store(buttons);
+  pc_.mouse.buttons.store(buttons);
   Poke();
 }
 

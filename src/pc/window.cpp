@@ -123,19 +123,7 @@ void WindowPresenter::HandleKey(platform::PcMemory& pc, const SDL_KeyboardEvent&
   event.keycode = key.keysym.sym;
   event.down = key.type == SDL_KEYDOWN;
   event.repeat = key.repeat != 0;
-  // A program may change the byte (Num Lock) at the same moment: translate against the byte as it
-  // stands and store the result only if it still stands so.
-  uint8_t state = pc.keyboard.shift_state.load(std::memory_order_acquire);
-  HeldModifiers held = held_;
-  KeyOutcome outcome;
-  for (;;) {
-    held = held_;
-    outcome = TranslateSdlKey(event, held, state);
-    if (pc.keyboard.shift_state.compare_exchange_weak(state, outcome.shift_state)) break;
-  }
-  held_ = held;
-  if (outcome.word) TypeKeyWord(pc, *outcome.word);
-  if (outcome.toggle_full_screen) ToggleFullScreen();
+  if (TypeHostKey(pc, event, held_).toggle_full_screen) ToggleFullScreen();
 }
 
 void WindowPresenter::ToggleFullScreen() {
