@@ -49,14 +49,19 @@ void ReapPrinters() {
                 [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
 }
 
-void FinishPrinterCommand(pid_t pid) {
+// False when the command ended with an exit code other than 0 or by a signal: the printing
+// failed. A command still busy when the time is up is taken to be printing.
+bool FinishPrinterCommand(pid_t pid) {
   ReapPrinters();
   for (int waited_ms = 0; waited_ms < kPrinterFinishMs; waited_ms += 5) {
-    const pid_t done = waitpid(pid, nullptr, WNOHANG);
-    if (done == pid || (done < 0 && errno != EINTR)) return;
+    int status = 0;
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (done < 0 && errno != EINTR) return true;
     usleep(5000);
   }
   g_unfinished_printers.push_back(pid);
+  return true;
 }
 
 OpenFile* Lookup(int handle) {
@@ -313,9 +318,9 @@ int DosClose(int handle) {
   OpenFile* file = Lookup(handle);
   if (file == nullptr) return kDosInvalidHandle;
   close(file->fd);
-  if (file->pipe_pid > 0) FinishPrinterCommand(file->pipe_pid);
+  const bool printed = file->pipe_pid <= 0 || FinishPrinterCommand(file->pipe_pid);
   *file = OpenFile{};
-  return kDosOk;
+  return printed ? kDosOk : kDosWriteFault;
 }
 
 void DosCloseAll() {

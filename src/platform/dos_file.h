@@ -23,6 +23,8 @@ int DosRead(int handle, void* buffer, size_t count, size_t& actual);
 int DosWrite(int handle, const void* data, size_t count, size_t& actual);
 int DosSeek(int handle, int64_t offset, SeekOrigin origin, int64_t& position);
 int DosFileLength(int handle, int64_t& length);
+// Closing a printer port that leads to a command waits for the command to finish: one that ends
+// with an exit code other than 0, or by a signal, gives kDosWriteFault.
 int DosClose(int handle);
 void DosCloseAll();  // closes every handle of this program (done at exit)
 

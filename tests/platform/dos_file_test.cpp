@@ -254,6 +254,25 @@ TEST_F(DosFile, APrinterCommandThatIsGoneIsAWriteFaultNotACrash) {
   EXPECT_EQ(DosClose(handle), kDosOk);
 }
 
+TEST_F(DosFile, APrinterCommandThatFailsIsAFaultAtTheClose) {
+  // What a command does with the page shows only when it ends: its exit code is the printer's
+  // answer.
+  struct Case {
+    const char* target;
+    int close_result;
+  };
+  const Case cases[] = {{"|/bin/false", kDosWriteFault},
+                        {"|/bin/cat", kDosOk},
+                        {"|/bin/sh -c kill${IFS}$$", kDosWriteFault}};  // ended by a signal
+  for (const Case& c : cases) {
+    SetPrinter(0, c.target);
+    int handle = -1;
+    ASSERT_EQ(DosOpen("LPT1:", OpenMode::kWrite, handle), kDosOk) << c.target;
+    DosWriteLine(handle, "a short page");
+    EXPECT_EQ(DosClose(handle), c.close_result) << c.target;
+  }
+}
+
 TEST_F(DosFile, DeleteRenameAndDirectories) {
   Put("A.TXT", "a");
   Put("B.TXT", "b");
