@@ -425,6 +425,24 @@ TEST_F(RunFormTest, ACheckBoxFlipsOnAnyCharacter) {
   }
 }
 
+TEST_F(RunFormTest, LeftAndRightOnAMarkAreHandedBackWithTheValueKept) {
+  // A text field moves its caret on them; a check box or radio button leaves them to the screen.
+  struct Case {
+    char kind;
+    std::string key;
+  };
+  const Case cases[] = {{'C', kLeftKey}, {'C', kRightKey}, {'4', kLeftKey}, {'4', kRightKey}};
+  for (const Case& c : cases) {
+    SetForm({KindField(c.kind)});
+    FieldValue[1] = "X";
+    EXPECT_EQ(Run(1, {c.key}), c.key) << c.kind;
+    EXPECT_EQ(FieldValue[1], "X") << c.kind;
+  }
+  SetForm({Field(5, 5)});
+  FieldValue[1] = "AB";
+  EXPECT_EQ(Run(1, {kRightKey, kLeftKey, kTabKey}), kTabKey);
+}
+
 TEST_F(RunFormTest, SelectingARadioButtonEmptiesItsGroupOnly) {
   FieldDef a = KindField('2');
   FieldDef b = KindField('2');

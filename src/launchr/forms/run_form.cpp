@@ -421,6 +421,12 @@ bool TypeCharacter(EditRecord& e, char c, bool insert_mode) {
 bool HandleKey(EditRecord& e, const std::string& k, bool insert_mode, std::string& key) {
   const FieldDefinition& f = e.field;
   const bool right = f.right_aligned;
+  // A mark has one place for the caret, so Left and Right are the screen's, to move in its grid.
+  if ((IsCheckBox(e) || IsRadioButton(e)) &&
+      (IsExtendedKey(k, kScanRight) || IsExtendedKey(k, kScanLeft))) {
+    key = k;
+    return true;
+  }
   if (IsExtendedKey(k, kScanRight)) {
     if (!right && MoveRight(e)) {
       key = CharacterKey(kEnter);
