@@ -1,0 +1,118 @@
+#include "launchr/screens/document_printing.h"
+
+#include <array>
+
+#include "launchr/data/fixed_text.h"
+#include "launchr/forms/field_table.h"
+#include "launchr/forms/message_box.h"
+#include "launchr/forms/next_field.h"
+#include "launchr/forms/run_form.h"
+#include "launchr/forms/show_screen.h"
+#include "launchr/forms/window_stack.h"
+#include "launchr/screens/form_changes.h"
+#include "launchr/shell/shared_state.h"
+#include "platform/dos_error.h"
+#include "platform/dos_file.h"
+#include "platform/dos_find.h"
+
+namespace launchr {
+namespace {
+
+constexpr char kEsc = 27;
+constexpr char kScanF8 = 66;
+constexpr char kScanF10 = 68;
+
+constexpr std::array<const char*, 2> kDocuments = {"INVOICE.DOC", "LAUNCHR.TXT"};
+constexpr std::array<const char*, 3> kPorts = {"LPT1:", "LPT2:", "LPT3:"};
+constexpr int kFirstPortField = 3;
+constexpr int kInvoiceField = 1;
+constexpr int kLpt1Field = 3;
+
+bool IsKey(const std::string& key, char character) {
+  return key.size() == 1 && key[0] == character;
+}
+
+bool IsExtended(const std::string& key, char scan) {
+  return key.size() == 2 && key[0] == '\0' && key[1] == scan;
+}
+
+bool Marked(const std::string& value) {
+  return TrimBlanks(value) == "X";
+}
+
+// An ordinary file of that name in the current directory.
+bool DocumentExists(std::string_view document) {
+  uint8_t attributes = 0;
+  return !document.empty() &&
+         platform::DosGetAttributes(document, attributes) == platform::kDosOk &&
+         (attributes & platform::kAttrDirectory) == 0;
+}
+
+}  // namespace
+
+PrintChoice ChoosePrinting(const std::string* values) {
+  PrintChoice choice;
+  for (size_t i = 0; i < kDocuments.size(); ++i) {
+    if (Marked(values[i])) choice.document = kDocuments[i];
+  }
+  for (size_t i = 0; i < kPorts.size(); ++i) {
+    if (Marked(values[kFirstPortField - 1 + i])) choice.port = kPorts[i];
+  }
+  return choice;
+}
+
+PrintResult PrintDocument(std::string_view document, std::string_view port) {
+  if (!DocumentExists(document)) return PrintResult::kNothing;
+  int printer = -1;
+  if (port.empty() ||
+      platform::DosOpen(port, platform::OpenMode::kWrite, printer) != platform::kDosOk) {
+    return PrintResult::kPrinterError;
+  }
+  int text = -1;
+  bool ok = platform::DosOpen(document, platform::OpenMode::kRead, text) == platform::kDosOk;
+  std::string line;
+  while (ok && platform::DosReadLine(text, line)) {
+    ok = platform::DosWriteLine(printer, line) == platform::kDosOk;
+  }
+  if (text >= 0) platform::DosClose(text);
+  // A printer command reports at the close whether it took the whole document.
+  ok = platform::DosClose(printer) == platform::kDosOk && ok;
+  return ok ? PrintResult::kPrinted : PrintResult::kPrinterError;
+}
+
+void DocumentPrinting() {
+  ShowScreen(kPrintingScreenFile, 99);
+  PasswordState = 0;
+  for (int i = 1; i <= FormState.FieldCount; ++i) FieldValue[static_cast<size_t>(i)].clear();
+  FieldValue[kInvoiceField] = "X";
+  FieldValue[kLpt1Field] = "X";
+  ShowButtonGroup(1);
+  ShowFields(0, 0);
+
+  bool print = false;
+  if (FormState.LastInput >= kPrintingFields) {
+    const std::string field_mask(static_cast<size_t>(FormState.LastInput), 'X');
+    int field = 1;
+    std::string key;
+    for (;;) {
+      RunForm(field, key, 0);
+      if (IsKey(key, kEsc)) break;
+      if (IsExtended(key, kScanF8)) {
+        DosShellFromForm();
+      } else if (IsExtended(key, kScanF10)) {
+        print = true;
+        break;
+      } else {
+        NextField(field, key, field_mask);
+      }
+    }
+  }
+  const PrintChoice choice = ChoosePrinting(&FieldValue[1]);
+  CloseScreen();
+  if (print && PrintDocument(choice.document, choice.port) == PrintResult::kPrinterError) {
+    std::string message(kPrinterError);
+    MessageBox(message, "", kMessageNotice);
+  }
+}
+
+}  // namespace launchr

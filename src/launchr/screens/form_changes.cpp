@@ -1,0 +1,56 @@
+#include "launchr/screens/form_changes.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "launchr/data/fixed_text.h"
+#include "launchr/forms/field_table.h"
+#include "launchr/forms/message_box.h"
+#include "launchr/shell/dos_shell.h"
+#include "platform/dos_path.h"
+
+namespace launchr {
+namespace {
+
+constexpr std::string_view kCancelQuestion = " Are you sure you wish to cancel? ";
+
+int ComparedFields() {
+  return std::clamp<int>(FormState.LastInput, 0, std::min(kChangeTestFields, kFieldEntries));
+}
+
+}  // namespace
+
+std::vector<std::string> CopyFieldValues() {
+  std::vector<std::string> copy;
+  for (int i = 1; i <= ComparedFields(); ++i) copy.push_back(FieldValue[static_cast<size_t>(i)]);
+  return copy;
+}
+
+bool FieldValuesChanged(const std::vector<std::string>& copy) {
+  const int count = std::min(ComparedFields(), static_cast<int>(copy.size()));
+  for (int i = 1; i <= count; ++i) {
+    if (TrimBlanks(FieldValue[static_cast<size_t>(i)]) !=
+        TrimBlanks(copy[static_cast<size_t>(i - 1)])) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool CancelConfirmed(const std::vector<std::string>& copy) {
+  if (!FieldValuesChanged(copy)) return true;
+  std::string answer(kCancelQuestion);
+  MessageBox(answer, "", kMessageYesNo);
+  return answer == "Y";
+}
+
+void DosShellFromForm() {
+  const int drive = platform::GetCurrentDrive();
+  std::string directory;
+  platform::GetCurrentDirectory(drive, directory);
+  DosShell("");
+  platform::SetCurrentDrive(drive);
+  platform::ChangeDirectory(std::string(1, static_cast<char>('A' + drive)) + ":\\" + directory);
+}
+
+}  // namespace launchr
