@@ -1,0 +1,165 @@
+#include "launchr/screens/setup_screen.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <type_traits>
+#include <vector>
+
+#include "launchr/data/fixed_text.h"
+#include "launchr/forms/field_table.h"
+#include "launchr/forms/message_box.h"
+#include "launchr/forms/next_field.h"
+#include "launchr/forms/run_form.h"
+#include "launchr/forms/show_screen.h"
+#include "launchr/forms/window_stack.h"
+#include "launchr/screens/document_printing.h"
+#include "launchr/screens/form_changes.h"
+#include "launchr/shell/shared_state.h"
+
+namespace launchr {
+namespace {
+
+constexpr std::string_view kInvalidAlarmTime = " Invalid Alarm Time ";
+
+constexpr char kEsc = 27;
+constexpr char kScanF8 = 66;
+constexpr char kScanF9 = 67;
+constexpr char kScanF10 = 68;
+constexpr int kCompanyNameField = 1;
+
+// The record field that form field i edits.
+template <typename Char>
+struct RecordField {
+  Char* text;
+  size_t width;
+};
+
+// Const and non-const records alike.
+template <typename Record>
+auto FieldOf(Record& r, int field)
+    -> RecordField<std::conditional_t<std::is_const_v<Record>, const char, char>> {
+  switch (field) {
+    case 1:
+      return {r.CompanyName, sizeof r.CompanyName};
+    case 2:
+      return {r.RunPassword, sizeof r.RunPassword};
+    case 3:
+      return {r.ExitPassword, sizeof r.ExitPassword};
+    case 4:
+      return {r.ShellPassword, sizeof r.ShellPassword};
+    case 5:
+      return {r.MaintenancePassword, sizeof r.MaintenancePassword};
+    case 6:
+      return {r.SaverMinutes, sizeof r.SaverMinutes};
+    case 7:
+      return {&r.PauseAfterRun, 1};
+    case 8:
+      return {&r.StayInDos, 1};
+    case 9:
+      return {&r.AlarmOn, 1};
+    case 10:
+      return {r.AlarmTime, sizeof r.AlarmTime};
+    case 11:
+      return {&r.AlarmAm, 1};
+    case 12:
+      return {&r.SpareFlag, 1};
+    case 13:
+      return {&r.ShowKeyBar, 1};
+    default:
+      return {nullptr, 0};
+  }
+}
+
+bool IsKey(const std::string& key, char character) {
+  return key.size() == 1 && key[0] == character;
+}
+
+bool IsExtended(const std::string& key, char scan) {
+  return key.size() == 2 && key[0] == '\0' && key[1] == scan;
+}
+
+// Only the alarm time is checked, and only while it has the focus.
+bool FocusedFieldPasses(int field) {
+  if (field != kAlarmTimeField || AlarmTimePasses(FieldValue[kAlarmTimeField])) return true;
+  std::string message(kInvalidAlarmTime);
+  MessageBox(message, "", kMessageNotice);
+  return false;
+}
+
+void Save() {
+  for (int field = 1; field <= kSetupFields; ++field) {
+    StoreSetupField(Settings, field, FieldValue[static_cast<size_t>(field)]);
+  }
+  SaveSettings();
+}
+
+}  // namespace
+
+std::string SetupFieldText(const SettingsRecord& record, int field) {
+  const auto f = FieldOf(record, field);
+  if (f.text == nullptr) return {};
+  return FixedText(f.text, f.width);
+}
+
+void StoreSetupField(SettingsRecord& record, int field, std::string_view value) {
+  const auto f = FieldOf(record, field);
+  if (f.text == nullptr) return;
+  const std::string text =
+      field == kCompanyNameField ? TrimTrailingBlanks(value) : std::string(value);
+  PutFixedText(f.text, f.width, text);
+}
+
+bool AlarmTimePasses(std::string_view value) {
+  const std::string text = TrimTrailingBlanks(value);
+  if (text.empty()) return true;
+  const std::string_view view(text);
+  const int hour = LeadingNumber(view.substr(0, 2));
+  const int minute = view.size() > 2 ? LeadingNumber(view.substr(2, 2)) : 0;
+  return hour >= 1 && hour <= 12 && minute >= 0 && minute <= 59;
+}
+
+void SetupScreen() {
+  ShowScreen(kSetupScreenFile, 99);
+  PasswordState = 0;
+  for (int i = 1; i <= FormState.FieldCount; ++i) FieldValue[static_cast<size_t>(i)].clear();
+  ShowButtonGroup(1);
+  ReloadSettings();
+  // The password fields open to the maintenance password, which the owner gave to get here.
+  const std::string maintenance =
+      RawFixedText(Settings.MaintenancePassword, sizeof Settings.MaintenancePassword);
+  SetAcceptedPasswords(maintenance, maintenance);
+  const int fields = std::min<int>(FormState.LastInput, kSetupFields);
+  for (int field = 1; field <= fields; ++field) {
+    FieldValue[static_cast<size_t>(field)] = SetupFieldText(Settings, field);
+  }
+  const std::vector<std::string> copy = CopyFieldValues();
+  ShowFields(0, 0);
+
+  // A form without all its fields (a missing or broken screen file) could not show what it saves.
+  if (FormState.LastInput >= kSetupFields) {
+    const std::string field_mask(static_cast<size_t>(FormState.LastInput), 'X');
+    int field = 1;
+    std::string key;
+    for (;;) {
+      RunForm(field, key, 0);
+      if (IsKey(key, kEsc)) {
+        if (CancelConfirmed(copy)) break;
+      } else if (IsExtended(key, kScanF8)) {
+        DosShellFromForm();
+      } else if (IsExtended(key, kScanF9)) {
+        DocumentPrinting();
+      } else if (IsExtended(key, kScanF10)) {
+        if (FocusedFieldPasses(field)) {
+          Save();
+          break;
+        }
+      } else if (FocusedFieldPasses(field)) {
+        NextField(field, key, field_mask);
+      }
+    }
+  }
+  CloseScreen();
+}
+
+}  // namespace launchr
