@@ -1,0 +1,179 @@
+#include "launchr/screens/colour_setup.h"
+
+#include <string_view>
+#include <vector>
+
+#include "launchr/data/fixed_text.h"
+#include "launchr/forms/field_table.h"
+#include "launchr/forms/next_field.h"
+#include "launchr/forms/run_form.h"
+#include "launchr/forms/show_screen.h"
+#include "launchr/forms/window_stack.h"
+#include "launchr/graphics/primitives.h"
+#include "launchr/graphics/widgets.h"
+#include "launchr/screens/form_changes.h"
+#include "launchr/shell/shared_state.h"
+
+namespace launchr {
+namespace {
+
+constexpr char kEsc = 27;
+constexpr char kScanLeft = 75;
+constexpr char kScanRight = 77;
+constexpr char kScanF8 = 66;
+constexpr char kScanF10 = 68;
+
+// Colours 8 to 14 stand at k = colour - 3; the four below them at k = 1 to 4.
+constexpr int kFirstBrightColour = 8;
+constexpr int kBrightOffset = 3;
+
+// The sample window: five lines of 59 blanks.
+constexpr int kSampleWidth = 59;
+constexpr int kSampleLines = 5;
+
+bool IsKey(const std::string& key, char character) {
+  return key.size() == 1 && key[0] == character;
+}
+
+bool IsExtended(const std::string& key, char scan) {
+  return key.size() == 2 && key[0] == '\0' && key[1] == scan;
+}
+
+bool Marked(const std::string& value) {
+  return TrimBlanks(value) == "X";
+}
+
+std::array<int16_t*, kColourGroups> GroupsOf(MenuColours& c) {
+  return {&c.text, &c.key, &c.title, &c.bar, &c.back};
+}
+
+std::string SampleWindowCaption() {
+  std::string caption;
+  for (int line = 0; line < kSampleLines; ++line) {
+    if (line > 0) caption += '|';
+    caption.append(kSampleWidth, ' ');
+  }
+  return caption;
+}
+
+}  // namespace
+
+MenuColours MenuColoursOf(const SettingsRecord& record) {
+  MenuColours c;
+  c.text = record.TextColour;
+  c.key = record.KeyColour;
+  c.title = record.TitleColour;
+  c.bar = record.BarColour;
+  c.back = record.BackColour;
+  return c;
+}
+
+void StoreMenuColours(SettingsRecord& record, const MenuColours& c) {
+  record.TextColour = c.text;
+  record.TitleColour = c.title;
+  record.BackColour = c.back;
+  record.KeyColour = c.key;
+  record.BarColour = c.bar;
+}
+
+int MarkOfColour(int colour) {
+  for (int k = 1; k <= kColoursPerGroup; ++k) {
+    if (kMarkColours[static_cast<size_t>(k - 1)] == colour) return k;
+  }
+  return 0;
+}
+
+std::array<std::string, kColourMarks> MarksOfColours(const MenuColours& colours) {
+  std::array<std::string, kColourMarks> marks{};
+  MenuColours c = colours;
+  const auto groups = GroupsOf(c);
+  for (int g = 0; g < kColourGroups; ++g) {
+    const int k = MarkOfColour(*groups[static_cast<size_t>(g)]);
+    if (k != 0) marks[static_cast<size_t>(g * kColoursPerGroup + k - 1)] = "X";
+  }
+  return marks;
+}
+
+MenuColours ColoursOfMarks(const std::string* values, const MenuColours& kept) {
+  MenuColours c = kept;
+  const auto groups = GroupsOf(c);
+  for (int g = 0; g < kColourGroups; ++g) {
+    for (int k = 1; k <= kColoursPerGroup; ++k) {
+      if (Marked(values[g * kColoursPerGroup + k - 1])) {
+        *groups[static_cast<size_t>(g)] =
+            static_cast<int16_t>(kMarkColours[static_cast<size_t>(k - 1)]);
+      }
+    }
+  }
+  return c;
+}
+
+int FieldToTheLeft(int field) {
+  field += kColoursPerGroup;
+  return field > kColourMarks ? field - kColourMarks : field;
+}
+
+int FieldToTheRight(int field) {
+  field -= kColoursPerGroup;
+  return field < 1 ? field + kColourMarks : field;
+}
+
+void DrawColourSample(const MenuColours& c) {
+  DrawButton(17, 11, c.text, c.back, SampleWindowCaption());
+  DrawButton(18, 17, 0, c.title, " SAMPLE TITLE ");
+  DrawButton(21, 15, 0, c.key, " F1-SAMPLE OPTION ");
+  DrawButton(20, 42, 0, c.bar, " SAMPLE SELECTION BAR ");
+  SetTextCursor(18, 43);
+  SetTextColour(c.text, Transparent);
+  PrintText(" SAMPLE MENU OPTION ");
+}
+
+void ColourSetup() {
+  ShowScreen(kColourScreenFile, 99);
+  PasswordState = 0;
+  for (int i = 1; i <= FormState.FieldCount; ++i) FieldValue[static_cast<size_t>(i)].clear();
+  ShowButtonGroup(1);
+  ReloadSettings();
+  const MenuColours stored = MenuColoursOf(Settings);
+
+  // A form without all its marks (a missing or broken screen file) could not show what it saves.
+  if (FormState.LastInput >= kColourMarks) {
+    const auto marks = MarksOfColours(stored);
+    for (int i = 0; i < kColourMarks; ++i)
+      FieldValue[static_cast<size_t>(i + 1)] = marks[static_cast<size_t>(i)];
+    const std::vector<std::string> copy = CopyFieldValues();
+    ShowFields(0, 0);
+    DrawColourSample(stored);
+    const std::string field_mask(static_cast<size_t>(FormState.LastInput), 'X');
+    int field = 1;
+    std::string key;
+    for (;;) {
+      RunForm(field, key, 0);
+      if (IsKey(key, kEsc)) {
+        if (CancelConfirmed(copy)) break;
+        continue;
+      }
+      if (IsExtended(key, kScanF8)) {
+        DosShellFromForm();
+        continue;
+      }
+      if (Marked(FieldValue[static_cast<size_t>(field)])) {
+        DrawColourSample(ColoursOfMarks(&FieldValue[1], stored));
+      }
+      if (IsExtended(key, kScanLeft)) {
+        field = FieldToTheLeft(field);
+      } else if (IsExtended(key, kScanRight)) {
+        field = FieldToTheRight(field);
+      } else if (IsExtended(key, kScanF10)) {
+        StoreMenuColours(Settings, ColoursOfMarks(&FieldValue[1], stored));
+        SaveSettings();
+        break;
+      } else {
+        NextField(field, key, field_mask);
+      }
+    }
+  }
+  CloseScreen();
+}
+
+}  // namespace launchr
