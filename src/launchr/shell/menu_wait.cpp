@@ -7,7 +7,9 @@
 #include "launchr/graphics/screen_saver.h"
 #include "launchr/input/read_key.h"
 #include "launchr/screens/calculator.h"
+#include "launchr/screens/colour_setup.h"
 #include "launchr/screens/date_time.h"
+#include "launchr/screens/setup_screen.h"
 #include "launchr/shell/clock.h"
 #include "launchr/shell/dos_shell.h"
 #include "launchr/shell/main_screen.h"
@@ -56,6 +58,45 @@ void RunDosShell() {
   MouseShow();
 }
 
+bool MaintenancePasswordPassed() {
+  return SettingPasswordCheck(
+      RawFixedText(Settings.MaintenancePassword, sizeof Settings.MaintenancePassword));
+}
+
+// A setup screen may have opened the DOS shell, whose display mode resets the pointer's limits.
+void RunOwnerScreen(void (*screen)()) {
+  MouseHide();
+  screen();
+  MouseLimits(1, 1, 25, 80);
+  MouseShow();
+}
+
+// The whole screen is drawn again when what it shows changed: the company name and the key bar
+// after setup, the colours after colour setup. The saver delay and the alarm count from the
+// next idle period by themselves.
+void RunSetup(WaitTimes& times) {
+  if (!MaintenancePasswordPassed()) return;
+  const std::string company = RawFixedText(Settings.CompanyName, sizeof Settings.CompanyName);
+  const char key_bar = Settings.ShowKeyBar;
+  RunOwnerScreen(SetupScreen);
+  if (company != RawFixedText(Settings.CompanyName, sizeof Settings.CompanyName) ||
+      key_bar != Settings.ShowKeyBar) {
+    DrawMainScreen();
+    ShowMenu();
+    times.idle_start = platform::ClockSeconds();
+  }
+}
+
+void RunColourSetup() {
+  if (!MaintenancePasswordPassed()) return;
+  const MenuColours colours = MenuColoursOf(Settings);
+  RunOwnerScreen(ColourSetup);
+  if (!(colours == MenuColoursOf(Settings))) {
+    DrawMainScreen();
+    ShowMenu();
+  }
+}
+
 void RunCalculator() {
   std::string result;
   WithPointerHidden([&] { Calculator(result); });
@@ -69,13 +110,17 @@ void ActOnKey(const std::string& key, WaitTimes& times, int& result) {
         ShowEntryHelp();
         break;
       case kScanF2:
-      case kScanF3:
-      case kScanF4:
-        // Menu maintenance, setup and colour setup are entered behind this check; until those
-        // screens are part of LAUNCHR, the check is all the key does.
+        // Menu maintenance is entered behind this check; until it is part of LAUNCHR, the check
+        // is all the key does.
         SettingPasswordCheck(
             RawFixedText(Settings.MaintenancePassword, sizeof Settings.MaintenancePassword));
         NoteActivity(times.idle);
+        break;
+      case kScanF3:
+        RunSetup(times);
+        break;
+      case kScanF4:
+        RunColourSetup();
         break;
       case kScanF8:
         RunDosShell();
