@@ -10,13 +10,13 @@
 #include "forms/form_keys.h"
 #include "forms/forms_fixture.h"
 #include "forms/install_data.h"
-#include "launchr/data/fixed_text.h"
+#include "launchr/base/fixed_text.h"
+#include "launchr/base/shared_state.h"
 #include "launchr/data/settings_file.h"
 #include "launchr/forms/field_table.h"
 #include "launchr/screens/colour_setup.h"
 #include "launchr/screens/document_printing.h"
 #include "launchr/screens/setup_screen.h"
-#include "launchr/shell/shared_state.h"
 #include "platform/pc.h"
 
 namespace launchr {

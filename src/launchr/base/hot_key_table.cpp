@@ -17,4 +17,8 @@ void HotKeyClosePrompt() {
   if (HotKeyTable.ClosePrompt != nullptr) HotKeyTable.ClosePrompt();
 }
 
+void HotKeyDosShell(std::string_view password) {
+  if (HotKeyTable.DosShell != nullptr) HotKeyTable.DosShell(password);
+}
+
 }  // namespace launchr

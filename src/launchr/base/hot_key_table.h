@@ -1,5 +1,6 @@
 // Procedures of higher layers that lower ones call: the calculator that every form opens with
-// Ctrl+C, and the box the macro recorder shows while it asks for a letter. Start-up fills the
+// Ctrl+C, the box the macro recorder shows while it asks for a letter, and the DOS shell that the
+// owner's setup screens open with F8. Start-up fills the
 // table; an empty entry does nothing (the calculator then gives no result).
 #pragma once
 
@@ -15,6 +16,8 @@ struct HotKeyTableRecord {
   void (*ShowPrompt)(std::string_view title, std::string_view text){nullptr};
   // Takes the box ShowPrompt left off the screen again.
   void (*ClosePrompt)(){nullptr};
+  // The DOS shell behind a password (blank: none asked).
+  void (*DosShell)(std::string_view password){nullptr};
 };
 
 extern HotKeyTableRecord HotKeyTable;
@@ -23,5 +26,6 @@ extern HotKeyTableRecord HotKeyTable;
 void HotKeyCalculator(std::string& result);
 void HotKeyShowPrompt(std::string_view title, std::string_view text);
 void HotKeyClosePrompt();
+void HotKeyDosShell(std::string_view password);
 
 }  // namespace launchr

@@ -30,6 +30,7 @@ inline constexpr uint8_t kScanF2 = 60;
 inline constexpr uint8_t kScanF3 = 61;
 inline constexpr uint8_t kScanF4 = 62;
 inline constexpr uint8_t kScanF8 = 66;
+inline constexpr uint8_t kScanF9 = 67;
 inline constexpr uint8_t kScanF10 = 68;
 inline constexpr uint8_t kScanHome = 71;
 inline constexpr uint8_t kScanUp = 72;

@@ -3,7 +3,9 @@
 #include <string_view>
 #include <vector>
 
-#include "launchr/data/fixed_text.h"
+#include "launchr/base/fixed_text.h"
+#include "launchr/base/key_names.h"
+#include "launchr/base/shared_state.h"
 #include "launchr/forms/field_table.h"
 #include "launchr/forms/next_field.h"
 #include "launchr/forms/run_form.h"
@@ -12,16 +14,9 @@
 #include "launchr/graphics/primitives.h"
 #include "launchr/graphics/widgets.h"
 #include "launchr/screens/form_changes.h"
-#include "launchr/shell/shared_state.h"
 
 namespace launchr {
 namespace {
-
-constexpr char kEsc = 27;
-constexpr char kScanLeft = 75;
-constexpr char kScanRight = 77;
-constexpr char kScanF8 = 66;
-constexpr char kScanF10 = 68;
 
 // Colours 8 to 14 stand at k = colour - 3; the four below them at k = 1 to 4.
 constexpr int kFirstBrightColour = 8;
@@ -30,14 +25,6 @@ constexpr int kBrightOffset = 3;
 // The sample window: five lines of 59 blanks.
 constexpr int kSampleWidth = 59;
 constexpr int kSampleLines = 5;
-
-bool IsKey(const std::string& key, char character) {
-  return key.size() == 1 && key[0] == character;
-}
-
-bool IsExtended(const std::string& key, char scan) {
-  return key.size() == 2 && key[0] == '\0' && key[1] == scan;
-}
 
 bool Marked(const std::string& value) {
   return TrimBlanks(value) == "X";
@@ -149,22 +136,22 @@ void ColourSetup() {
     std::string key;
     for (;;) {
       RunForm(field, key, 0);
-      if (IsKey(key, kEsc)) {
+      if (IsCharacterKey(key, kEsc)) {
         if (CancelConfirmed(copy)) break;
         continue;
       }
-      if (IsExtended(key, kScanF8)) {
+      if (IsExtendedKey(key, kScanF8)) {
         DosShellFromForm();
         continue;
       }
       if (Marked(FieldValue[static_cast<size_t>(field)])) {
         DrawColourSample(ColoursOfMarks(&FieldValue[1], stored));
       }
-      if (IsExtended(key, kScanLeft)) {
+      if (IsExtendedKey(key, kScanLeft)) {
         field = FieldToTheLeft(field);
-      } else if (IsExtended(key, kScanRight)) {
+      } else if (IsExtendedKey(key, kScanRight)) {
         field = FieldToTheRight(field);
-      } else if (IsExtended(key, kScanF10)) {
+      } else if (IsExtendedKey(key, kScanF10)) {
         StoreMenuColours(Settings, ColoursOfMarks(&FieldValue[1], stored));
         SaveSettings();
         break;

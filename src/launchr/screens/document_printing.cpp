@@ -2,7 +2,9 @@
 
 #include <array>
 
-#include "launchr/data/fixed_text.h"
+#include "launchr/base/fixed_text.h"
+#include "launchr/base/key_names.h"
+#include "launchr/base/shared_state.h"
 #include "launchr/forms/field_table.h"
 #include "launchr/forms/message_box.h"
 #include "launchr/forms/next_field.h"
@@ -10,7 +12,6 @@
 #include "launchr/forms/show_screen.h"
 #include "launchr/forms/window_stack.h"
 #include "launchr/screens/form_changes.h"
-#include "launchr/shell/shared_state.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
 #include "platform/dos_find.h"
@@ -18,23 +19,11 @@
 namespace launchr {
 namespace {
 
-constexpr char kEsc = 27;
-constexpr char kScanF8 = 66;
-constexpr char kScanF10 = 68;
-
 constexpr std::array<const char*, 2> kDocuments = {"INVOICE.DOC", "LAUNCHR.TXT"};
 constexpr std::array<const char*, 3> kPorts = {"LPT1:", "LPT2:", "LPT3:"};
 constexpr int kFirstPortField = 3;
 constexpr int kInvoiceField = 1;
 constexpr int kLpt1Field = 3;
-
-bool IsKey(const std::string& key, char character) {
-  return key.size() == 1 && key[0] == character;
-}
-
-bool IsExtended(const std::string& key, char scan) {
-  return key.size() == 2 && key[0] == '\0' && key[1] == scan;
-}
 
 bool Marked(const std::string& value) {
   return TrimBlanks(value) == "X";
@@ -96,10 +85,10 @@ void DocumentPrinting() {
     std::string key;
     for (;;) {
       RunForm(field, key, 0);
-      if (IsKey(key, kEsc)) break;
-      if (IsExtended(key, kScanF8)) {
+      if (IsCharacterKey(key, kEsc)) break;
+      if (IsExtendedKey(key, kScanF8)) {
         DosShellFromForm();
-      } else if (IsExtended(key, kScanF10)) {
+      } else if (IsExtendedKey(key, kScanF10)) {
         print = true;
         break;
       } else {

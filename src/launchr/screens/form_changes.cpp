@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <string_view>
 
-#include "launchr/data/fixed_text.h"
+#include "launchr/base/fixed_text.h"
+#include "launchr/base/hot_key_table.h"
+#include "launchr/base/key_names.h"
 #include "launchr/forms/field_table.h"
 #include "launchr/forms/message_box.h"
-#include "launchr/shell/dos_shell.h"
 #include "platform/dos_path.h"
 
 namespace launchr {
@@ -48,7 +49,7 @@ void DosShellFromForm() {
   const int drive = platform::GetCurrentDrive();
   std::string directory;
   platform::GetCurrentDirectory(drive, directory);
-  DosShell("");
+  HotKeyDosShell("");
   platform::SetCurrentDrive(drive);
   platform::ChangeDirectory(std::string(1, static_cast<char>('A' + drive)) + ":\\" + directory);
 }

@@ -6,7 +6,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "launchr/data/fixed_text.h"
+#include "launchr/base/fixed_text.h"
+#include "launchr/base/key_names.h"
+#include "launchr/base/shared_state.h"
 #include "launchr/forms/field_table.h"
 #include "launchr/forms/message_box.h"
 #include "launchr/forms/next_field.h"
@@ -15,17 +17,12 @@
 #include "launchr/forms/window_stack.h"
 #include "launchr/screens/document_printing.h"
 #include "launchr/screens/form_changes.h"
-#include "launchr/shell/shared_state.h"
 
 namespace launchr {
 namespace {
 
 constexpr std::string_view kInvalidAlarmTime = " Invalid Alarm Time ";
 
-constexpr char kEsc = 27;
-constexpr char kScanF8 = 66;
-constexpr char kScanF9 = 67;
-constexpr char kScanF10 = 68;
 constexpr int kCompanyNameField = 1;
 
 // The record field that form field i edits.
@@ -69,14 +66,6 @@ auto FieldOf(Record& r, int field)
     default:
       return {nullptr, 0};
   }
-}
-
-bool IsKey(const std::string& key, char character) {
-  return key.size() == 1 && key[0] == character;
-}
-
-bool IsExtended(const std::string& key, char scan) {
-  return key.size() == 2 && key[0] == '\0' && key[1] == scan;
 }
 
 // Only the alarm time is checked, and only while it has the focus.
@@ -143,13 +132,13 @@ void SetupScreen() {
     std::string key;
     for (;;) {
       RunForm(field, key, 0);
-      if (IsKey(key, kEsc)) {
+      if (IsCharacterKey(key, kEsc)) {
         if (CancelConfirmed(copy)) break;
-      } else if (IsExtended(key, kScanF8)) {
+      } else if (IsExtendedKey(key, kScanF8)) {
         DosShellFromForm();
-      } else if (IsExtended(key, kScanF9)) {
+      } else if (IsExtendedKey(key, kScanF9)) {
         DocumentPrinting();
-      } else if (IsExtended(key, kScanF10)) {
+      } else if (IsExtendedKey(key, kScanF10)) {
         if (FocusedFieldPasses(field)) {
           Save();
           break;

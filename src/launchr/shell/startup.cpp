@@ -14,6 +14,7 @@
 #include "launchr/graphics/primitives.h"
 #include "launchr/input/read_key.h"
 #include "launchr/screens/calculator.h"
+#include "launchr/shell/dos_shell.h"
 #include "launchr/shell/launch_batch.h"
 #include "launchr/shell/main_menu.h"
 #include "platform/bios_clock.h"
@@ -64,6 +65,7 @@ void FillHotKeyTable() {
     MessageBox(shown, text, kMessageShowOnly);
   };
   HotKeyTable.ClosePrompt = CloseScreen;
+  HotKeyTable.DosShell = DosShell;
 }
 
 void ResetLaunchr() {

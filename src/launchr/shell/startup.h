@@ -14,7 +14,7 @@ int LaunchrMain();
 // Puts the whole program to its start: the shared state, text colours 7 on 0 at row 1, column 1,
 // no form open, no macro recorded or playing, and the hot-key table filled.
 void ResetLaunchr();
-// Fills HotKeyTable with the calculator and the forms' message box.
+// Fills HotKeyTable with the calculator, the forms' message box and the DOS shell.
 void FillHotKeyTable();
 
 // The menu position a non-empty command tail names (leading and trailing blanks are ignored):
