@@ -116,8 +116,8 @@ void DrawColourSample(const MenuColours& c) {
 }
 
 void ColourSetup() {
-  ShowScreen(kColourScreenFile, 99);
-  PasswordState = 0;
+  ShowScreen(kColourScreenFile, kKeepEveryEntry);
+  PasswordState = kProtectionInForce;
   for (int i = 1; i <= FormState.FieldCount; ++i) FieldValue[static_cast<size_t>(i)].clear();
   ShowButtonGroup(1);
   ReloadSettings();

@@ -70,8 +70,8 @@ PrintResult PrintDocument(std::string_view document, std::string_view port) {
 }
 
 void DocumentPrinting() {
-  ShowScreen(kPrintingScreenFile, 99);
-  PasswordState = 0;
+  ShowScreen(kPrintingScreenFile, kKeepEveryEntry);
+  PasswordState = kProtectionInForce;
   for (int i = 1; i <= FormState.FieldCount; ++i) FieldValue[static_cast<size_t>(i)].clear();
   FieldValue[kInvoiceField] = "X";
   FieldValue[kLpt1Field] = "X";

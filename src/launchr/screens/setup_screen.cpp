@@ -109,8 +109,8 @@ bool AlarmTimePasses(std::string_view value) {
 }
 
 void SetupScreen() {
-  ShowScreen(kSetupScreenFile, 99);
-  PasswordState = 0;
+  ShowScreen(kSetupScreenFile, kKeepEveryEntry);
+  PasswordState = kProtectionInForce;
   for (int i = 1; i <= FormState.FieldCount; ++i) FieldValue[static_cast<size_t>(i)].clear();
   ShowButtonGroup(1);
   ReloadSettings();

@@ -83,7 +83,7 @@ void RunSetup(WaitTimes& times) {
       key_bar != Settings.ShowKeyBar) {
     DrawMainScreen();
     ShowMenu();
-    times.idle_start = platform::ClockSeconds();
+    NoteActivity(times.idle);
   }
 }
 
