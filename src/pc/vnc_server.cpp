@@ -177,7 +177,21 @@ VncServer::~VncServer() {
   Poke();
   if (watcher_.joinable()) watcher_.join();
   if (screen_ != nullptr) {
-    rfbShutdownServer(screen_, TRUE);
+    // Each viewer's own thread takes its connection down once its socket is closed; the server
+    // library's own disconnecting would free a viewer that thread is still freeing. So: close
+    // every socket, wait (briefly) for the threads to be done, then stop listening.
+    rfbClientIteratorPtr clients = rfbGetClientIterator(screen_);
+    while (rfbClientPtr client = rfbClientIteratorNext(clients)) rfbCloseClient(client);
+    rfbReleaseClientIterator(clients);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    for (uint32_t left = viewers_.load(); left > 0; left = viewers_.load()) {
+      const int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             until - std::chrono::steady_clock::now())
+                             .count();
+      if (ms <= 0) break;
+      WaitWord(viewers_, left, ms);
+    }
+    rfbShutdownServer(screen_, FALSE);
     screen_->frameBuffer = nullptr;
     rfbScreenCleanup(screen_);
   }
@@ -207,8 +221,12 @@ int VncServer::NewClient(rfbClientPtr client) {
 
 void VncServer::ClientGone(rfbClientPtr client) {
   VncServer* server = ServerOf(client);
-  server->viewers_.fetch_sub(1);
-  server->Poke();
+  if (!server->stop_.load()) server->Poke();
+  // The count goes down last: once it reaches 0 a stopping server may be gone, so only the word's
+  // address is used after it, to wake the stop waiting for it.
+  std::atomic<uint32_t>& viewers = server->viewers_;
+  viewers.fetch_sub(1);
+  WakeWord(viewers);
 }
 
 void VncServer::KeyEvent(signed char down, uint32_t keysym, rfbClientPtr client) {

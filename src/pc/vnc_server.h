@@ -47,7 +47,7 @@ class VncServer {
   VncServer& operator=(const VncServer&) = delete;
 
   int port() const;
-  int viewers() const { return viewers_.load(); }
+  int viewers() const { return static_cast<int>(viewers_.load()); }
 
   // Wakes the watcher to look at the PC now (the pointer moved by another input, for example).
   void Poke();
@@ -70,8 +70,8 @@ class VncServer {
   Frame frame_;                     // the PC's picture now
   std::string password_;
   std::vector<char*> password_list_;
-  std::atomic<int> viewers_{0};
-  std::atomic<bool> whole_{false};  // a viewer arrived: send it everything
+  std::atomic<uint32_t> viewers_{0};  // connected viewers; the stop sleeps on it
+  std::atomic<bool> whole_{false};    // a viewer arrived: send it everything
   std::atomic<bool> stop_{false};
   std::atomic<uint32_t> wake_{0};  // the watcher's sleep while no viewer is connected
   std::mutex key_mutex_;           // viewers' keys come on one thread each

@@ -258,6 +258,21 @@ TEST_F(VncServerTest, GarbageFromAViewerDropsOnlyThatViewer) {
   EXPECT_TRUE(viewer.PumpUntil([&] { return viewer.Shows(frame); }));
 }
 
+TEST_F(VncServerTest, StopsWithViewersStillConnected) {
+  for (int round = 0; round < 5; ++round) {
+    auto server = Serve();
+    ASSERT_NE(server, nullptr);
+    Viewer first;
+    Viewer second;
+    ASSERT_TRUE(first.Connect(server->port(), ""));
+    ASSERT_TRUE(second.Connect(server->port(), ""));
+    ASSERT_TRUE(first.PumpUntil([&] { return server->viewers() == 2; }));
+    server.reset();  // the PC switches off under its viewers
+    // The viewers see their connection end.
+    EXPECT_FALSE(first.PumpUntil([] { return false; }));
+  }
+}
+
 TEST(VncOptions, ListeningOutsideTheLoopbackNeedsAPassword) {
   struct Case {
     std::vector<std::string> args;
