@@ -1,0 +1,310 @@
+// The console terminal's pure pieces: colours to text attributes, Unicode to code page 437, keys
+// to the sequences of the terminal type, and the emulator's screen to text cells.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/terminal_colour.h"
+#include "platform/terminal_keys.h"
+#include "platform/terminal_screen.h"
+#include "platform/terminal_text.h"
+
+namespace platform {
+namespace {
+
+std::string Hex(const std::string& bytes) {
+  std::string out;
+  char part[4];
+  for (unsigned char c : bytes) {
+    std::snprintf(part, sizeof(part), "%02X ", c);
+    out += part;
+  }
+  return out;
+}
+
+// ---- colours
+
+TEST(TerminalColour, TheSixteenPaletteColoursAreExact) {
+  // ANSI order black, red, green, yellow, blue, magenta, cyan, white, then the bright ones.
+  const uint8_t expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+  for (int index = 0; index < 16; ++index) {
+    EXPECT_EQ(TextColourOfIndex(static_cast<uint8_t>(index)), expected[index]) << index;
+    EXPECT_EQ(IndexOfTextColour(expected[index]), index) << index;
+  }
+}
+
+TEST(TerminalColour, CubeRampAndDirectColoursGoToTheNearest) {
+  struct Case {
+    int index;  // -1: the direct colour below
+    uint8_t red, green, blue;
+    bool dark_only;
+    uint8_t expected;
+  };
+  const Case cases[] = {
+      {16, 0, 0, 0, false, 0},            // cube black
+      {196, 0, 0, 0, false, 12},          // cube FF0000 is the bright red of the 16
+      {21, 0, 0, 0, false, 1},            // cube 0000FF is nearer blue than light blue
+      {46, 0, 0, 0, false, 10},           // cube 00FF00: light green
+      {226, 0, 0, 0, false, 14},          // cube FFFF00: yellow
+      {231, 0, 0, 0, false, 15},          // cube white
+      {232, 0, 0, 0, false, 0},           // darkest grey of the ramp
+      {244, 0, 0, 0, false, 8},           // middle grey (808080) is dark grey
+      {250, 0, 0, 0, false, 7},           // light grey (BCBCBC)
+      {196, 0, 0, 0, true, 4},            // as a background: red
+      {12, 0, 0, 0, true, 1},             // bright blue as a background: blue
+      {-1, 0xCD, 0x00, 0x00, false, 4},   // red exactly
+      {-1, 0xFF, 0x80, 0x00, false, 6},   // orange: brown
+      {-1, 0x10, 0x10, 0x90, false, 1},   // navy: blue
+      {-1, 0xFF, 0x60, 0xFF, false, 13},  // pink: light magenta
+      {-1, 0xFF, 0x60, 0xFF, true, 5},    // as a background: magenta
+      {-1, 0x00, 0x80, 0x80, false, 3},   // teal: cyan
+  };
+  for (const Case& c : cases) {
+    const uint8_t got = c.index >= 0 ? TextColourOfIndex(static_cast<uint8_t>(c.index), c.dark_only)
+                                     : NearestTextColour(c.red, c.green, c.blue, c.dark_only);
+    EXPECT_EQ(got, c.expected) << "index " << c.index << " rgb " << int(c.red) << ","
+                               << int(c.green) << "," << int(c.blue) << " dark_only "
+                               << c.dark_only;
+  }
+}
+
+// ---- characters
+
+TEST(TerminalText, UnicodeToCodePage437) {
+  struct Case {
+    uint32_t code_point;
+    uint8_t expected;
+  };
+  const Case cases[] = {
+      {'A', 'A'},     {' ', ' '},     {0, ' '},       {0x2500, 0xC4},  // ─
+      {0x2502, 0xB3}, {0x250C, 0xDA}, {0x2518, 0xD9}, {0x253C, 0xC5},  // │ ┌ ┘ ┼
+      {0x2550, 0xCD}, {0x2554, 0xC9}, {0x256C, 0xCE}, {0x2591, 0xB0},  // ═ ╔ ╬ ░
+      {0x2592, 0xB1}, {0x2593, 0xB2}, {0x2588, 0xDB}, {0x2580, 0xDF},  // ▒ ▓ █ ▀
+      {0x2584, 0xDC}, {0x258C, 0xDD}, {0x2590, 0xDE}, {0x25A0, 0xFE},  // ▄ ▌ ▐ ■
+      {0x2501, 0xC4}, {0x2503, 0xB3}, {0x256D, 0xDA}, {0x2570, 0xC0},  // ━ ┃ ╭ ╰
+      {0x00E9, 0x82}, {0x00FC, 0x81}, {0x00C7, 0x80}, {0x00F1, 0xA4},  // é ü Ç ñ
+      {0x00DF, 0xE1}, {0x00A3, 0x9C}, {0x00B0, 0xF8}, {0x00A0, 0xFF},  // ß £ ° nbsp
+      {0x00C0, 'A'},  {0x00D3, 'O'},  {0x00E3, 'a'},  {0x00FD, 'y'},   // À Ó ã ý
+      {0x263A, 0x01}, {0x2192, 0x1A}, {0x2302, 0x7F}, {0x03C0, 0xE3},  // ☺ → ⌂ π
+      {0x4E2D, '?'},  {0x1F600, '?'}, {0x00A9, '?'},  {0x20AC, '?'},   // 中 😀 © €
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TerminalCharacterToCp437(c.code_point), c.expected) << std::hex << c.code_point;
+  }
+}
+
+// ---- keys
+
+std::string SequenceOf(TerminalScreen& screen, KeyStroke stroke) {
+  screen.Output().clear();
+  screen.Key(stroke);
+  return screen.Output();
+}
+
+TEST(TerminalKeys, BiosKeysBecomeTheTerminalTypesSequences) {
+  struct Case {
+    uint8_t character;
+    uint8_t scan;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {0, 0x48, "\x1b[A"},
+      {0, 0x50, "\x1b[B"},
+      {0, 0x4D, "\x1b[C"},
+      {0, 0x4B, "\x1b[D"},
+      {0, 0x47, "\x1b[H"},
+      {0, 0x4F, "\x1b[F"},
+      {0, 0x49, "\x1b[5~"},
+      {0, 0x51, "\x1b[6~"},
+      {0, 0x52, "\x1b[2~"},
+      {0, 0x53, "\x1b[3~"},
+      {0, 0x3B, "\x1bOP"},
+      {0, 0x3E, "\x1bOS"},
+      {0, 0x3F, "\x1b[15~"},
+      {0, 0x44, "\x1b[21~"},
+      {0, 0x85, "\x1b[23~"},
+      {0, 0x86, "\x1b[24~"},
+      {0, 0x54, "\x1b[1;2P"},
+      {0, 0x74, "\x1b[1;5C"},
+      {0, 0x0F, "\x1b[Z"},
+      {0x01, 0x1E, "\x01"},
+      {0x03, 0x2E, "\x03"},
+      {0x1A, 0x2C, "\x1a"},
+      {0, 0x2D, "\x1bx"},
+      {0, 0x1E,
+       "\x1b"
+       "a"},
+      {0, 0x78,
+       "\x1b"
+       "1"},
+      {0x08, 0x0E, "\x7f"},
+      {0x7F, 0x0E, "\x08"},
+      {0x09, 0x0F, "\t"},
+      {0x0D, 0x1C, "\r"},
+      {0x1B, 0x01, "\x1b"},
+      {'a', 0x1E, "a"},
+      {'Z', 0x2C, "Z"},
+      {' ', 0x39, " "},
+      {0x82, 0, "\xc3\xa9"},
+      {0xE0, 0x48, "\x1b[A"},
+      {0, 0x4C, ""},
+  };
+  TerminalScreen screen;
+  for (const Case& c : cases) {
+    EXPECT_EQ(Hex(SequenceOf(screen, KeyStroke{c.character, c.scan})), Hex(c.expected))
+        << "character " << int(c.character) << " scan " << std::hex << int(c.scan);
+  }
+}
+
+TEST(TerminalKeys, CursorKeysFollowTheApplicationModeTheProgramSets) {
+  TerminalScreen screen;
+  const std::string keypad_on = "\x1b[?1h\x1b=";
+  screen.Write(keypad_on.data(), keypad_on.size());
+  EXPECT_EQ(Hex(SequenceOf(screen, KeyStroke{0, 0x48})), Hex("\x1bOA"));
+  EXPECT_EQ(Hex(SequenceOf(screen, KeyStroke{0, 0x47})), Hex("\x1bOH"));
+  EXPECT_EQ(Hex(SequenceOf(screen, KeyStroke{0, 0x4F})), Hex("\x1bOF"));
+  const std::string keypad_off = "\x1b[?1l\x1b>";
+  screen.Write(keypad_off.data(), keypad_off.size());
+  EXPECT_EQ(Hex(SequenceOf(screen, KeyStroke{0, 0x48})), Hex("\x1b[A"));
+}
+
+// ---- the screen
+
+struct Screen {
+  TerminalScreen terminal;
+  std::vector<uint16_t> cells = std::vector<uint16_t>(kTextRows * kTextColumns, 0x0720);
+
+  void Write(const std::string& text) {
+    terminal.Write(text.data(), text.size());
+    terminal.Render(cells.data());
+  }
+  uint16_t At(int row, int col) const { return cells[row * kTextColumns + col]; }
+  std::string Row(int row) const {
+    std::string text;
+    for (int col = 0; col < kTextColumns; ++col) text += static_cast<char>(At(row, col) & 0xFF);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+  }
+};
+
+TEST(TerminalScreen, PenAttributesBecomeTextAttributes) {
+  struct Case {
+    const char* sgr;
+    uint8_t attribute;
+  };
+  const Case cases[] = {
+      {"", 0x07},                  // default colours
+      {"31", 0x04},                // red
+      {"1;31", 0x0C},              // bold red is light red
+      {"1", 0x0F},                 // bold default is white
+      {"34;43", 0x61},             // blue on yellow (brown)
+      {"91;104", 0x1C},            // bright red on bright blue: the background's dark form
+      {"7", 0x70},                 // reverse
+      {"7;32;40", 0x02 << 4},      // reverse green on black: black on green
+      {"5;36", 0x83},              // blink cyan
+      {"38;5;196;48;5;21", 0x1C},  // 256 colours: red on blue
+      {"38;2;255;255;0;48;2;0;0;128", 0x1E},  // direct colour: yellow on navy
+  };
+  for (const Case& c : cases) {
+    Screen screen;
+    screen.Write(std::string("\x1b[0;") + c.sgr + "mX");
+    EXPECT_EQ(screen.At(0, 0), (c.attribute << 8) | 'X') << c.sgr;
+  }
+}
+
+TEST(TerminalScreen, UnicodeCellsShowInCodePage437) {
+  Screen screen;
+  screen.Write("\xe2\x94\x8c\xe2\x94\x80\xe2\x94\x90 caf\xc3\xa9 \xe4\xb8\xad!");  // ┌─┐ café 中!
+  EXPECT_EQ(screen.Row(0), "\xDA\xC4\xBF caf\x82 ? !");
+}
+
+TEST(TerminalScreen, LoadedCellsComeBackUnchangedAndTheCursorIsKept) {
+  std::vector<uint16_t> cells(kTextRows * kTextColumns);
+  for (size_t i = 0; i < cells.size(); ++i) {
+    // Every byte on every attribute, the blink bit included.
+    cells[i] = static_cast<uint16_t>(((i * 7) & 0xFF) << 8 | (i & 0xFF));
+  }
+  TerminalScreen terminal;
+  terminal.Load(cells.data(), 12, 34);
+  EXPECT_EQ(terminal.CursorRow(), 12);
+  EXPECT_EQ(terminal.CursorCol(), 34);
+  std::vector<uint16_t> shown(cells.size(), 0);
+  EXPECT_FALSE(terminal.Render(shown.data())) << "loading changes nothing on the screen";
+  // A scroll up by one line redraws every row: each shows the one that was below it, a byte 0
+  // as the blank it looks like.
+  const std::string scroll = "\x1b[S";
+  terminal.Write(scroll.data(), scroll.size());
+  ASSERT_TRUE(terminal.Render(shown.data()));
+  for (int row = 0; row < kTextRows; ++row) {
+    for (int col = 0; col < kTextColumns; ++col) {
+      const uint16_t below = row + 1 < kTextRows ? cells[(row + 1) * kTextColumns + col] : 0x0720;
+      const uint16_t want = (below & 0xFF) == 0 ? below | ' ' : below;
+      ASSERT_EQ(shown[row * kTextColumns + col], want) << "row " << row << " col " << col;
+    }
+  }
+}
+
+TEST(TerminalScreen, ClearingRedrawsOnlyWhatItClears) {
+  std::vector<uint16_t> cells(kTextRows * kTextColumns, 0x1E41);
+  TerminalScreen terminal;
+  terminal.Load(cells.data(), 12, 34);
+  const std::string clear = "\x1b[J";
+  terminal.Write(clear.data(), clear.size());
+  std::vector<uint16_t> shown = cells;
+  ASSERT_TRUE(terminal.Render(shown.data()));
+  for (int row = 0; row < kTextRows; ++row) {
+    for (int col = 0; col < kTextColumns; ++col) {
+      const bool cleared = row > 12 || (row == 12 && col >= 34);
+      ASSERT_EQ(shown[row * kTextColumns + col], cleared ? 0x0720 : 0x1E41)
+          << "row " << row << " col " << col;
+    }
+  }
+}
+
+TEST(TerminalScreen, ScrollRegionsAndTheAlternateScreen) {
+  Screen screen;
+  screen.Write("top\r\nmiddle\r\nbottom");
+  // The alternate screen starts blank and leaves the main screen as it was when it ends.
+  screen.Write("\x1b[?1049h\x1b[Hfull screen");
+  EXPECT_EQ(screen.Row(0), "full screen");
+  EXPECT_EQ(screen.Row(1), "");
+  screen.Write("\x1b[?1049l");
+  EXPECT_EQ(screen.Row(0), "top");
+  EXPECT_EQ(screen.Row(2), "bottom");
+  // A scroll region of rows 2..3: a line feed at its foot scrolls only those rows.
+  screen.Write("\x1b[2;3r\x1b[3;1H\nnew");
+  EXPECT_EQ(screen.Row(0), "top");
+  EXPECT_EQ(screen.Row(1), "bottom");
+  EXPECT_EQ(screen.Row(2), "new");
+}
+
+TEST(TerminalScreen, CursorVisibilityBellsAndMouseReports) {
+  Screen screen;
+  EXPECT_TRUE(screen.terminal.CursorVisible());
+  screen.Write("\x1b[?25l");
+  EXPECT_FALSE(screen.terminal.CursorVisible());
+  screen.Write("\x1b[?25h\a\a");
+  EXPECT_TRUE(screen.terminal.CursorVisible());
+  EXPECT_EQ(screen.terminal.TakeBells(), 2);
+  EXPECT_EQ(screen.terminal.TakeBells(), 0);
+
+  // No reports until the program asks; then SGR reports of presses and releases.
+  screen.terminal.Mouse(4, 9, 1);
+  EXPECT_EQ(screen.terminal.Output(), "");
+  EXPECT_FALSE(screen.terminal.WantsMouse());
+  screen.Write("\x1b[?1000h\x1b[?1006h");
+  EXPECT_TRUE(screen.terminal.WantsMouse());
+  screen.terminal.Mouse(4, 9, 1);
+  screen.terminal.Mouse(4, 9, 0);
+  EXPECT_EQ(screen.terminal.Output(), "\x1b[<0;10;5M\x1b[<0;10;5m");
+}
+
+TEST(TerminalScreen, TheTerminalAnswersAStatusQuery) {
+  Screen screen;
+  screen.Write("\x1b[5;7H\x1b[6n");
+  EXPECT_EQ(screen.terminal.Output(), "\x1b[5;7R");
+}
+
+}  // namespace
+}  // namespace platform
