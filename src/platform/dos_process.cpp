@@ -1,10 +1,12 @@
 // Process services: environment, command tail, exit, and running a child program.
 //
 // A child runs directly (never through a host shell) in the host directory of the current DOS
-// directory, with the tail split at blanks as its arguments and the raw tail in LNRPC_TAIL. What
-// it writes to its standard output and error appears on the PC's text console. A program that
-// knows the PC attaches to the block and reads the key ring itself; any other gets the keys typed
-// while it runs on its standard input, edited a line at a time as a console would.
+// directory, with the tail split at blanks as its arguments and the raw tail in LNRPC_TAIL. It
+// runs on the PC's console terminal (TerminalConsole), a pseudo-terminal of 80 x 25 that is its
+// controlling terminal: what it writes is shown in the text cells, and the keys typed while it
+// runs reach it as the terminal's keys (Ctrl+C as the interrupt character, which the terminal
+// turns into SIGINT for its foreground programs). A program that knows the PC attaches to the
+// block and reads the key ring itself.
 //
 // Exit codes: a child that exits hands back its code; one killed by a signal hands back 128 plus
 // the signal number, as host shells report it (a DOS exit code is one byte, and so is this).
@@ -17,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -34,6 +37,7 @@
 #include "platform/dos_path.h"
 #include "platform/dos_spawn.h"
 #include "platform/pc.h"
+#include "platform/terminal_console.h"
 
 extern char** environ;
 
@@ -49,139 +53,9 @@ constexpr auto kAttachGrace = std::chrono::milliseconds(300);
 // Only where the kernel gives no process descriptor (or no key watcher could be set up): how often
 // the wait looks at the child and the keys.
 constexpr int kNoPidfdPollMs = 5;
-
-// The keys typed for a host program's standard input, edited a line at a time as a console does:
-// Backspace and Esc edit the line, Enter sends it, Ctrl+Z ends the input, Ctrl+C interrupts.
-class StdinFeeder {
- public:
-  StdinFeeder(int fd, pid_t child) : fd_(fd), child_(child) {}
-  ~StdinFeeder() { Close(); }
-  StdinFeeder(const StdinFeeder&) = delete;
-  StdinFeeder& operator=(const StdinFeeder&) = delete;
-
-  // Once the input has ended only Ctrl+C is taken; other keys stay in the ring for whatever
-  // reads the keyboard next, as keys typed ahead do.
-  void Pump() {
-    Flush();
-    KeyStroke key;
-    for (;;) {
-      if (ended_ && (!KeyboardPeekNow(key) || key.character != 3)) return;
-      if (!KeyboardReadNow(key)) return;
-      Take(key.character);
-    }
-  }
-
-  // The pipe while it holds back bytes the program has not read yet; -1 otherwise.
-  int blocked_fd() const { return unsent_.empty() ? -1 : fd_; }
-
-  void Close() {
-    if (fd_ >= 0) close(fd_);
-    fd_ = -1;
-    ended_ = true;
-    unsent_.clear();
-  }
-
- private:
-  void Take(uint8_t c) {
-    switch (c) {
-      case 0:
-      case 0xE0:
-        return;  // extended keys type nothing
-      case 3:    // asks first; a program that will not stop is ended
-        ConsoleWrite("^C\r\n");
-        line_.clear();
-        kill(child_, interrupts_ == 0 ? SIGINT : interrupts_ == 1 ? SIGTERM : SIGKILL);
-        ++interrupts_;
-        return;
-      case 4:
-      case 26:
-        Send(line_);
-        line_.clear();
-        ConsoleWrite("^Z\r\n");
-        ended_ = true;
-        Flush();
-        return;
-      case 8:
-        if (!line_.empty()) {
-          line_.pop_back();
-          ConsoleWrite("\b \b");
-        }
-        return;
-      case 27:
-        while (!line_.empty()) {
-          line_.pop_back();
-          ConsoleWrite("\b \b");
-        }
-        return;
-      case 13:
-        ConsoleWrite("\r\n");
-        Send(line_ + "\n");
-        line_.clear();
-        return;
-      default:
-        if (c < 32 && c != 9) return;
-        line_ += static_cast<char>(c);
-        ConsoleWrite(std::string_view(reinterpret_cast<const char*>(&c), 1));
-        return;
-    }
-  }
-
-  void Send(const std::string& cp437) {
-    for (unsigned char c : cp437) unsent_ += Cp437ToUtf8(c);
-    Flush();
-  }
-
-  // Writes what the pipe takes now and keeps the rest for the next round; the pipe is closed
-  // once the input has ended and everything went, or when the program stopped reading for good.
-  void Flush() {
-    if (fd_ < 0) return;
-    size_t written = 0;
-    const bool ok = unsent_.empty() || WriteNoSigpipe(fd_, unsent_.data(), unsent_.size(), written);
-    unsent_.erase(0, written);
-    if (!ok || (ended_ && unsent_.empty())) Close();
-  }
-
-  int fd_{-1};
-  pid_t child_{-1};
-  bool ended_{false};
-  int interrupts_{0};
-  std::string line_;
-  std::string unsent_;  // UTF-8 the pipe did not take yet
-};
-
-// Host output to the console: UTF-8 to code page 437, and a bare LF to CR LF as a terminal does.
-class ConsoleSink {
- public:
-  void Write(std::string_view bytes) {
-    std::string text = Utf8ToCp437(bytes, pending_);
-    std::string out;
-    out.reserve(text.size() + 16);
-    for (char c : text) {
-      if (c == '\n' && !last_was_cr_) out += '\r';
-      out += c;
-      last_was_cr_ = c == '\r';
-    }
-    if (!out.empty()) ConsoleWrite(out);
-  }
-
- private:
-  std::string pending_;
-  bool last_was_cr_{false};
-};
-
-// Reads what is there without waiting; false once the pipe is at its end.
-bool Drain(int fd, ConsoleSink& sink) {
-  char chunk[4096];
-  for (;;) {
-    const ssize_t got = read(fd, chunk, sizeof(chunk));
-    if (got > 0) {
-      sink.Write(std::string_view(chunk, static_cast<size_t>(got)));
-      continue;
-    }
-    if (got < 0 && errno == EINTR) continue;
-    return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
-  }
-}
+// No descriptor tells of the mouse moving: while the program has asked for mouse reports the wait
+// looks at the mouse this often.
+constexpr int kMousePollMs = 10;
 
 // The current environment with the raw tail. Inside a PC the PATH is the PC's ("C:\;Z:\USR\BIN"),
 // which means nothing to a host program that starts other host programs (a "#!/usr/bin/env"
@@ -195,6 +69,7 @@ std::vector<std::string> ChildEnvironment(std::string_view tail) {
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
     const std::string_view text(*entry);
     if (text.rfind(tail_prefix, 0) == 0) continue;
+    if (text.rfind("TERM=", 0) == 0) continue;
     if (host_path != nullptr) {
       if (text.rfind(dos_path_prefix, 0) == 0) continue;
       if (DosUpper(text.substr(0, text.find('='))) == "PATH") {
@@ -206,6 +81,7 @@ std::vector<std::string> ChildEnvironment(std::string_view tail) {
   }
   if (host_path != nullptr) env.push_back(std::string("PATH=") + host_path);
   env.push_back(tail_prefix + std::string(tail));
+  env.push_back(std::string("TERM=") + kTerminalType);
   return env;
 }
 
@@ -301,50 +177,36 @@ int RunProgram(std::string_view dos_path, std::string_view tail, int& exit_code)
   request.environment = &environment;
   request.working_directory = ChildDirectory();
 
-  int output[2] = {-1, -1};
-  int input[2] = {-1, -1};
-  if (pipe2(output, O_CLOEXEC) != 0) return kDosTooManyOpenFiles;
-  if (pipe2(input, O_CLOEXEC) != 0) {
-    close(output[0]);
-    close(output[1]);
-    return kDosTooManyOpenFiles;
-  }
-  request.stdin_fd = input[0];
-  request.stdout_fd = output[1];
-  request.stderr_fd = output[1];
+  TerminalConsole console;
+  if (!console.Open()) return kDosTooManyOpenFiles;
+  request.controlling_terminal = console.DevicePath();
   const uint32_t attaches = Pc().machine.attach_count.load(std::memory_order_acquire);
   const auto started = std::chrono::steady_clock::now();
   pid_t pid = -1;
   const int spawn_error = SpawnDirect(request, pid);
-  close(input[0]);
-  close(output[1]);
   if (spawn_error != 0) {
-    close(input[1]);
-    close(output[0]);
+    console.Close();
     return spawn_error == ENOENT || spawn_error == ENOTDIR ? kDosFileNotFound : kDosAccessDenied;
   }
-  fcntl(output[0], F_SETFL, fcntl(output[0], F_GETFL) | O_NONBLOCK);
-  fcntl(input[1], F_SETFL, fcntl(input[1], F_GETFL) | O_NONBLOCK);
 
-  ConsoleSink sink;
-  StdinFeeder feeder(input[1], pid);
-  // One poll set wakes the wait: the child's end (its process descriptor), its output, and, while
-  // typed keys go to its standard input, a key stored in the ring.
+  // One poll set wakes the wait: the child's end (its process descriptor), its terminal (output,
+  // or room for keys held back), and, while typed keys go to the terminal, a key stored in the
+  // ring.
   const int child_fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
   std::unique_ptr<KeyStoreWatcher> keys;
-  bool output_open = true;
+  bool terminal_open = true;
   bool attached = false;
   int status = 0;
   for (;;) {
-    pollfd ready[4] = {};
+    pollfd ready[3] = {};
     int count = 0;
-    int output_slot = -1;
+    int terminal_slot = -1;
     int keys_slot = -1;
-    if (feeder.blocked_fd() >= 0) ready[count++] = pollfd{feeder.blocked_fd(), POLLOUT, 0};
     if (child_fd >= 0) ready[count++] = pollfd{child_fd, POLLIN, 0};
-    if (output_open) {
-      output_slot = count;
-      ready[count++] = pollfd{output[0], POLLIN, 0};
+    if (terminal_open) {
+      terminal_slot = count;
+      const short events = console.HasBytesForProgram() ? POLLIN | POLLOUT : POLLIN;
+      ready[count++] = pollfd{console.fd(), events, 0};
     }
     if (keys && keys->fd() >= 0) {
       keys_slot = count;
@@ -353,16 +215,24 @@ int RunProgram(std::string_view dos_path, std::string_view tail, int& exit_code)
     const auto since_start = std::chrono::steady_clock::now() - started;
     const bool keys_unwatched = !attached && since_start >= kAttachGrace && keys_slot < 0;
     int wait_ms = child_fd >= 0 && !keys_unwatched ? -1 : kNoPidfdPollMs;
+    if (!attached && console.WantsMouse()) {
+      wait_ms = wait_ms < 0 ? kMousePollMs : std::min(wait_ms, kMousePollMs);
+    }
     if (!attached && since_start < kAttachGrace) {
       const auto left =
           std::chrono::ceil<std::chrono::milliseconds>(kAttachGrace - since_start).count();
       wait_ms = wait_ms < 0 ? static_cast<int>(left) : std::min(wait_ms, static_cast<int>(left));
     }
     if (poll(ready, static_cast<nfds_t>(count), wait_ms) > 0) {
-      if (output_slot >= 0 && ready[output_slot].revents != 0) output_open = Drain(output[0], sink);
+      if (terminal_slot >= 0 && ready[terminal_slot].revents != 0) terminal_open = console.Read();
       if (keys_slot >= 0 && ready[keys_slot].revents != 0) keys->Clear();
     }
-    const pid_t done = waitpid(pid, &status, WNOHANG);
+    const pid_t done = waitpid(pid, &status, WNOHANG | WUNTRACED);
+    if (done == pid && WIFSTOPPED(status)) {
+      // Stopped from its terminal (Ctrl+Z): no shell above it could ever resume it, so it goes on.
+      kill(pid, SIGCONT);
+      continue;
+    }
     if (done == pid || (done < 0 && errno == ECHILD)) break;
     if (!attached) {
       attached = Pc().machine.attach_count.load(std::memory_order_acquire) != attaches;
@@ -370,16 +240,15 @@ int RunProgram(std::string_view dos_path, std::string_view tail, int& exit_code)
         keys.reset();  // the program reads the ring itself
       } else if (std::chrono::steady_clock::now() - started >= kAttachGrace) {
         if (!keys) keys = std::make_unique<KeyStoreWatcher>();
-        feeder.Pump();
+        console.SendKeys();
+        console.SendMouse();
       }
     }
   }
   if (child_fd >= 0) close(child_fd);
-  // What the child wrote just before it ended is still in the pipe; a grandchild that keeps the
-  // pipe open does not hold the caller up.
-  if (output_open) Drain(output[0], sink);
-  close(output[0]);
-  feeder.Close();
+  // What the child wrote just before it ended is shown; a grandchild that keeps the terminal open
+  // does not hold the caller up.
+  console.Close();
   exit_code = ExitCodeOf(status);
   return kDosOk;
 }

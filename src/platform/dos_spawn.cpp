@@ -1,6 +1,8 @@
-// Direct start of host programs (posix_spawn, no shell) and SIGPIPE-safe pipe writes.
+// Direct start of host programs (posix_spawn, no shell), on pipes or a terminal, and SIGPIPE-safe
+// pipe writes.
 #include "platform/dos_spawn.h"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
@@ -8,6 +10,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <initializer_list>
 
 extern char** environ;
 
@@ -48,20 +51,35 @@ int SpawnDirect(const SpawnRequest& request, pid_t& pid) {
   posix_spawnattr_t attributes;
   posix_spawn_file_actions_init(&actions);
   posix_spawnattr_init(&attributes);
-  if (request.stdin_fd >= 0) posix_spawn_file_actions_adddup2(&actions, request.stdin_fd, 0);
-  if (request.stdout_fd >= 0) posix_spawn_file_actions_adddup2(&actions, request.stdout_fd, 1);
-  if (request.stderr_fd >= 0) posix_spawn_file_actions_adddup2(&actions, request.stderr_fd, 2);
+  const bool on_terminal = !request.controlling_terminal.empty();
+  if (on_terminal) {
+    // Opened after the new session starts, the terminal becomes the session's controlling one.
+    posix_spawn_file_actions_addopen(&actions, 0, request.controlling_terminal.c_str(), O_RDWR, 0);
+    posix_spawn_file_actions_adddup2(&actions, 0, 1);
+    posix_spawn_file_actions_adddup2(&actions, 0, 2);
+  } else {
+    if (request.stdin_fd >= 0) posix_spawn_file_actions_adddup2(&actions, request.stdin_fd, 0);
+    if (request.stdout_fd >= 0) posix_spawn_file_actions_adddup2(&actions, request.stdout_fd, 1);
+    if (request.stderr_fd >= 0) posix_spawn_file_actions_adddup2(&actions, request.stderr_fd, 2);
+  }
   if (!request.working_directory.empty()) {
     posix_spawn_file_actions_addchdir_np(&actions, request.working_directory.c_str());
   }
   sigset_t defaults;
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGPIPE);
+  if (on_terminal) {
+    for (const int terminal_signal : {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGHUP}) {
+      sigaddset(&defaults, terminal_signal);
+    }
+  }
   sigset_t none;
   sigemptyset(&none);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  posix_spawnattr_setflags(&attributes,
+                           static_cast<short>(POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK |
+                                              (on_terminal ? POSIX_SPAWN_SETSID : 0)));
 
   const bool bare_name = request.program.find('/') == std::string::npos;
   const int error =

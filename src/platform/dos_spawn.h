@@ -22,6 +22,10 @@ struct SpawnRequest {
   int stdin_fd{-1};  // -1 keeps this process's; else dup'ed onto 0
   int stdout_fd{-1};
   int stderr_fd{-1};
+  // A terminal device: the program starts in a session of its own with this as its controlling
+  // terminal and its standard input, output and error (the three fds above are then unused), and
+  // with the terminal's signals (interrupt, quit, stop, hang-up) at their defaults.
+  std::string controlling_terminal;
 };
 
 // Starts the program; returns 0 and its process id, or the errno that stopped it (ENOENT when the

@@ -57,6 +57,7 @@ class TerminalScreen {
 
   // Bytes for the program (keys, mouse reports, the terminal's answers to its queries).
   std::string& Output() { return output_; }
+  const std::string& Output() const { return output_; }
 
  private:
   VTerm* vterm_{nullptr};

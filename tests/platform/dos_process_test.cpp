@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -152,18 +153,26 @@ TEST_F(DosProcess, ProgramsThatCannotRun) {
   }
 }
 
-TEST_F(DosProcess, TypedKeysReachStandardInputALineAtATime) {
+TEST_F(DosProcess, HostProgramsRunOnATerminalOf80By25) {
+  EXPECT_EQ(Run("Z:\\BIN\\STTY.EXE", "size"), 0);
+  EXPECT_EQ(Row(0), "25 80");
+  EXPECT_EQ(Run("Z:\\USR\\BIN\\PRINTENV.EXE", "TERM"), 0);
+  EXPECT_EQ(Row(1), "xterm-256color");
+  // A colour the program sets shows as the cell's attribute.
+  EXPECT_EQ(Run("Z:\\USR\\BIN\\PRINTF.EXE", "\\033[1;33;44mY\\033[0m"), 0);
+  EXPECT_EQ(Pc().video.text_cells[2 * kTextColumns], 0x1E00 | 'Y');
+}
+
+TEST_F(DosProcess, TypedKeysReachStandardInputThroughTheTerminalsLineEditing) {
   const std::string out = top_ + "/typed.out";
   TestPushText("abx");
   TestPushKey(8, 0x0E);  // Backspace takes back the x
-  TestPushKey(0, 0x48);  // an extended key types nothing
   TestPushText("c\r");
-  TestPushKey(26, 0x2C);  // Ctrl+Z ends the input
+  TestPushKey(4, 0x20);  // Ctrl+D ends the input
   EXPECT_EQ(Run("Z:\\USR\\BIN\\TEE.EXE", out), 0);
   EXPECT_EQ(Slurp(out), "abc\n");
-  EXPECT_EQ(Row(0), "abc");  // echoed as typed
-  EXPECT_EQ(Row(1), "^Z");
-  EXPECT_EQ(Row(2), "abc");  // and written back by the program
+  EXPECT_EQ(Row(0), "abc");  // echoed by the terminal as typed
+  EXPECT_EQ(Row(1), "abc");  // and written back by the program
   EXPECT_EQ(KeyboardWaiting(), 0);
 }
 
@@ -188,21 +197,20 @@ TEST_F(DosProcess, CtrlCInterruptsAHostProgram) {
   EXPECT_THAT(Row(0), HasSubstr("^C"));
 }
 
-TEST_F(DosProcess, ASecondCtrlCEndsAProgramThatIgnoresTheFirst) {
+TEST_F(DosProcess, CtrlCIsTheTerminalsInterruptNeverAKillFromOutside) {
+  // A program that ignores the interrupt goes on to its own end, however often Ctrl+C comes.
   TestPushKey(3, 0x2E);
   TestPushKey(3, 0x2E);
-  EXPECT_EQ(Run("Z:\\BIN\\ENV.EXE", "--ignore-signal=INT /usr/bin/sleep 20"), 128 + SIGTERM);
+  TestPushKey(3, 0x2E);
+  EXPECT_EQ(Run("Z:\\BIN\\ENV.EXE", "--ignore-signal=INT /usr/bin/sleep 1"), 0);
+  EXPECT_EQ(KeyboardWaiting(), 0);
 }
 
-TEST_F(DosProcess, AfterTheInputEndsKeysWaitInTheRingButCtrlCStillWorks) {
-  TestPushKey(26, 0x2C);  // Ctrl+Z: the input ends
-  TestPushKey(3, 0x2E);
-  TestPushText("x");
-  EXPECT_EQ(Run("Z:\\BIN\\SLEEP.EXE", "20"), 128 + SIGINT);
-  KeyStroke key;
-  ASSERT_EQ(KeyboardWaiting(), 1);
-  ASSERT_TRUE(KeyboardRead(key));
-  EXPECT_EQ(key.character, 'x');
+TEST_F(DosProcess, AProgramStoppedByCtrlZGoesOnSinceNothingElseCouldResumeIt) {
+  TestPushKey(26, 0x2C);
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(Run("Z:\\BIN\\SLEEP.EXE", "1"), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
 }
 
 TEST_F(DosProcess, AProgramThatKnowsThePcReadsTheKeysItself) {

@@ -1,0 +1,181 @@
+// The pseudo-terminal behind the PC's console, between a host program and the PC's text cells.
+#include "platform/terminal_console.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/bios_keyboard.h"
+#include "platform/pc.h"
+#include "platform/speaker.h"
+#include "platform/vga.h"
+
+namespace platform {
+
+namespace {
+
+// Each Read takes at most this much, so that a program flooding the terminal still lets the keys
+// and the rest of the wait have their turn.
+constexpr size_t kReadChunkBytes = 64 * 1024;
+constexpr size_t kReadRoundBytes = 1024 * 1024;
+// Keys are taken from the ring only while the program has taken nearly all that was sent before;
+// the rest stay in the ring, as keys typed ahead of a busy program do.
+constexpr size_t kUnsentKeyBytes = 4096;
+constexpr uint32_t kBellHz = 800;
+constexpr uint32_t kBellMs = 100;
+// Text rows are 16 pixels high in the middle of the 480-line picture; the mouse counts pixels.
+constexpr int kTextTopPixel = (kScreenHeight - kTextRows * 16) / 2;
+
+bool InTextMode() {
+  return GetVideoMode() == VideoMode::kText;
+}
+
+}  // namespace
+
+TerminalConsole::~TerminalConsole() {
+  if (master_ >= 0) close(master_);
+  if (device_ >= 0) close(device_);
+}
+
+bool TerminalConsole::Open() {
+  master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master_ < 0) return false;
+  char name[128] = {};
+  if (grantpt(master_) != 0 || unlockpt(master_) != 0 ||
+      ptsname_r(master_, name, sizeof(name)) != 0) {
+    const int error = errno;
+    close(master_);
+    master_ = -1;
+    errno = error;
+    return false;
+  }
+  device_path_ = name;
+  device_ = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (device_ >= 0) {
+    const winsize size{kTextRows, kTextColumns, kScreenWidth, kTextRows * 16};
+    ioctl(device_, TIOCSWINSZ, &size);
+    termios modes{};
+    if (tcgetattr(device_, &modes) == 0) {
+      // Program text is UTF-8: erasing a character erases all of its bytes.
+      modes.c_iflag |= IUTF8;
+      modes.c_cc[VERASE] = 0x7F;
+      modes.c_cc[VINTR] = 0x03;
+      tcsetattr(device_, TCSANOW, &modes);
+    }
+  }
+  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+
+  const VideoState& video = Pc().video;
+  std::copy(std::begin(video.text_cells), std::end(video.text_cells), shown_.begin());
+  shown_row_ = std::min<uint8_t>(video.cursor_row, kTextRows - 1);
+  shown_col_ = std::min<uint8_t>(video.cursor_col, kTextColumns - 1);
+  screen_.Load(shown_.data(), shown_row_, shown_col_);
+  return true;
+}
+
+bool TerminalConsole::ScreenChangedElsewhere() const {
+  const VideoState& video = Pc().video;
+  return video.cursor_row != shown_row_ || video.cursor_col != shown_col_ ||
+         std::memcmp(video.text_cells, shown_.data(), sizeof(video.text_cells)) != 0;
+}
+
+bool TerminalConsole::Read() {
+  if (master_ < 0) return false;
+  if (InTextMode() && ScreenChangedElsewhere()) {
+    const VideoState& video = Pc().video;
+    std::copy(std::begin(video.text_cells), std::end(video.text_cells), shown_.begin());
+    shown_row_ = std::min<uint8_t>(video.cursor_row, kTextRows - 1);
+    shown_col_ = std::min<uint8_t>(video.cursor_col, kTextColumns - 1);
+    screen_.Load(shown_.data(), shown_row_, shown_col_);
+  }
+  static thread_local char chunk[kReadChunkBytes];
+  bool open = true;
+  for (size_t total = 0; total < kReadRoundBytes;) {
+    const ssize_t got = read(master_, chunk, sizeof(chunk));
+    if (got > 0) {
+      screen_.Write(chunk, static_cast<size_t>(got));
+      total += static_cast<size_t>(got);
+      continue;
+    }
+    if (got < 0 && errno == EINTR) continue;
+    // EIO: no program holds the terminal's other side any more.
+    open = got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    break;
+  }
+  Show();
+  Flush();  // the terminal's answers to the program's queries
+  return open;
+}
+
+void TerminalConsole::Show() {
+  for (int bells = screen_.TakeBells(); bells > 0; --bells) SpeakerTone(kBellHz, kBellMs);
+  if (!InTextMode()) return;
+  const bool cells_changed = screen_.Render(shown_.data());
+  VideoState& video = Pc().video;
+  const auto row = static_cast<uint8_t>(screen_.CursorRow());
+  const auto col = static_cast<uint8_t>(screen_.CursorCol());
+  const uint8_t visible = screen_.CursorVisible() ? 1 : 0;
+  if (!cells_changed && row == shown_row_ && col == shown_col_ && visible == video.cursor_visible) {
+    return;
+  }
+  if (cells_changed) std::copy(shown_.begin(), shown_.end(), std::begin(video.text_cells));
+  video.cursor_row = shown_row_ = row;
+  video.cursor_col = shown_col_ = col;
+  video.cursor_visible = visible;
+  MarkVideoChanged();
+}
+
+void TerminalConsole::SendKeys() {
+  KeyStroke key;
+  while (screen_.Output().size() < kUnsentKeyBytes && KeyboardReadNow(key)) {
+    screen_.Key(key);
+  }
+  Flush();
+}
+
+void TerminalConsole::SendMouse() {
+  if (!screen_.WantsMouse()) return;
+  const MouseState& mouse = Pc().mouse;
+  const int x = mouse.x.load(std::memory_order_relaxed);
+  const int y = mouse.y.load(std::memory_order_relaxed);
+  screen_.Mouse((y - kTextTopPixel) / 16, x / 8, mouse.buttons.load(std::memory_order_relaxed));
+  Flush();
+}
+
+void TerminalConsole::Flush() {
+  std::string& bytes = screen_.Output();
+  if (master_ < 0 || bytes.empty()) return;
+  size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t put = write(master_, bytes.data() + written, bytes.size() - written);
+    if (put > 0) {
+      written += static_cast<size_t>(put);
+      continue;
+    }
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    written = bytes.size();  // nobody left to read them
+  }
+  bytes.erase(0, written);
+}
+
+void TerminalConsole::Close() {
+  if (master_ < 0) return;
+  Read();
+  if (InTextMode() && Pc().video.cursor_visible == 0) {
+    Pc().video.cursor_visible = 1;
+    MarkVideoChanged();
+  }
+  close(master_);
+  master_ = -1;
+  if (device_ >= 0) close(device_);
+  device_ = -1;
+}
+
+}  // namespace platform
