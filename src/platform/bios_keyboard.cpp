@@ -11,6 +11,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -119,6 +120,30 @@ bool KeyboardStoreIn(KeyboardState& keyboard, KeyStroke key) {
   }
   KeyboardNoteStored(keyboard);
   return true;
+}
+
+int KeyboardPutBack(const KeyStroke* keys, int count) {
+  KeyboardState& keyboard = Pc().keyboard;
+  int put = 0;
+  {
+    SpinLockGuard guard(keyboard.lock);
+    put = std::clamp(count, 0, kKeyRingCapacity);
+    // The ring keeps the oldest keys, as a full one refuses the newest: keys typed later that no
+    // longer fit behind those put back are dropped from its end.
+    int waiting = (Slot(keyboard.tail) - Slot(keyboard.head) + kKeyRingSlots) % kKeyRingSlots;
+    for (; waiting > kKeyRingCapacity - put; --waiting) {
+      keyboard.tail =
+          static_cast<uint8_t>((Slot(keyboard.tail) + kKeyRingSlots - 1) % kKeyRingSlots);
+    }
+    // The last key first, each one slot before the head.
+    for (int i = put - 1; i >= 0; --i) {
+      const int head = (Slot(keyboard.head) + kKeyRingSlots - 1) % kKeyRingSlots;
+      keyboard.ring[head] = static_cast<uint16_t>(keys[i].scan << 8 | keys[i].character);
+      keyboard.head = static_cast<uint8_t>(head);
+    }
+  }
+  if (put > 0) KeyboardNoteStored(keyboard);
+  return put;
 }
 
 void KeyboardDiscard() {

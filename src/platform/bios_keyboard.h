@@ -27,6 +27,10 @@ bool KeyboardStore(KeyStroke key);
 // The same for the ring of a given block: the PC's own presenters type into the block they show,
 // which need not be the one this process works on.
 bool KeyboardStoreIn(KeyboardState& keyboard, KeyStroke key);
+// Puts keys back at the head of the ring, in order, ahead of those waiting: keys a program was
+// given but never took, for whatever reads the keyboard next. The ring keeps the oldest 15 keys,
+// so waiting keys that no longer fit are dropped from its end; returns how many were put back.
+int KeyboardPutBack(const KeyStroke* keys, int count);
 void KeyboardDiscard();        // throws away every waiting key
 int KeyboardWaiting();         // number of keys in the ring
 uint8_t KeyboardShiftState();  // function 02h

@@ -2,18 +2,23 @@
 #include "platform/terminal_console.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "platform/bios_keyboard.h"
 #include "platform/pc.h"
 #include "platform/speaker.h"
+#include "platform/terminal_keys.h"
 #include "platform/vga.h"
 
 namespace platform {
@@ -27,6 +32,8 @@ constexpr size_t kReadRoundBytes = 1024 * 1024;
 // Keys are taken from the ring only while the program has taken nearly all that was sent before;
 // the rest stay in the ring, as keys typed ahead of a busy program do.
 constexpr size_t kUnsentKeyBytes = 4096;
+// How long the end of a program's output may take to come through once it has ended.
+constexpr auto kLastOutputWait = std::chrono::milliseconds(100);
 constexpr uint32_t kBellHz = 800;
 constexpr uint32_t kBellMs = 100;
 // Text rows are 16 pixels high in the middle of the 480-line picture; the mouse counts pixels.
@@ -165,17 +172,47 @@ void TerminalConsole::Flush() {
   bytes.erase(0, written);
 }
 
+void TerminalConsole::GiveBackUnreadKeys() {
+  if (device_ < 0) return;
+  // The input the program never read waits in the terminal, a line still being typed included
+  // once line editing is off; it goes back to the ring for whatever reads the keyboard next.
+  termios modes{};
+  if (tcgetattr(device_, &modes) != 0) return;
+  modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  modes.c_cc[VMIN] = 0;
+  modes.c_cc[VTIME] = 0;
+  if (tcsetattr(device_, TCSANOW, &modes) != 0) return;
+  fcntl(device_, F_SETFL, fcntl(device_, F_GETFL) | O_NONBLOCK);
+  char unread[256];
+  const ssize_t got = read(device_, unread, sizeof(unread));
+  if (got <= 0) return;
+  const std::vector<KeyStroke> keys =
+      KeyStrokesOfTerminalInput(std::string_view(unread, static_cast<size_t>(got)));
+  KeyboardPutBack(keys.data(), static_cast<int>(keys.size()));
+}
+
 void TerminalConsole::Close() {
   if (master_ < 0) return;
-  Read();
+  GiveBackUnreadKeys();
+  // What the program wrote just before it ended may still be on its way through the terminal:
+  // with this side's copy of the device closed, the controller reads all of it and then EIO. A
+  // program left running in the background that keeps the device open holds nothing up for long.
+  if (device_ >= 0) close(device_);
+  device_ = -1;
+  const auto deadline = std::chrono::steady_clock::now() + kLastOutputWait;
+  while (Read()) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd ready{master_, POLLIN, 0};
+    if (poll(&ready, 1, static_cast<int>(left.count())) == 0) break;
+  }
   if (InTextMode() && Pc().video.cursor_visible == 0) {
     Pc().video.cursor_visible = 1;
     MarkVideoChanged();
   }
   close(master_);
   master_ = -1;
-  if (device_ >= 0) close(device_);
-  device_ = -1;
 }
 
 }  // namespace platform

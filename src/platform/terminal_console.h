@@ -42,12 +42,13 @@ class TerminalConsole {
   // Reports the PC's mouse to a program that asked for mouse reports.
   void SendMouse();
   bool WantsMouse() const { return screen_.WantsMouse(); }
-  // After the program: what is left to read is shown, the cursor is made visible for whatever runs
-  // next, and the terminal is closed.
+  // After the program: what is left to read is shown, keys it never read go back to the ring, the
+  // cursor is made visible for whatever runs next, and the terminal is closed.
   void Close();
 
  private:
   void Show();
+  void GiveBackUnreadKeys();
   void Flush();
   bool ScreenChangedElsewhere() const;
 

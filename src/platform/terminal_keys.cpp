@@ -1,7 +1,10 @@
 // The PC/AT BIOS key words, extended (0 and a scan code) and ordinary, to terminal keys.
 #include "platform/terminal_keys.h"
 
+#include <algorithm>
+
 #include "platform/cp437_glyphs.h"
+#include "platform/dos_cp437.h"
 
 namespace platform {
 
@@ -139,6 +142,47 @@ TerminalKeyPress TerminalKeyOf(KeyStroke stroke) {
   }
   if (c < 0x20) return Character(c);  // Ctrl+letter and the other control codes, as they are
   return Character(c < 0x80 ? c : kCp437Glyphs[c]);
+}
+
+std::vector<KeyStroke> KeyStrokesOfTerminalInput(std::string_view input) {
+  std::vector<KeyStroke> keys;
+  std::string pending;
+  const std::string text = Utf8ToCp437(input, pending);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<uint8_t>(text[i]);
+    if (c == 0x1B && i + 1 < text.size() && (text[i + 1] == '[' || text[i + 1] == 'O')) {
+      // A key sequence: CSI parameters up to the final byte, or SS3 and one byte.
+      size_t end = i + 2;
+      if (text[i + 1] == '[') {
+        while (end < text.size() &&
+               (static_cast<uint8_t>(text[end]) < 0x40 || static_cast<uint8_t>(text[end]) > 0x7E)) {
+          ++end;
+        }
+      }
+      i = std::min(end, text.size() - 1);
+      continue;
+    }
+    switch (c) {
+      case '\n':
+      case '\r':
+        keys.push_back(KeyStroke{13, 0x1C});
+        break;
+      case '\t':
+        keys.push_back(KeyStroke{9, 0x0F});
+        break;
+      case 0x7F:
+      case 0x08:
+        keys.push_back(KeyStroke{8, 0x0E});
+        break;
+      case 0x1B:
+        keys.push_back(KeyStroke{27, 0x01});
+        break;
+      default:
+        keys.push_back(KeyStroke{c, 0});
+        break;
+    }
+  }
+  return keys;
 }
 
 }  // namespace platform

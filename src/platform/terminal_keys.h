@@ -4,6 +4,8 @@
 #include <vterm_keycodes.h>
 
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "platform/bios_keyboard.h"
 
@@ -26,5 +28,11 @@ struct TerminalKeyPress {
 // the letter's scan code and goes as the letter with Alt (ESC and the letter); Backspace is DEL,
 // Ctrl+Backspace BS. Keys a terminal has no sequence for (the keypad's 5) are kNone.
 TerminalKeyPress TerminalKeyOf(KeyStroke stroke);
+
+// Input a program left unread on its terminal (UTF-8, after the terminal's line editing), as the
+// keystrokes that type it: characters in code page 437, a line end as Enter, Tab, DEL and BS as
+// Backspace, other control codes as they are, ESC alone as Esc. The terminal's key sequences
+// (ESC [ ... and ESC O x) are dropped: they are no keys the PC's programs could take.
+std::vector<KeyStroke> KeyStrokesOfTerminalInput(std::string_view input);
 
 }  // namespace platform

@@ -163,6 +163,29 @@ TEST_F(DosProcess, HostProgramsRunOnATerminalOf80By25) {
   EXPECT_EQ(Pc().video.text_cells[2 * kTextColumns], 0x1E00 | 'Y');
 }
 
+TEST_F(DosProcess, ACursesProgramsColoursBecomeTextAttributes) {
+  // dialog's own colours: the screen bold cyan on blue, the box black on light grey, the title
+  // bold blue on light grey. Enter closes the box; the picture stays, as on any terminal.
+  setenv("DIALOGRC", "/dev/null", 1);
+  TestPushKey(13, 0x1C);
+  EXPECT_EQ(Run("Z:\\USR\\BIN\\DIALOG.EXE", "--title Greeting --msgbox Hello 7 40"), 0);
+  unsetenv("DIALOGRC");
+  const auto cell = [](int row, int col) {
+    return Pc().video.text_cells[row * kTextColumns + col];
+  };
+  int box_row = -1;
+  for (int row = 0; row < kTextRows && box_row < 0; ++row) {
+    if (Row(row).find("Hello") != std::string::npos) box_row = row;
+  }
+  ASSERT_GE(box_row, 1) << Screen();
+  const int hello_col = static_cast<int>(Row(box_row).find("Hello"));
+  EXPECT_EQ(cell(box_row, hello_col), 0x7000 | 'H');
+  const int title_col = static_cast<int>(Row(box_row - 1).find("Greeting"));
+  ASSERT_GT(title_col, 0) << Screen();
+  EXPECT_EQ(cell(box_row - 1, title_col), 0x7900 | 'G');
+  EXPECT_EQ(cell(kTextRows - 1, 0) >> 12, 1) << "the screen's background is blue";
+}
+
 TEST_F(DosProcess, TypedKeysReachStandardInputThroughTheTerminalsLineEditing) {
   const std::string out = top_ + "/typed.out";
   TestPushText("abx");
@@ -195,6 +218,16 @@ TEST_F(DosProcess, CtrlCInterruptsAHostProgram) {
   // Killed by SIGINT: 128 + 2, as a host shell reports it.
   EXPECT_EQ(Run("Z:\\BIN\\SLEEP.EXE", "20"), 130);
   EXPECT_THAT(Row(0), HasSubstr("^C"));
+}
+
+TEST_F(DosProcess, KeysTypedAfterCtrlCWaitInTheRingForWhatRunsNext) {
+  TestPushKey(3, 0x2E);
+  TestPushText("ver\r");
+  EXPECT_EQ(Run("Z:\\BIN\\SLEEP.EXE", "20"), 128 + SIGINT);
+  std::string typed;
+  KeyStroke key;
+  while (KeyboardReadNow(key)) typed += static_cast<char>(key.character);
+  EXPECT_EQ(typed, "ver\r");
 }
 
 TEST_F(DosProcess, CtrlCIsTheTerminalsInterruptNeverAKillFromOutside) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -46,6 +47,32 @@ TEST_F(KeyboardTest, RingHoldsFifteenKeysAndRefusesTheSixteenth) {
   EXPECT_FALSE(KeyboardRead(none));
   EXPECT_EQ(none.character, 1);  // untouched when nothing waits
   EXPECT_EQ(none.scan, 2);
+}
+
+TEST_F(KeyboardTest, KeysPutBackComeFirstInOrderAndTheOldestFifteenStay) {
+  // Around the ring's end: the head starts at slot 0, so the first key put back goes to slot 15.
+  ASSERT_TRUE(KeyboardStore(Key('z', 0x2C)));
+  const KeyStroke back[] = {Key('a', 0), Key('b', 0), Key(13, 0x1C)};
+  EXPECT_EQ(KeyboardPutBack(back, 3), 3);
+  std::string order;
+  KeyStroke key;
+  while (KeyboardReadNow(key)) order += static_cast<char>(key.character);
+  EXPECT_EQ(order, "ab\rz");
+  // A ring with room for two more: all three go back, and the newest waiting key makes way.
+  for (int i = 0; i < kKeyRingCapacity - 2; ++i) {
+    ASSERT_TRUE(KeyboardStore(Key(static_cast<uint8_t>('A' + i), 0)));
+  }
+  EXPECT_EQ(KeyboardPutBack(back, 3), 3);
+  EXPECT_EQ(KeyboardWaiting(), kKeyRingCapacity);
+  order.clear();
+  while (KeyboardReadNow(key)) order += static_cast<char>(key.character);
+  EXPECT_EQ(order, "ab\rABCDEFGHIJKL");
+  // More keys than the ring holds: the first fifteen.
+  std::vector<KeyStroke> many;
+  for (int i = 0; i < 20; ++i) many.push_back(Key(static_cast<uint8_t>('a' + i), 0));
+  EXPECT_EQ(KeyboardPutBack(many.data(), 20), kKeyRingCapacity);
+  ASSERT_TRUE(KeyboardReadNow(key));
+  EXPECT_EQ(key.character, 'a');
 }
 
 TEST_F(KeyboardTest, RingWrapsAroundItsEnd) {

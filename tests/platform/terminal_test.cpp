@@ -170,6 +170,30 @@ TEST(TerminalKeys, CursorKeysFollowTheApplicationModeTheProgramSets) {
   EXPECT_EQ(Hex(SequenceOf(screen, KeyStroke{0, 0x48})), Hex("\x1b[A"));
 }
 
+TEST(TerminalKeys, UnreadTerminalInputBecomesKeystrokesAgain) {
+  struct Case {
+    std::string input;
+    std::vector<uint16_t> words;  // scan << 8 | character
+  };
+  const Case cases[] = {
+      {"dir\n", {'d', 'i', 'r', 0x1C0D}},
+      {"a\tb", {'a', 0x0F09, 'b'}},
+      {"caf\xc3\xa9", {'c', 'a', 'f', 0x82}},
+      {"\x7f\x08", {0x0E08, 0x0E08}},
+      {"\x1b[A\x1bOPx\x1b[15~", {'x'}},  // key sequences are dropped
+      {"\x1b", {0x011B}},
+      {"\x01\x1a", {0x01, 0x1A}},
+      {"\x1b[", {}},  // a sequence cut short
+  };
+  for (const Case& c : cases) {
+    std::vector<uint16_t> words;
+    for (const KeyStroke& key : KeyStrokesOfTerminalInput(c.input)) {
+      words.push_back(static_cast<uint16_t>(key.scan << 8 | key.character));
+    }
+    EXPECT_EQ(words, c.words) << Hex(c.input);
+  }
+}
+
 // ---- the screen
 
 struct Screen {
