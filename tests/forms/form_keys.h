@@ -101,12 +101,15 @@ class FormThread {
           done_ = true;
         }) {}
   ~FormThread() {
-    // A test that failed half-way still ends the form: Esc ends every form.
+    // A test that failed half-way still ends the form: Esc ends every form. One Esc waits in the
+    // ring at a time, and what is left once the form has ended is thrown away, so that no Esc
+    // meant for this form ends the next one.
     while (!done_) {
-      platform::TestPushKey(27, 1);
+      if (platform::KeyboardWaiting() == 0) platform::TestPushKey(kEsc, 1);
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     thread_.join();
+    platform::KeyboardDiscard();
   }
   bool Finished() {
     return WaitUntil([this] { return done_.load(); });
