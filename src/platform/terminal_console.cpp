@@ -101,20 +101,23 @@ bool TerminalConsole::Read() {
     shown_col_ = std::min<uint8_t>(video.cursor_col, kTextColumns - 1);
     screen_.Load(shown_.data(), shown_row_, shown_col_);
   }
-  static thread_local char chunk[kReadChunkBytes];
+  // Everything waiting goes to the emulator in one piece, so that a flood of lines is seen whole
+  // (the terminal hands it over a few kilobytes at a time).
+  static thread_local std::string waiting;
+  waiting.clear();
   bool open = true;
-  for (size_t total = 0; total < kReadRoundBytes;) {
-    const ssize_t got = read(master_, chunk, sizeof(chunk));
-    if (got > 0) {
-      screen_.Write(chunk, static_cast<size_t>(got));
-      total += static_cast<size_t>(got);
-      continue;
-    }
+  while (waiting.size() < kReadRoundBytes) {
+    const size_t had = waiting.size();
+    waiting.resize(had + kReadChunkBytes);
+    const ssize_t got = read(master_, waiting.data() + had, kReadChunkBytes);
+    waiting.resize(had + static_cast<size_t>(std::max<ssize_t>(got, 0)));
+    if (got > 0) continue;
     if (got < 0 && errno == EINTR) continue;
     // EIO: no program holds the terminal's other side any more.
     open = got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
     break;
   }
+  screen_.Write(waiting.data(), waiting.size());
   Show();
   Flush();  // the terminal's answers to the program's queries
   return open;

@@ -133,8 +133,78 @@ void TerminalScreen::Load(const uint16_t* cells, int cursor_row, int cursor_col)
   dirty_rows_ = 0;
 }
 
+namespace {
+
+// Line ends that scroll a whole screen's rows out of sight and fill all of them anew, from any row
+// the cursor starts on: 24 to reach the bottom, then 25 scrolls.
+constexpr int kLinesThatFillTheScreen = 2 * kTextRows - 1;
+
+bool IsPlain(unsigned char c) {
+  return (c >= 0x20 && c <= 0x7E) || c == '\r' || c == '\n';
+}
+
+// In output that ends in plain ASCII lines (CR LF), a stretch of whole lines that the lines after
+// it scroll out of sight: [from, to). Such a stretch changes nothing but the screen and the cursor,
+// and the lines after it rewrite every row of the screen, so leaving it out shows the same. It
+// starts after a line end that follows a final byte (0x40..0x7E), which ends any escape sequence
+// still open.
+bool FindHiddenLines(const char* bytes, size_t count, size_t& from, size_t& to) {
+  size_t plain = count;
+  while (plain > 0 && IsPlain(static_cast<unsigned char>(bytes[plain - 1]))) --plain;
+  size_t begin = 0;
+  bool final_seen = false;
+  for (size_t i = plain; i + 1 < count; ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c >= 0x40 && c <= 0x7E) final_seen = true;
+    if (final_seen && c == '\r' && bytes[i + 1] == '\n') {
+      begin = i + 2;
+      break;
+    }
+  }
+  if (begin == 0) return false;
+  // The line end after which exactly kLinesThatFillTheScreen line ends follow.
+  int line_ends = 0;
+  for (size_t i = count; i >= begin + 2; --i) {
+    if (bytes[i - 2] == '\r' && bytes[i - 1] == '\n' && ++line_ends > kLinesThatFillTheScreen) {
+      if (i <= begin) return false;
+      from = begin;
+      to = i;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool TerminalScreen::ScrollsWholeScreen() {
+  // The terminal's own report of its scrolling margins (DECRQSS), taken off the program's output.
+  const size_t before = output_.size();
+  static constexpr char kQuery[] = "\x1bP$qr\x1b\\\x1bP$qs\x1b\\";
+  vterm_input_write(vterm_, kQuery, sizeof(kQuery) - 1);
+  const bool whole =
+      output_.compare(before, std::string::npos, "\x1bP1$r1;25r\x1b\\\x1bP1$r1;80s\x1b\\") == 0;
+  output_.resize(before);
+  return whole;
+}
+
 void TerminalScreen::Write(const char* bytes, size_t count) {
-  if (count > 0) vterm_input_write(vterm_, bytes, count);
+  if (count == 0) return;
+  // A flood of lines scrolls each through the whole screen; those that would scroll out of sight
+  // before anything else happens are left out, since moving the screen's rows costs most.
+  size_t from = 0;
+  size_t to = 0;
+  if (FindHiddenLines(bytes, count, from, to)) {
+    vterm_input_write(vterm_, bytes, from);
+    if (ScrollsWholeScreen()) {
+      dirty_rows_ = kAllRows;
+      vterm_input_write(vterm_, bytes + to, count - to);
+    } else {
+      vterm_input_write(vterm_, bytes + from, count - from);
+    }
+    return;
+  }
+  vterm_input_write(vterm_, bytes, count);
 }
 
 bool TerminalScreen::Render(uint16_t* cells) {

@@ -60,6 +60,8 @@ class TerminalScreen {
   const std::string& Output() const { return output_; }
 
  private:
+  bool ScrollsWholeScreen();
+
   VTerm* vterm_{nullptr};
   VTermScreen* screen_{nullptr};
   uint32_t dirty_rows_{0};  // bit r: row r changed since the last Render

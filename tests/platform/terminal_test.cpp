@@ -2,6 +2,7 @@
 // to the sequences of the terminal type, and the emulator's screen to text cells.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -301,6 +302,41 @@ TEST(TerminalScreen, ScrollRegionsAndTheAlternateScreen) {
   EXPECT_EQ(screen.Row(0), "top");
   EXPECT_EQ(screen.Row(1), "bottom");
   EXPECT_EQ(screen.Row(2), "new");
+}
+
+TEST(TerminalScreen, AFloodOfLinesShowsTheSameInOneWriteAsLineByLine) {
+  // Lines numbered and of varied lengths, some wider than the screen, after a prefix that sets the
+  // scene: each case is written once whole and once a line at a time, and must look the same.
+  std::string lines;
+  for (int n = 0; n < 400; ++n) {
+    lines +=
+        "line " + std::to_string(n) + std::string(static_cast<size_t>(n * 7 % 130), '.') + "\r\n";
+  }
+  const std::string cases[] = {
+      "",
+      "\x1b[31mred ",                   // a pen that the lines keep
+      "\x1b[5;20r\x1b[10;1H",           // a scrolling region: nothing may be left out
+      "\x1b[?7l",                       // no automatic wrap
+      "\x1b[4h",                        // insert mode
+      "\x1b]0;a title\x07\x1b[12;40H",  // a title, and the cursor mid-screen
+      "\x1b[",                          // a sequence still open when the lines start
+  };
+  for (const std::string& prefix : cases) {
+    const std::string text = prefix + lines + "tail";
+    Screen whole;
+    whole.Write(text);
+    Screen by_line;
+    for (size_t start = 0; start < text.size();) {
+      const size_t line_end = text.find('\n', start);
+      const size_t end = line_end == std::string::npos ? text.size() : line_end + 1;
+      by_line.Write(text.substr(start, end - start));
+      start = end;
+    }
+    EXPECT_EQ(whole.cells, by_line.cells) << Hex(prefix);
+    EXPECT_EQ(whole.terminal.CursorRow(), by_line.terminal.CursorRow()) << Hex(prefix);
+    EXPECT_EQ(whole.terminal.CursorCol(), by_line.terminal.CursorCol()) << Hex(prefix);
+    EXPECT_EQ(whole.terminal.Output(), by_line.terminal.Output()) << Hex(prefix);
+  }
 }
 
 TEST(TerminalScreen, CursorVisibilityBellsAndMouseReports) {
