@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <thread>
 
 #include "platform/bios_keyboard.h"
@@ -228,6 +229,23 @@ TEST_F(DosProcess, KeysTypedAfterCtrlCWaitInTheRingForWhatRunsNext) {
   KeyStroke key;
   while (KeyboardReadNow(key)) typed += static_cast<char>(key.character);
   EXPECT_EQ(typed, "ver\r");
+}
+
+TEST_F(DosProcess, AProgramLeftRunningInTheBackgroundHoldsNothingUp) {
+  // The script ends at once; what it left behind keeps the terminal open and writes to it later.
+  const std::string script = root_ + "/bg";
+  {
+    std::ofstream out(script);
+    out << "#!/bin/sh\n(sleep 2; echo late) &\necho started\n";
+  }
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(Run("C:\\BG.EXE", ""), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
+  EXPECT_EQ(Row(0), "started");
+  // The terminal has gone with the program: the late line never reaches the screen.
+  usleep(2500 * 1000);
+  EXPECT_THAT(Screen(), ::testing::Not(HasSubstr("late")));
 }
 
 TEST_F(DosProcess, CtrlCIsTheTerminalsInterruptNeverAKillFromOutside) {
