@@ -198,7 +198,8 @@ void ActOnClick(int row, int column, int& result) {
   }
 }
 
-void StartSaver(WaitTimes& times) {
+// The saver with the pointer hidden; the idle time starts again when it ends.
+void RunSaver(WaitTimes& times) {
   WithPointerHidden([] { ScreenSaver(); });
   NoteActivity(times.idle);
 }
@@ -257,7 +258,7 @@ int WaitForChoice() {
       break;
     }
     // While the alarm is set, idle time does not start the saver.
-    if (SaverDue(times.idle, !FlagSet(Settings.AlarmOn))) StartSaver(times);
+    if (SaverDue(times.idle, !FlagSet(Settings.AlarmOn))) RunSaver(times);
     const double now = platform::ClockSeconds();
     if (now > times.last_tick + kTickSeconds) {
       ClockTick();
