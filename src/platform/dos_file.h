@@ -28,6 +28,16 @@ int DosFileLength(int handle, int64_t& length);
 int DosClose(int handle);
 void DosCloseAll();  // closes every handle of this program (done at exit)
 
+// Region locks (DOS file sharing), kept by the host as record locks: they hold across a network
+// file system and the host drops them when the program ends. A shared lock needs a handle open for
+// reading, an exclusive one a handle open for writing. Locking waits until no other program holds
+// a conflicting lock; kDosAccessDenied when the handle cannot take the lock.
+enum class LockKind { kShared, kExclusive };
+int DosLockRegion(int handle, int64_t offset, int64_t length, LockKind kind);
+int DosUnlockRegion(int handle, int64_t offset, int64_t length);
+// Whether another program holds a lock on the region that conflicts with one of `kind`.
+bool DosRegionLockedByOther(int handle, int64_t offset, int64_t length, LockKind kind);
+
 // Text form: reads the next line without its end. A line ends at CR LF, a lone CR or a lone LF;
 // a Ctrl+Z (26) ends the text. Returns false at the end of the file with nothing read.
 bool DosReadLine(int handle, std::string& line);

@@ -201,4 +201,40 @@ bool WriteHelpLines(int m, int e, const std::vector<std::string>& given) {
   return ok;
 }
 
+bool RenumberHelpLines(int m, const std::vector<int>& new_entry,
+                       const std::vector<int>& freed_menus) {
+  HelpFile file;
+  if (!file.Open()) return false;
+  bool ok = true;
+  HelpLine line;
+  const HelpLine free_line = MakeLine(0, 0, "");
+  for (int64_t p = 0; ok && p < file.length; p += kHelpLineBytes) {
+    if (!file.Read(p, line)) {
+      ok = false;
+      break;
+    }
+    if (line.HelpMenu == 0 && line.HelpEntry == 0) continue;
+    if (std::find(freed_menus.begin(), freed_menus.end(), line.HelpMenu) != freed_menus.end()) {
+      ok = file.Write(p, free_line);
+      continue;
+    }
+    if (line.HelpMenu != m || line.HelpEntry < 1 ||
+        static_cast<size_t>(line.HelpEntry) >= new_entry.size()) {
+      continue;
+    }
+    const int moved = new_entry[static_cast<size_t>(line.HelpEntry)];
+    if (moved == line.HelpEntry) continue;
+    if (moved < 1 || moved > kLargestNumber) {
+      ok = file.Write(p, free_line);
+    } else {
+      uint8_t key[4]{};
+      PutInt16(key + kHelpMenu, static_cast<int16_t>(m));
+      PutInt16(key + kHelpEntry, static_cast<int16_t>(moved));
+      ok = file.Write(p, key, sizeof key);
+    }
+  }
+  file.Close();
+  return ok;
+}
+
 }  // namespace launchr

@@ -37,4 +37,11 @@ std::vector<std::string> ReadHelpLines(int m, int e, int limit);
 // False for a pair outside 1 to 32767 or when the file cannot be read or written.
 bool WriteHelpLines(int m, int e, const std::vector<std::string>& lines);
 
+// Moves the help lines of menu m with its entries in one pass over the file: a record of (m, e)
+// with 1 <= e < new_entry.size() is relabelled (m, new_entry[e]), or freed when that is 0; other
+// entry numbers of m are left alone. Every record of a menu in `freed_menus` is freed too. Lines
+// keep their places in the file. False when the file cannot be read or written.
+bool RenumberHelpLines(int m, const std::vector<int>& new_entry,
+                       const std::vector<int>& freed_menus);
+
 }  // namespace launchr

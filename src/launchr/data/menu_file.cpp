@@ -45,6 +45,12 @@ constexpr size_t kParentEntry = 42;
 constexpr size_t kEntries = 44;
 
 int MenuFileHandle = -1;
+int RecordLockDepth = 0;
+
+// The records lie below 900 * 18527 bytes; locks start at 0 and end below the mark, and the mark
+// is one byte far beyond anything a menu file holds.
+constexpr int64_t kRecordLockLength = int64_t{1} << 30;
+constexpr int64_t kMaintenanceMarkOffset = kRecordLockLength;
 
 template <size_t N>
 void PutText(uint8_t* bytes, size_t offset, const char (&field)[N]) {
@@ -239,6 +245,7 @@ bool OpenMenuFile() {
 void CloseMenuFile() {
   if (MenuFileHandle >= 0) platform::DosClose(MenuFileHandle);
   MenuFileHandle = -1;
+  RecordLockDepth = 0;  // closing the handle released every lock
 }
 
 bool MenuFileIsOpen() {
@@ -318,6 +325,38 @@ bool WriteBlankMenuHead(int n) {
   MenuHeadBytes bytes;
   bytes.fill(' ');
   return WriteAt(MenuRecordOffset(n), bytes.data(), bytes.size());
+}
+
+bool LockMenuRecords() {
+  if (MenuFileHandle < 0) return false;
+  if (RecordLockDepth == 0 &&
+      platform::DosLockRegion(MenuFileHandle, 0, kRecordLockLength,
+                              platform::LockKind::kExclusive) != platform::kDosOk) {
+    return false;
+  }
+  ++RecordLockDepth;
+  return true;
+}
+
+void UnlockMenuRecords() {
+  if (MenuFileHandle < 0 || RecordLockDepth == 0) return;
+  if (--RecordLockDepth == 0) platform::DosUnlockRegion(MenuFileHandle, 0, kRecordLockLength);
+}
+
+bool HoldMaintenanceMark() {
+  return MenuFileHandle >= 0 &&
+         platform::DosLockRegion(MenuFileHandle, kMaintenanceMarkOffset, 1,
+                                 platform::LockKind::kShared) == platform::kDosOk;
+}
+
+void DropMaintenanceMark() {
+  if (MenuFileHandle >= 0) platform::DosUnlockRegion(MenuFileHandle, kMaintenanceMarkOffset, 1);
+}
+
+bool MaintenanceMarkedElsewhere() {
+  return MenuFileHandle >= 0 &&
+         platform::DosRegionLockedByOther(MenuFileHandle, kMaintenanceMarkOffset, 1,
+                                          platform::LockKind::kExclusive);
 }
 
 }  // namespace launchr

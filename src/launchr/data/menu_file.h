@@ -94,4 +94,16 @@ bool WriteMenuHead(int n, std::string_view title, int16_t parent_menu, int16_t p
 // Writes 44 blanks over the head of record n, which frees it; its entries stay in the file.
 bool WriteBlankMenuHead(int n);
 
+// Region locks on the open menu file, which workstations sharing it take as a host record lock
+// (released by the host when a program dies, and kept across a network file system).
+// The records: an exclusive lock held over a read-modify-write of the tree. Nested calls count,
+// and only the outermost unlock releases it. False when the lock could not be taken.
+bool LockMenuRecords();
+void UnlockMenuRecords();
+// The maintenance mark: a shared lock on one byte far past any record, held while the maintenance
+// screen is open, so that another workstation opening it can tell.
+bool HoldMaintenanceMark();
+void DropMaintenanceMark();
+bool MaintenanceMarkedElsewhere();
+
 }  // namespace launchr
