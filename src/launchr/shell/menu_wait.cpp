@@ -9,6 +9,7 @@
 #include "launchr/screens/calculator.h"
 #include "launchr/screens/colour_setup.h"
 #include "launchr/screens/date_time.h"
+#include "launchr/screens/menu_maintenance.h"
 #include "launchr/screens/setup_screen.h"
 #include "launchr/shell/clock.h"
 #include "launchr/shell/dos_shell.h"
@@ -110,10 +111,14 @@ void ActOnKey(const std::string& key, WaitTimes& times, int& result) {
         ShowEntryHelp();
         break;
       case kScanF2:
-        // Menu maintenance is entered behind this check; until it is part of LAUNCHR, the check
-        // is all the key does.
-        SettingPasswordCheck(
-            RawFixedText(Settings.MaintenancePassword, sizeof Settings.MaintenancePassword));
+        if (SettingPasswordCheck(
+                RawFixedText(Settings.MaintenancePassword, sizeof Settings.MaintenancePassword))) {
+          WithPointerHidden([] { MenuMaintenance(); });
+          CurrentMenu = 1;
+          CurrentEntry = 1;
+          FirstVisible = 1;
+          ShowMenu();
+        }
         NoteActivity(times.idle);
         break;
       case kScanF3:

@@ -1,0 +1,534 @@
+#include "launchr/screens/menu_maintenance.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "launchr/data/fixed_text.h"
+#include "launchr/data/menu_file.h"
+#include "launchr/data/menu_tree.h"
+#include "launchr/data/settings_file.h"
+#include "launchr/forms/field_table.h"
+#include "launchr/forms/list_view.h"
+#include "launchr/forms/message_box.h"
+#include "launchr/forms/next_field.h"
+#include "launchr/forms/run_form.h"
+#include "launchr/forms/show_screen.h"
+#include "launchr/forms/window_stack.h"
+#include "launchr/graphics/primitives.h"
+#include "launchr/screens/maint_store.h"
+#include "launchr/shell/dos_shell.h"
+#include "launchr/shell/shared_state.h"
+#include "platform/dos_path.h"
+
+namespace launchr {
+namespace {
+
+constexpr char kEsc = 27;
+constexpr char kTab = 9;
+constexpr char kEnter = 13;
+constexpr char kScanShiftTab = 15;
+constexpr char kScanF2 = 60;
+constexpr char kScanF3 = 61;
+constexpr char kScanF4 = 62;
+constexpr char kScanF5 = 63;
+constexpr char kScanF6 = 64;
+constexpr char kScanF7 = 65;
+constexpr char kScanF8 = 66;
+constexpr char kScanF9 = 67;
+constexpr char kScanF10 = 68;
+constexpr char kScanUp = 72;
+constexpr char kScanPgUp = 73;
+constexpr char kScanDown = 80;
+constexpr char kScanPgDn = 81;
+
+// The list: 14 rows on text rows 7 to 20, columns 2 to 79, yellow on light blue.
+constexpr int kListRows = 14;
+constexpr int kListRowOffset = 6;  // list row r is text row r + 6
+constexpr int kListColumn = 2;
+constexpr int kListWidth = 78;
+constexpr int kListForeground = 14;
+constexpr int kListBackground = 9;
+constexpr int kTitleRow = 3;
+constexpr int kTitleColumn = 11;
+constexpr int kTitleWidth = 60;
+constexpr int kTitleForeground = 0;
+constexpr int kTitleBackground = 9;
+
+// Form fields of "maint.scr" and of "OPTSETUP.SCR".
+constexpr int kDescriptionField = 1;
+constexpr int kDriveField = 2;
+constexpr int kDirectoryField = 3;
+constexpr int kCommandField = 4;
+constexpr int kPasswordField = 1;
+constexpr int kHasHelpField = 2;
+constexpr int kKeepEntries = 99;
+constexpr int kButtons = 1;
+
+constexpr const char* kCancelQuestion = " Are you sure you wish to cancel? ";
+constexpr const char* kCutQuestion = " Are you sure you want to cut/delete this entry? ";
+constexpr const char* kSubMenuBlank = " Cannot leave SUBMENU name blank ";
+constexpr const char* kCommandListBlank = " Cannot leave COMMAND LIST desc blank ";
+constexpr const char* kNameSubMenuFirst = " Must enter a SUBMENU name first ";
+constexpr const char* kCommandListToSubMenu = " Change this COMMAND LIST to a SUB MENU? ";
+constexpr const char* kProgramToSubMenu = " Change this program to a SUB MENU? ";
+constexpr const char* kNotFound = " Invalid drive/path/filename ";
+constexpr const char* kContinueQuestion = " Do you wish to continue? ";
+
+// The screen's state while it is open.
+int MaintMenu = 1;
+int MaintEntry = 1;
+int MaintRow = 1;
+int MaintField = 1;
+std::string FieldMask;
+struct ShadowRecord {
+  char Kind{' '};
+  int16_t SubMenu{0};
+  std::string Password;
+  std::string HasHelp;
+};
+ShadowRecord Shadow;
+int ParentMenuLink = 0;
+int ParentEntryLink = 0;
+MenuEntry EntryClipboard{};
+std::vector<std::string> ClipboardHelp;
+
+bool IsExtendedKey(const std::string& key, char scan) {
+  return key.size() == 2 && key[0] == '\0' && key[1] == scan;
+}
+bool IsKey(const std::string& key, char c) {
+  return key.size() == 1 && key[0] == c;
+}
+
+std::string& Value(int field) {
+  return FieldValue[static_cast<size_t>(field)];
+}
+std::string TrimmedValue(int field) {
+  return TrimTrailingBlanks(Value(field));
+}
+
+bool AnsweredYes(const char* question, const char* second = "") {
+  std::string answer = question;
+  MessageBox(answer, second, kMessageYesNo);
+  return TrimTrailingBlanks(answer) == "Y";
+}
+
+void Notice(const char* text) {
+  std::string message = text;
+  MessageBox(message, "", kMessageNotice);
+}
+
+std::string Padded(std::string_view text, size_t width) {
+  std::string padded(text.substr(0, std::min(text.size(), width)));
+  padded.resize(width, ' ');
+  return padded;
+}
+
+int FirstShown() {
+  return MaintEntry - MaintRow + 1;
+}
+
+void ClearClipboard() {
+  EntryClipboard = BlankMenuEntry();
+  ClipboardHelp.clear();
+}
+
+void DrawTitle() {
+  const std::string title = FixedText(CurrentMenuRecord.Title, sizeof CurrentMenuRecord.Title);
+  const std::string line =
+      Padded(std::string((kTitleWidth - std::min<int>(kTitleWidth, title.size())) / 2, ' ') + title,
+             kTitleWidth);
+  SetTextColour(kTitleForeground, kTitleBackground);
+  SetTextCursor(kTitleRow, kTitleColumn);
+  PrintText(line);
+}
+
+void DrawRow(int r) {
+  SetTextColour(kListForeground, kListBackground);
+  SetTextCursor(r + kListRowOffset, kListColumn);
+  PrintText(MaintListRowText(FirstShown() + r - 1));
+}
+
+void DrawAllRows() {
+  for (int r = 1; r <= kListRows; ++r) DrawRow(r);
+}
+
+// The four fields sit on the current entry's text row: characters 2 and 3 of their lines.
+void MoveFieldsToRow() {
+  char row[16]{};
+  std::snprintf(row, sizeof row, "%2d", MaintRow + kListRowOffset);
+  for (int f = kDescriptionField; f <= kCommandField; ++f) {
+    std::string& line = FieldLine[static_cast<size_t>(f)];
+    if (line.size() < 3) line.resize(3, ' ');
+    line[1] = row[0];
+    line[2] = row[1];
+  }
+}
+
+void MakeCurrent() {
+  const MenuEntry& entry = EntryOf(CurrentMenuRecord, MaintEntry);
+  Value(kDescriptionField) = FixedText(entry.Description, sizeof entry.Description);
+  Value(kDriveField) = FixedText(&entry.Drive, 1);
+  Value(kDirectoryField) = FixedText(entry.Directory, sizeof entry.Directory);
+  Value(kCommandField) = FixedText(entry.Command, sizeof entry.Command);
+  Shadow.Kind = entry.Kind;
+  Shadow.SubMenu = entry.SubMenu;
+  Shadow.Password = FixedText(entry.Password, sizeof entry.Password);
+  Shadow.HasHelp = FixedText(&entry.HasHelp, 1);
+  if (Shadow.Kind == ' ' && Value(kDriveField).empty()) {
+    Value(kDriveField) = std::string(1, static_cast<char>('A' + platform::GetCurrentDrive()));
+  }
+}
+
+void ApplyMask() {
+  if (Shadow.Kind == 'S' || Shadow.Kind == 'C') {
+    FieldMask = "X";
+    ShowFields(kDescriptionField, kDescriptionField);
+  } else {
+    FieldMask = "XXXX";
+    ShowFields(kDescriptionField, kCommandField);
+  }
+}
+
+// Makes MaintEntry current on its row: the row, the fields over it, the mask.
+void ShowCurrent() {
+  MaintField = kDescriptionField;
+  MakeCurrent();
+  DrawRow(MaintRow);
+  ApplyMask();
+}
+
+void LoadMenu(int m, int e) {
+  MaintMenu = std::max(1, m);
+  ReadMenuRecord(MaintMenu);
+  TrackHelpOfLoadedRecord();
+  DrawTitle();
+  ParentMenuLink = CurrentMenuRecord.ParentMenu;
+  ParentEntryLink = CurrentMenuRecord.ParentEntry;
+  MaintEntry = std::clamp(e, 1, kUpkeepEntries);
+  MaintRow = std::min(MaintEntry, kListRows);
+  DrawAllRows();
+  MoveFieldsToRow();
+  ShowCurrent();
+  // A cut sub-menu entry can only be pasted back into the menu it was cut from.
+  if (EntryClipboard.Kind == 'S') ClearClipboard();
+}
+
+void Refuse(const char* message, int focus) {
+  Notice(message);
+  if (focus != 0) MaintField = focus;
+}
+
+// Stores the form into entry MaintEntry of the in-memory record; false when a check refused it.
+bool StoreForm() {
+  if (Shadow.Kind == 'S' || Shadow.Kind == 'C') {
+    if (TrimmedValue(kDescriptionField).empty()) {
+      Refuse(Shadow.Kind == 'S' ? kSubMenuBlank : kCommandListBlank, 0);
+      return false;
+    }
+  } else {
+    const ProgramStoreRecord check =
+        CheckProgramEntry(TrimmedValue(kDescriptionField), TrimmedValue(kDriveField),
+                          TrimmedValue(kDirectoryField), TrimmedValue(kCommandField));
+    Value(kDirectoryField) = check.directory;
+    Value(kCommandField) = check.command;
+    ShowFields(kDirectoryField, kCommandField);
+    switch (check.verdict) {
+      case StoreVerdict::kUnused:
+        Shadow = ShadowRecord{};
+        Value(kDriveField).clear();
+        break;
+      case StoreVerdict::kRefused:
+        Refuse(check.message, check.focus_drive ? kDriveField : 0);
+        return false;
+      case StoreVerdict::kNotFound:
+        if (!AnsweredYes(kNotFound, kContinueQuestion)) {
+          MaintField = kDriveField;
+          return false;
+        }
+        Shadow.Kind = 'P';
+        break;
+      case StoreVerdict::kFound:
+        ShowFields(kCommandField, kCommandField);
+        Shadow.Kind = 'P';
+        break;
+    }
+  }
+  MenuEntry& entry = EntryOf(CurrentMenuRecord, MaintEntry);
+  PutFixedText(entry.Description, sizeof entry.Description, TrimmedValue(kDescriptionField));
+  const std::string drive = TrimmedValue(kDriveField);
+  entry.Drive = drive.empty() ? ' ' : drive[0];
+  PutFixedText(entry.Directory, sizeof entry.Directory, TrimmedValue(kDirectoryField));
+  PutFixedText(entry.Command, sizeof entry.Command, TrimmedValue(kCommandField));
+  entry.Kind = Shadow.Kind;
+  entry.SubMenu = Shadow.SubMenu;
+  PutFixedText(entry.Password, sizeof entry.Password, Shadow.Password);
+  entry.HasHelp = Shadow.HasHelp.empty() ? ' ' : Shadow.HasHelp[0];
+  return true;
+}
+
+void NextEntry() {
+  if (!StoreForm() || MaintEntry == kUpkeepEntries) return;
+  DrawRow(MaintRow);
+  ++MaintEntry;
+  if (++MaintRow > kListRows) {
+    MaintRow = kListRows;
+    ScrollRegion(kListColumn, kListRowOffset + 2, kListColumn + kListWidth - 1,
+                 kListRowOffset + kListRows, 2, -1);
+  } else {
+    MoveFieldsToRow();
+  }
+  ShowCurrent();
+}
+
+void PreviousEntry() {
+  if (!StoreForm() || MaintEntry == 1) return;
+  DrawRow(MaintRow);
+  --MaintEntry;
+  if (--MaintRow < 1) {
+    MaintRow = 1;
+    ScrollRegion(kListColumn, kListRowOffset + 1, kListColumn + kListWidth - 1,
+                 kListRowOffset + kListRows - 1, 2, 1);
+  } else {
+    MoveFieldsToRow();
+  }
+  ShowCurrent();
+}
+
+void Page(ListKey key) {
+  if (!StoreForm()) return;
+  const ListViewRecord view{FirstShown(), MaintRow, kUpkeepEntries, kListRows};
+  const ListStepRecord step = StepListView(view, key, ListPaging::kMaintenance);
+  if (step.change == ListChange::kNone) return;
+  DrawRow(MaintRow);
+  MaintEntry = ListCurrent(step.view);
+  MaintRow = step.view.row;
+  MoveFieldsToRow();
+  DrawAllRows();
+  ShowCurrent();
+}
+
+void RedrawAfterMove() {
+  DrawAllRows();
+  ShowCurrent();
+}
+
+void Cut() {
+  bool any = false;
+  for (int f = kDescriptionField; f <= kCommandField; ++f) any = any || !TrimmedValue(f).empty();
+  if (any && !AnsweredYes(kCutQuestion)) return;
+  EntryClipboard = EntryOf(CurrentMenuRecord, MaintEntry);
+  ClipboardHelp = HelpLinesOfEntry(MaintMenu, MaintEntry);
+  RemoveMenuEntry(MaintEntry);
+  RedrawAfterMove();
+}
+
+void Insert(bool paste) {
+  if (!IsBlankText(RawFixedText(EntryOf(CurrentMenuRecord, kUpkeepEntries).Description,
+                                sizeof(MenuEntry::Description)))) {
+    return;
+  }
+  if (!StoreForm() || MaintEntry == kUpkeepEntries) return;
+  if (paste) {
+    InsertMenuEntry(MaintEntry, EntryClipboard, ClipboardHelp);
+  } else {
+    InsertMenuEntry(MaintEntry, BlankMenuEntry(), {});
+  }
+  RedrawAfterMove();
+}
+
+void SubMenu() {
+  if (Shadow.Kind == 'S') {
+    if (!StoreForm()) return;
+    const int sub = Shadow.SubMenu;
+    SaveMenuRecord(MaintMenu);
+    LoadMenu(sub, 1);
+    return;
+  }
+  if (TrimmedValue(kDescriptionField).empty()) {
+    Notice(kNameSubMenuFirst);
+    return;
+  }
+  if (Shadow.Kind == 'C' && !AnsweredYes(kCommandListToSubMenu)) return;
+  if (Shadow.Kind == 'P' && !AnsweredYes(kProgramToSubMenu)) return;
+  // Finding the record, saving this menu and creating the new one are one step for the file.
+  if (!LockMenuRecords()) return;
+  const int n = FindFreeMenuRecord();
+  if (n == 0) {
+    UnlockMenuRecords();
+    return;
+  }
+  Value(kDriveField).clear();
+  Value(kDirectoryField).clear();
+  Value(kCommandField).clear();
+  Shadow.Kind = 'S';
+  Shadow.SubMenu = static_cast<int16_t>(n);
+  Shadow.Password.clear();
+  Shadow.HasHelp.clear();
+  if (!StoreForm()) {
+    UnlockMenuRecords();
+    return;
+  }
+  const std::string title = TrimmedValue(kDescriptionField);
+  SaveMenuRecord(MaintMenu);
+  int position = MaintEntry;
+  for (int i = 1; i <= kUpkeepEntries; ++i) {
+    const MenuEntry& entry = EntryOf(CurrentMenuRecord, i);
+    if (entry.Kind == 'S' && entry.SubMenu == n) {
+      position = i;
+      break;
+    }
+  }
+  CreateSubMenu(n, title, MaintMenu, position);
+  UnlockMenuRecords();
+  LoadMenu(n, 1);
+}
+
+void RunDosShell() {
+  const int drive = platform::GetCurrentDrive();
+  std::string directory;
+  platform::GetCurrentDirectory(drive, directory);
+  DosShell(FixedText(Settings.ShellPassword, sizeof Settings.ShellPassword));
+  platform::SetCurrentDrive(drive);
+  platform::ChangeDirectory(std::string(1, static_cast<char>('A' + drive)) + ":\\" + directory);
+}
+
+void EntryOptions() {
+  const std::string saved_mask = FieldMask;
+  const int saved_field = MaintField;
+  ShowScreen(kOptionsScreenFile, kKeepEntries);
+  FieldMask.assign(static_cast<size_t>(std::max<int>(0, FormState.LastInput)), 'X');
+  Value(kPasswordField) = Shadow.Password;
+  Value(kHasHelpField) = Shadow.HasHelp;
+  int field = kPasswordField;
+  ShowFields(0, 0);
+  ShowButtonGroup(kButtons);
+  for (;;) {
+    std::string key;
+    RunForm(field, key, 0);
+    if (IsKey(key, kEsc)) break;
+    if (IsExtendedKey(key, kScanF8)) {
+      RunDosShell();
+      continue;
+    }
+    if (IsExtendedKey(key, kScanF10)) {
+      Shadow.Password = TrimmedValue(kPasswordField);
+      Shadow.HasHelp = TrimmedValue(kHasHelpField);
+      break;
+    }
+    NextField(field, key, FieldMask);
+  }
+  CloseScreen();
+  FieldMask = saved_mask;
+  MaintField = saved_field;
+}
+
+// Acts on one key of the maintenance form; true when the screen is to close.
+bool ActOnKey(const std::string& key) {
+  if (IsKey(key, kEsc)) return AnsweredYes(kCancelQuestion);
+  if (key.size() == 2 && key[0] == '\0') {
+    switch (key[1]) {
+      case kScanF2:
+        if (!StoreForm()) return false;
+        SaveMenuRecord(MaintMenu);
+        if (MaintMenu != 1) {
+          LoadMenu(ParentMenuLink, ParentEntryLink);
+        } else {
+          LoadMenu(1, MaintEntry);
+        }
+        return false;
+      case kScanF3:
+        Insert(true);
+        return false;
+      case kScanF4:
+        Cut();
+        return false;
+      case kScanF5:
+        Insert(false);
+        return false;
+      case kScanF6:
+        EntryOptions();
+        return false;
+      case kScanF7:
+        SubMenu();
+        return false;
+      case kScanF8:
+        RunDosShell();
+        return false;
+      case kScanF10:
+        if (!StoreForm()) return false;
+        SaveMenuRecord(MaintMenu);
+        return true;
+      case kScanPgDn:
+        Page(ListKey::kPageDown);
+        return false;
+      case kScanPgUp:
+        Page(ListKey::kPageUp);
+        return false;
+      default:
+        break;
+    }
+  }
+  const bool down = IsExtendedKey(key, kScanDown);
+  if (MaintField == kDescriptionField && down) {
+    NextEntry();
+    return false;
+  }
+  if (MaintField == kCommandField && (down || IsKey(key, kEnter) || IsKey(key, kTab))) {
+    NextEntry();
+    return false;
+  }
+  if (MaintField == kDescriptionField &&
+      (IsExtendedKey(key, kScanUp) || IsExtendedKey(key, kScanShiftTab))) {
+    PreviousEntry();
+    return false;
+  }
+  if (IsKey(key, kEnter) && Shadow.Kind == 'S') {
+    SubMenu();
+    return false;
+  }
+  NextField(MaintField, key, FieldMask);
+  return false;
+}
+
+}  // namespace
+
+std::string MaintListRowText(int n) {
+  if (n < 1 || n > kUpkeepEntries) return std::string(kListWidth, ' ');
+  const MenuEntry& entry = EntryOf(CurrentMenuRecord, n);
+  std::string row = " " + RawFixedText(entry.Description, 25);
+  if (entry.Kind == 'S') {
+    row += std::string(8, ' ') + "***** SUB MENU *****" + std::string(24, ' ');
+  } else if (entry.Kind == 'C') {
+    row += std::string(6, ' ') + "***** COMMAND LIST *****" + std::string(22, ' ');
+  } else {
+    row += "  " + std::string(1, entry.Drive) + "   " + RawFixedText(entry.Directory, 23) + "  " +
+           RawFixedText(entry.Command, 20) + " ";
+  }
+  return Padded(row, kListWidth);
+}
+
+void MenuMaintenance() {
+  ShowScreen(kMaintScreenFile, kKeepEntries);
+  PasswordState = 0;
+  FieldMask.assign(static_cast<size_t>(std::max<int>(0, FormState.LastInput)), 'X');
+  for (int f = 1; f <= kFieldEntries; ++f) {
+    if (f <= FormState.LastInput) Value(f).clear();
+  }
+  ShowButtonGroup(kButtons);
+  if (MaintenanceMarkedElsewhere()) Notice(kMaintOpenElsewhere);
+  HoldMaintenanceMark();
+  ClearClipboard();
+  LoadMenu(1, 1);
+  for (;;) {
+    std::string key;
+    RunForm(MaintField, key, 0);
+    if (ActOnKey(key)) break;
+  }
+  ClearClipboard();
+  DropMaintenanceMark();
+  CloseScreen();
+}
+
+}  // namespace launchr
