@@ -17,6 +17,9 @@
 #include "launchr/forms/show_screen.h"
 #include "launchr/forms/window_stack.h"
 #include "launchr/graphics/primitives.h"
+#include "launchr/screens/dir_browser.h"
+#include "launchr/screens/dir_tree.h"
+#include "launchr/screens/help_editor.h"
 #include "launchr/screens/maint_store.h"
 #include "launchr/shell/dos_shell.h"
 #include "launchr/shell/shared_state.h"
@@ -394,7 +397,21 @@ void RunDosShell() {
   platform::ChangeDirectory(std::string(1, static_cast<char>('A' + drive)) + ":\\" + directory);
 }
 
+// F2 on the options screen. Lines still standing under the entry's own number are edited in the
+// help file at once; an entry that moved or was pasted since the record was read carries its lines
+// until the record is saved, so that they never land on another entry's number.
+void EditEntryHelp(const std::string& title) {
+  EntryHelpRecord& help = EntryHelp[static_cast<size_t>(MaintEntry)];
+  if (!help.carried && help.from == MaintEntry) {
+    HelpEditor(title, MaintMenu, MaintEntry);
+    return;
+  }
+  std::vector<std::string> lines = HelpLinesOfEntry(MaintMenu, MaintEntry);
+  if (EditHelpLines(title, lines)) help = EntryHelpRecord{0, true, lines};
+}
+
 void EntryOptions() {
+  const std::string title = TrimmedValue(kDescriptionField);
   const std::string saved_mask = FieldMask;
   const int saved_field = MaintField;
   ShowScreen(kOptionsScreenFile, kKeepEntries);
@@ -408,6 +425,10 @@ void EntryOptions() {
     std::string key;
     RunForm(field, key, 0);
     if (IsKey(key, kEsc)) break;
+    if (IsExtendedKey(key, kScanF2)) {
+      EditEntryHelp(title);
+      continue;
+    }
     if (IsExtendedKey(key, kScanF8)) {
       RunDosShell();
       continue;
@@ -422,6 +443,26 @@ void EntryOptions() {
   CloseScreen();
   FieldMask = saved_mask;
   MaintField = saved_field;
+}
+
+void Browse() {
+  if (Shadow.Kind == 'C' || Shadow.Kind == 'S') return;
+  std::string drive = TrimmedValue(kDriveField);
+  if (drive.empty()) drive = TreeDrive;
+  if (drive.empty()) drive = std::string(1, static_cast<char>('A' + platform::GetCurrentDrive()));
+  if (drive == "A" || drive == "B") return;
+  std::string chosen_drive;
+  std::string directory;
+  std::string file;
+  DirBrowser(drive, chosen_drive, directory, file);
+  if (chosen_drive.empty()) return;
+  if (TrimmedValue(kDescriptionField).empty() && file.find('.') != std::string::npos) {
+    Value(kDescriptionField) = file.substr(0, file.find('.'));
+  }
+  Value(kDriveField) = chosen_drive;
+  Value(kDirectoryField) = directory;
+  Value(kCommandField) = file;
+  ShowFields(kDescriptionField, kCommandField);
 }
 
 // Acts on one key of the maintenance form; true when the screen is to close.
@@ -455,6 +496,9 @@ bool ActOnKey(const std::string& key) {
         return false;
       case kScanF8:
         RunDosShell();
+        return false;
+      case kScanF9:
+        Browse();
         return false;
       case kScanF10:
         if (!StoreForm()) return false;

@@ -1,0 +1,345 @@
+#include "launchr/screens/dir_browser.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "launchr/data/fixed_text.h"
+#include "launchr/forms/list_view.h"
+#include "launchr/forms/message_box.h"
+#include "launchr/forms/run_form.h"
+#include "launchr/forms/show_screen.h"
+#include "launchr/forms/window_stack.h"
+#include "launchr/graphics/primitives.h"
+#include "launchr/input/read_key.h"
+#include "launchr/screens/dir_tree.h"
+#include "launchr/shell/shared_state.h"
+#include "platform/bios_keyboard.h"
+
+namespace launchr {
+namespace {
+
+constexpr char kEsc = 27;
+constexpr char kTab = 9;
+constexpr char kEnter = 13;
+constexpr char kScanShiftTab = 15;
+constexpr char kScanF5 = 63;
+constexpr char kScanHome = 71;
+constexpr char kScanUp = 72;
+constexpr char kScanPgUp = 73;
+constexpr char kScanLeft = 75;
+constexpr char kScanRight = 77;
+constexpr char kScanEnd = 79;
+constexpr char kScanDown = 80;
+constexpr char kScanPgDn = 81;
+
+// The panes: 13 rows from text row 8; the tree in columns 15 to 49, the files in 55 to 66.
+constexpr int kPaneRows = 13;
+constexpr int kFirstPaneRow = 8;
+constexpr int kTreeColumn = 15;
+constexpr int kTreeWidth = 35;
+constexpr int kFileColumn = 55;
+constexpr int kFileWidth = 12;
+constexpr int kSeparatorX = 410;
+constexpr int kSeparatorTop = 127;
+constexpr int kSeparatorBottom = 382;
+constexpr int kSeparatorColour = 7;
+constexpr int kDriveRow = 7;
+constexpr int kDriveColumn = 14;
+constexpr int kReadingRow = 12;
+constexpr int kReadingColumn = 20;
+constexpr int kReadingWidth = 40;
+constexpr int kKeepEntries = 99;
+
+// Colour pairs: plain rows and the tree's indentation, the active pane's cursor row, and the
+// tree's cursor row while the file pane is active.
+constexpr int kPlainForeground = 11;
+constexpr int kPlainBackground = 8;
+constexpr int kCursorForeground = 7;
+constexpr int kCursorBackground = 15;
+constexpr int kMarkedForeground = 12;
+constexpr int kDriveForeground = 14;
+constexpr int kReadingForeground = 7;
+constexpr int kReadingBackground = 12;
+
+enum class RowStyle { kPlain, kHighlighted, kMarked };
+enum class Pane { kTree, kFiles };
+
+struct BrowserRecord {
+  char drive{'C'};
+  Pane pane{Pane::kTree};
+  ListViewRecord tree{1, 1, 0, kPaneRows};
+  ListViewRecord files{1, 1, 0, kPaneRows};
+};
+BrowserRecord Browser;
+
+bool IsExtendedKey(const std::string& key, char scan) {
+  return key.size() == 2 && key[0] == '\0' && key[1] == scan;
+}
+bool IsKey(const std::string& key, char c) {
+  return key.size() == 1 && key[0] == c;
+}
+
+std::string UpperKey(std::string key) {
+  if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') key[0] = static_cast<char>(key[0] - 32);
+  return key;
+}
+
+void Print(int row, int column, std::string_view text, int fg, int bg) {
+  SetTextCursor(row, column);
+  SetTextColour(fg, bg);
+  PrintText(text);
+}
+
+void DrawTreeRow(int r, RowStyle style) {
+  const int row = r + kFirstPaneRow - 1;
+  const int i = Browser.tree.top + r - 1;
+  if (i > TreeCount) {
+    Print(row, kTreeColumn, std::string(kTreeWidth, ' '), kPlainForeground, kPlainBackground);
+    return;
+  }
+  const std::string& line = TreeLines[static_cast<size_t>(i)];
+  const std::string t = TrimTrailingBlanks(std::string_view(line).substr(
+      0, std::min<size_t>(line.size(), static_cast<size_t>(kTreeWidth))));
+  const size_t bar = t.find('\xC4');
+  const size_t cut = bar == std::string::npos ? 0 : bar + 1;
+  Print(row, kTreeColumn, t.substr(0, cut), kPlainForeground, kPlainBackground);
+  int fg = kPlainForeground;
+  int bg = kPlainBackground;
+  if (style == RowStyle::kHighlighted) {
+    fg = kCursorForeground;
+    bg = kCursorBackground;
+  } else if (style == RowStyle::kMarked) {
+    fg = kMarkedForeground;
+  }
+  SetTextColour(fg, bg);
+  PrintText(t.substr(cut));
+  SetTextColour(kPlainForeground, kPlainBackground);
+  PrintText(std::string(static_cast<size_t>(kTreeWidth) - t.size(), ' '));
+}
+
+void DrawFileRow(int r, bool highlighted) {
+  const int row = r + kFirstPaneRow - 1;
+  const int i = Browser.files.top + r - 1;
+  std::string name(kFileWidth, ' ');
+  if (i <= FileCount) {
+    const std::string& file = FileNames[static_cast<size_t>(i)];
+    name.replace(0, std::min(file.size(), name.size()), file.substr(0, name.size()));
+  }
+  if (highlighted && i <= FileCount) {
+    Print(row, kFileColumn, name, kCursorForeground, kCursorBackground);
+  } else {
+    Print(row, kFileColumn, name, kPlainForeground, kPlainBackground);
+  }
+}
+
+void DrawPane(Pane pane, bool cursor_shown) {
+  for (int r = 1; r <= kPaneRows; ++r) {
+    if (pane == Pane::kTree) {
+      DrawTreeRow(
+          r, cursor_shown && r == Browser.tree.row ? RowStyle::kHighlighted : RowStyle::kPlain);
+    } else {
+      DrawFileRow(r, cursor_shown && r == Browser.files.row);
+    }
+  }
+}
+
+// The file list of the directory under the tree cursor, drawn afresh.
+void ListFiles() {
+  ListProgramFiles(Browser.drive, ListCurrent(Browser.tree));
+  Browser.files = ListViewRecord{1, 1, FileCount, kPaneRows};
+  DrawPane(Pane::kFiles, false);
+}
+
+void ShowDrive() {
+  Print(kDriveRow, kDriveColumn, std::string("DRIVE ") + Browser.drive, kDriveForeground,
+        kPlainBackground);
+  Browser.tree = ListViewRecord{1, 1, TreeCount, kPaneRows};
+  Browser.pane = Pane::kTree;
+  DrawPane(Pane::kTree, true);
+  ListFiles();
+}
+
+// A key waiting at the keyboard is taken during a read: Esc cancels it, others are dropped.
+bool EscWaiting() {
+  platform::KeyStroke key;
+  while (platform::KeyboardReadNow(key)) {
+    if (key.character == static_cast<uint8_t>(kEsc)) return true;
+  }
+  return false;
+}
+
+void ShowFoundDirectory(std::string_view path) {
+  // The path without its leading and trailing "\".
+  std::string_view shown = path.substr(path.empty() ? 0 : 1);
+  if (!shown.empty()) shown.remove_suffix(1);
+  std::string line(
+      static_cast<size_t>(std::max(0, (kReadingWidth - static_cast<int>(shown.size())) / 2)), ' ');
+  line += shown;
+  line.resize(kReadingWidth, ' ');
+  Print(kReadingRow, kReadingColumn, line, kReadingForeground, kReadingBackground);
+}
+
+void ReadTree(char d) {
+  std::string notice = kReadingNotice;
+  MessageBox(notice, "", kMessageShowOnly);
+  TreeReadHooks hooks;
+  hooks.found = ShowFoundDirectory;
+  hooks.cancel = EscWaiting;
+  ReadDirectoryTree(d, hooks);
+  CloseScreen();
+}
+
+// Moves the cursor of a pane by one step and draws what changed.
+void MovePane(Pane pane, const ListStepRecord& step) {
+  ListViewRecord& view = pane == Pane::kTree ? Browser.tree : Browser.files;
+  const ListViewRecord before = view;
+  const int column = pane == Pane::kTree ? kTreeColumn : kFileColumn;
+  const int last_column = column + (pane == Pane::kTree ? kTreeWidth : kFileWidth) - 1;
+  const auto draw = [pane](int r, bool highlighted) {
+    if (pane == Pane::kTree) {
+      DrawTreeRow(r, highlighted ? RowStyle::kHighlighted : RowStyle::kPlain);
+    } else {
+      DrawFileRow(r, highlighted);
+    }
+  };
+  view = step.view;
+  switch (step.change) {
+    case ListChange::kNone:
+      return;
+    case ListChange::kCursor:
+      draw(before.row, false);
+      draw(view.row, true);
+      break;
+    case ListChange::kScrollUp:
+      ScrollRegion(column, kFirstPaneRow + 1, last_column, kFirstPaneRow + kPaneRows - 1, 2, -1);
+      if (before.row > 1) draw(before.row - 1, false);
+      draw(view.row, true);
+      break;
+    case ListChange::kScrollDown:
+      ScrollRegion(column, kFirstPaneRow, last_column, kFirstPaneRow + kPaneRows - 2, 2, 1);
+      if (before.row < kPaneRows) draw(before.row + 1, false);
+      draw(view.row, true);
+      break;
+    case ListChange::kRedraw:
+      DrawPane(pane, true);
+      break;
+  }
+  if (pane == Pane::kTree) ListFiles();
+}
+
+// The first entry from `first` whose text, from character `skip`, starts with a character not
+// below c; 0 when there is none.
+int FirstNotBelow(const std::vector<std::string>& texts, int first, int count, size_t skip,
+                  char c) {
+  for (int i = first; i <= count; ++i) {
+    const std::string& text = texts[static_cast<size_t>(i)];
+    if (text.size() > skip &&
+        static_cast<unsigned char>(text[skip]) >= static_cast<unsigned char>(c))
+      return i;
+  }
+  return 0;
+}
+
+void SwitchPane() {
+  if (Browser.pane == Pane::kTree) {
+    if (FileCount == 0) return;
+    DrawTreeRow(Browser.tree.row, RowStyle::kMarked);
+    DrawFileRow(Browser.files.row, true);
+    Browser.pane = Pane::kFiles;
+  } else {
+    DrawFileRow(Browser.files.row, false);
+    Browser.pane = Pane::kTree;
+    DrawTreeRow(Browser.tree.row, RowStyle::kHighlighted);
+  }
+}
+
+// F5: true when the browser is to leave cancelled (the new drive could not be read).
+bool ChangeDrive(std::string& drive) {
+  std::string notice = kDriveNotice;
+  MessageBox(notice, "", kMessageShowOnly);
+  std::string key;
+  for (;;) {
+    key = UpperKey(ReadKey());
+    if (IsKey(key, kEsc) || (key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z')) break;
+  }
+  CloseScreen();
+  if (IsKey(key, kEsc)) return false;
+  drive = key;
+  if (drive == TreeDrive) return false;
+  ReadTree(drive[0]);
+  if (TreeDrive.empty()) return true;
+  Browser.drive = drive[0];
+  ShowDrive();
+  return false;
+}
+
+}  // namespace
+
+void DirBrowser(std::string& drive, std::string& out_drive, std::string& out_directory,
+                std::string& out_file) {
+  out_drive.clear();
+  out_directory.clear();
+  out_file.clear();
+  ShowScreen(kBrowserScreenFile, kKeepEntries);
+  for (int x = kSeparatorX; x <= kSeparatorX + 1; ++x)
+    DrawLine(x, kSeparatorTop, x, kSeparatorBottom, kSeparatorColour, "");
+  PasswordState = 0;
+  const std::string letter = UpperKey(drive.substr(0, 1));
+  if (!letter.empty() && letter != TreeDrive) ReadTree(letter[0]);
+  if (letter.empty() || TreeDrive.empty()) {
+    CloseScreen();
+    return;
+  }
+  Browser.drive = TreeDrive[0];
+  ShowDrive();
+
+  for (;;) {
+    std::string key;
+    RunForm(0, key, 0);
+    key = UpperKey(key);
+    if (IsKey(key, kEsc)) break;
+    const bool in_tree = Browser.pane == Pane::kTree;
+    if (IsKey(key, kEnter)) {
+      if (in_tree || FileCount == 0) continue;
+      out_drive = std::string(1, Browser.drive);
+      const std::string path =
+          TrimTrailingBlanks(TreePaths[static_cast<size_t>(ListCurrent(Browser.tree))]);
+      out_directory = path.size() >= 2 ? path.substr(1, path.size() - 2) : std::string();
+      out_file = TrimTrailingBlanks(FileNames[static_cast<size_t>(ListCurrent(Browser.files))]);
+      break;
+    }
+    if (IsKey(key, kTab) || IsExtendedKey(key, kScanRight) || IsExtendedKey(key, kScanShiftTab) ||
+        IsExtendedKey(key, kScanLeft)) {
+      SwitchPane();
+      continue;
+    }
+    if (IsExtendedKey(key, kScanF5)) {
+      if (ChangeDrive(drive)) break;
+      continue;
+    }
+    const Pane pane = Browser.pane;
+    ListViewRecord& view = in_tree ? Browser.tree : Browser.files;
+    const struct {
+      char scan;
+      ListKey key;
+    } moves[] = {{kScanUp, ListKey::kUp},       {kScanDown, ListKey::kDown},
+                 {kScanPgUp, ListKey::kPageUp}, {kScanPgDn, ListKey::kPageDown},
+                 {kScanHome, ListKey::kHome},   {kScanEnd, ListKey::kEnd}};
+    bool moved = false;
+    for (const auto& move : moves) {
+      if (!IsExtendedKey(key, move.scan)) continue;
+      MovePane(pane, StepListView(view, move.key, ListPaging::kWindow));
+      moved = true;
+      break;
+    }
+    if (moved || key.size() != 1) continue;
+    const char c = key[0];
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) continue;
+    const int found = in_tree ? FirstNotBelow(TreePaths, 2, TreeCount, 1, c)
+                              : FirstNotBelow(FileNames, 1, FileCount, 0, c);
+    if (found != 0) MovePane(pane, JumpListView(view, found));
+  }
+  CloseScreen();
+}
+
+}  // namespace launchr

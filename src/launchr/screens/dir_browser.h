@@ -1,0 +1,20 @@
+// The drive and directory browser: the directory tree of one drive on the left, the program files
+// of the directory under the tree cursor on the right; the owner picks a program file.
+#pragma once
+
+#include <string>
+
+namespace launchr {
+
+inline constexpr const char* kBrowserScreenFile = "DIRTREE.scr";
+inline constexpr const char* kReadingNotice = "       Reading directory information       ";
+inline constexpr const char* kDriveNotice = " Press the drive letter you wish to change to ";
+
+// drive: the letter shown first; F5 changes it to the new letter. out_drive is the chosen drive,
+// or empty when the owner cancelled or no tree could be read; out_directory the chosen directory
+// below the root without leading or trailing "\" (empty for the root); out_file the file name.
+// The tree read stays held for the run (dir_tree.h).
+void DirBrowser(std::string& drive, std::string& out_drive, std::string& out_directory,
+                std::string& out_file);
+
+}  // namespace launchr

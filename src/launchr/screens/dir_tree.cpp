@@ -1,0 +1,194 @@
+#include "launchr/screens/dir_tree.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "platform/dos_error.h"
+#include "platform/dos_find.h"
+
+namespace launchr {
+
+std::string TreeDrive;
+int TreeCount = 0;
+std::vector<std::string> TreePaths(kMaxTreeEntries + 1);
+std::vector<int16_t> TreeLast(kMaxTreeEntries + 1, 0);
+std::vector<std::string> TreeLines(kMaxTreeEntries + 1);
+std::vector<std::string> FileNames(kMaxFileNames + 1);
+int FileCount = 0;
+
+namespace {
+
+// The search uses at most 63 characters of its pattern.
+constexpr size_t kPatternLimit = 63;
+constexpr uint8_t kProgramSearchMask =
+    platform::kAttrReadOnly | platform::kAttrHidden | platform::kAttrSystem;
+
+// Code page 437 box characters of the tree lines.
+constexpr char kBar = '\xB3';
+constexpr char kHorizontal = '\xC4';
+constexpr char kTee = '\xC3';
+constexpr char kCorner = '\xC0';
+
+bool Cancelled(bool (*cancel)()) {
+  return cancel != nullptr && cancel();
+}
+
+std::string CurrentMatchName() {
+  char name[16]{};
+  const int length = platform::MatchName(name, sizeof name);
+  return length > 0 ? std::string(name, static_cast<size_t>(length)) : std::string();
+}
+
+// Sorts `count` parallel entries from `first` by key, as an exchange sort over distinct keys
+// orders them; the cancel check is asked between comparisons but never cuts a sort short.
+template <typename Key, typename Move>
+bool SortEntries(int first, int last, Key key, Move move, bool (*cancel)()) {
+  if (last <= first) return true;
+  std::vector<int> order(static_cast<size_t>(last - first + 1));
+  std::iota(order.begin(), order.end(), first);
+  bool cancelled = false;
+  std::sort(order.begin(), order.end(), [&](int a, int b) {
+    if (!cancelled && Cancelled(cancel)) cancelled = true;
+    return key(a) < key(b);
+  });
+  move(order);
+  return !cancelled;
+}
+
+}  // namespace
+
+void ResetDirTree() {
+  TreeDrive.clear();
+  TreeCount = 0;
+  FileCount = 0;
+}
+
+std::string FilePattern(char d, std::string_view tree_path) {
+  if (tree_path.size() <= 2) return std::string(1, d) + ":\\*.*";
+  return std::string(1, d) + ":" + std::string(tree_path) + "*.*";
+}
+
+bool SortTreeEntries(int first, int last, bool (*cancel)()) {
+  first = std::max(first, 1);
+  last = std::min(last, kMaxTreeEntries);
+  return SortEntries(
+      first, last, [](int i) -> const std::string& { return TreePaths[static_cast<size_t>(i)]; },
+      [first](const std::vector<int>& order) {
+        std::vector<std::string> paths;
+        std::vector<int16_t> flags;
+        for (int i : order) {
+          paths.push_back(std::move(TreePaths[static_cast<size_t>(i)]));
+          flags.push_back(TreeLast[static_cast<size_t>(i)]);
+        }
+        for (size_t k = 0; k < order.size(); ++k) {
+          TreePaths[static_cast<size_t>(first) + k] = std::move(paths[k]);
+          TreeLast[static_cast<size_t>(first) + k] = flags[k];
+        }
+      },
+      cancel);
+}
+
+bool BuildTreeLines(bool (*cancel)()) {
+  int16_t level_flags[kTreeLevels + 1]{};  // index 1 to 20
+  for (int i = 2; i <= TreeCount; ++i) {
+    const std::string& path = TreePaths[static_cast<size_t>(i)];
+    const std::string_view p = std::string_view(path).substr(0, path.empty() ? 0 : path.size() - 1);
+    const size_t k = p.rfind('\\');  // 0-based; the name follows it
+    const bool last = TreeLast[static_cast<size_t>(i)] == 1;
+    std::string line;
+    int depth = 0;
+    if (k != std::string_view::npos) {
+      for (size_t position = 0; position < k; ++position) {
+        if (p[position] != '\\') continue;
+        ++depth;
+        if (depth >= kTreeLevels) continue;  // deeper ones share the deepest indentation
+        if (level_flags[depth] == 0) {
+          line += kBar;
+          line += ' ';
+        } else {
+          line += "  ";
+        }
+      }
+    }
+    if (depth + 1 <= kTreeLevels) level_flags[depth + 1] = last ? 1 : 0;
+    line += last ? kCorner : kTee;
+    line += kHorizontal;
+    line += std::string(p.substr(k == std::string_view::npos ? 0 : k + 1));
+    TreeLines[static_cast<size_t>(i)] = std::move(line);
+    if (Cancelled(cancel)) return false;
+  }
+  TreePaths[1] = "\\\\";
+  TreeLines[1] = kRootLine;
+  return true;
+}
+
+TreeReadResult ReadDirectoryTree(char d, const TreeReadHooks& hooks) {
+  TreeDrive.clear();
+  int n = 1;
+  int s = 1;
+  std::string path = "\\";
+  TreePaths[1] = path;
+  TreeLast[1] = 0;
+  for (;;) {
+    const int first = n;
+    const std::string pattern = std::string(1, d) + ":" + path + "*.*";
+    if (pattern.size() <= kPatternLimit) {
+      int result = platform::FindFirst(pattern, platform::kAttrDirectory);
+      // A directory without entries lists nothing; any other error makes the drive unreadable.
+      if (result != 0 && result != platform::kDosNoMoreFiles &&
+          result != platform::kDosFileNotFound) {
+        return TreeReadResult::kFailed;
+      }
+      while (result == 0 && n < kMaxTreeEntries) {
+        const std::string name = CurrentMatchName();
+        if ((platform::MatchAttribute() & platform::kAttrDirectory) != 0 && !name.empty() &&
+            name != "." && name != "..") {
+          ++n;
+          TreePaths[static_cast<size_t>(n)] = path + name + "\\";
+          TreeLast[static_cast<size_t>(n)] = 0;
+          if (hooks.found != nullptr) hooks.found(TreePaths[static_cast<size_t>(n)]);
+        }
+        if (n >= kMaxTreeEntries) break;
+        result = platform::FindNext();
+      }
+    }
+    SortTreeEntries(first + 1, n, nullptr);
+    TreeLast[static_cast<size_t>(n)] = 1;
+    ++s;
+    if (s > n || n >= kMaxTreeEntries) break;
+    path = TreePaths[static_cast<size_t>(s)];
+    if (Cancelled(hooks.cancel)) return TreeReadResult::kCancelled;
+  }
+  TreeCount = n;
+  if (!SortTreeEntries(2, n, hooks.cancel)) return TreeReadResult::kCancelled;
+  if (!BuildTreeLines(hooks.cancel)) return TreeReadResult::kCancelled;
+  TreeDrive = std::string(1, d);
+  return TreeReadResult::kRead;
+}
+
+void ListProgramFiles(char d, int i) {
+  FileCount = 0;
+  if (i < 1 || i > TreeCount) return;
+  const std::string pattern = FilePattern(d, TreePaths[static_cast<size_t>(i)]);
+  if (pattern.size() <= kPatternLimit) {
+    for (int result = platform::FindFirst(pattern, kProgramSearchMask);
+         result == 0 && FileCount < kMaxFileNames; result = platform::FindNext()) {
+      const std::string name = CurrentMatchName();
+      if (name.find(".EXE") == std::string::npos && name.find(".COM") == std::string::npos &&
+          name.find(".BAT") == std::string::npos) {
+        continue;
+      }
+      FileNames[static_cast<size_t>(++FileCount)] = name;
+    }
+  }
+  SortEntries(
+      1, FileCount, [](int k) -> const std::string& { return FileNames[static_cast<size_t>(k)]; },
+      [](const std::vector<int>& order) {
+        std::vector<std::string> names;
+        for (int k : order) names.push_back(std::move(FileNames[static_cast<size_t>(k)]));
+        for (size_t k = 0; k < names.size(); ++k) FileNames[k + 1] = std::move(names[k]);
+      },
+      nullptr);
+}
+
+}  // namespace launchr

@@ -1,0 +1,64 @@
+// The directory tree of one drive as the browser holds it for the whole run, and the program
+// files of one of its directories: read from the directory search, sorted, and the tree's lines
+// built with box characters, apart from any drawing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace launchr {
+
+inline constexpr int kMaxTreeEntries = 1500;
+inline constexpr int kMaxFileNames = 1500;
+inline constexpr int kTreeLevels = 20;
+inline constexpr const char* kRootLine = "ROOT DIRECTORY";
+
+// Entries 1 to TreeCount (index 0 unused). TreePaths hold each directory with a leading and a
+// trailing "\" ("\DOS\BIN\"), entry 1 the root as two backslashes; TreeLast is 1 for the last
+// sub-directory of its parent in display order; TreeLines are the lines shown.
+extern std::string TreeDrive;  // empty: no tree held
+extern int TreeCount;
+extern std::vector<std::string> TreePaths;
+extern std::vector<int16_t> TreeLast;
+extern std::vector<std::string> TreeLines;
+
+// Entries 1 to FileCount (index 0 unused): the program files of the directory under the cursor.
+extern std::vector<std::string> FileNames;
+extern int FileCount;
+
+// Forgets the held tree and the file list, as at start-up.
+void ResetDirTree();
+
+// Called between the steps of a read: `shown` is the directory just found (for the notice), and
+// the answer true cancels the read. Either may be empty.
+struct TreeReadHooks {
+  void (*found)(std::string_view path) = nullptr;
+  bool (*cancel)() = nullptr;
+};
+
+enum class TreeReadResult { kRead, kFailed, kCancelled };
+
+// Reads the tree of drive d breadth first, at most kMaxTreeEntries directories, sorts it and
+// builds its lines. On success TreeDrive = d; otherwise TreeDrive is empty. A directory whose
+// search pattern would not fit the search's 63 characters is listed but not searched, and an
+// empty directory is not a failure.
+TreeReadResult ReadDirectoryTree(char d, const TreeReadHooks& hooks);
+
+// Sorts entries first to last by TreePaths in ascending byte order, TreeLast going along. False
+// when the cancel check (asked between comparisons) answered true.
+bool SortTreeEntries(int first, int last, bool (*cancel)());
+
+// TreeLines 2 to TreeCount from TreePaths and TreeLast; entry 1 becomes the root. Directories
+// deeper than the level flags reach are drawn at the deepest indentation.
+bool BuildTreeLines(bool (*cancel)());
+
+// The file list of tree entry i of drive d: names with ".EXE", ".COM" or ".BAT", at most
+// kMaxFileNames of them, in ascending byte order.
+void ListProgramFiles(char d, int i);
+
+// The search pattern of the files of a tree path: "C:\*.*" for the root, else "C:\DOS\*.*".
+std::string FilePattern(char d, std::string_view tree_path);
+
+}  // namespace launchr

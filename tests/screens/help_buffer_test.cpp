@@ -1,0 +1,341 @@
+#include "launchr/screens/help_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace launchr {
+namespace {
+
+// A buffer whose lines are given by number; all others blank.
+EditBufferRecord Buffer(const std::map<int, std::string>& lines, int line, int row, int column,
+                        bool insert = false) {
+  EditBufferRecord b = BlankEditBuffer();
+  for (const auto& [i, text] : lines) {
+    std::string fitted = text;
+    fitted.resize(kEditWidth, ' ');
+    b.lines[static_cast<size_t>(i)] = fitted;
+  }
+  b.line = line;
+  b.row = row;
+  b.column = column;
+  b.insert = insert;
+  return b;
+}
+
+std::string Trimmed(const std::string& line) {
+  const size_t end = line.find_last_not_of(' ');
+  return end == std::string::npos ? "" : line.substr(0, end + 1);
+}
+
+struct Case {
+  const char* name;
+  EditBufferRecord before;
+  EditKey key;
+  std::string text;
+  std::map<int, std::string> lines;  // expected non-blank lines, trimmed
+  int line, row, column;
+  EditEffectRecord effect;  // the parts compared: handled, shifts, text column, reprint, scroll
+};
+
+std::string Long(char c, int n) {
+  return std::string(static_cast<size_t>(n), c);
+}
+
+TEST(HelpBufferTest, KeysChangeLinesCursorAndDrawing) {
+  using K = EditKey;
+  const std::string full = Long('A', 77) + "Z";
+  const std::vector<Case> cases{
+      {"overwrite at column 78 stays there",
+       Buffer({{1, full}}, 1, 1, 78),
+       K::kText,
+       "Q",
+       {{1, Long('A', 77) + "Q"}},
+       1,
+       1,
+       78,
+       {true, 1, 0, 0, 0, "Q", 79, 0, 0, false}},
+      {"overwrite past the end is refused",
+       Buffer({{1, "AB"}}, 1, 1, 78),
+       K::kText,
+       "QR",
+       {{1, "AB"}},
+       1,
+       1,
+       78,
+       {}},
+      {"insert shifts the rest right",
+       Buffer({{1, "ABC"}}, 1, 1, 2, true),
+       K::kText,
+       "X",
+       {{1, "AXBC"}},
+       1,
+       1,
+       3,
+       {true, 1, 3, 78, 1, "X", 3, 0, 0, true}},
+      {"insert refused with column 78 in use",
+       Buffer({{1, full}}, 1, 1, 5, true),
+       K::kText,
+       "X",
+       {{1, full}},
+       1,
+       1,
+       5,
+       {}},
+      {"insert at column 78 moves no pixels",
+       Buffer({{1, "AB"}}, 1, 1, 78, true),
+       K::kText,
+       "X",
+       {{1, "AB" + Long(' ', 75) + "X"}},
+       1,
+       1,
+       78,
+       {true, 1, 0, 0, 0, "X", 79, 0, 0, true}},
+      {"backspace",
+       Buffer({{1, "ABCD"}}, 1, 1, 3),
+       K::kBackspace,
+       "",
+       {{1, "ACD"}},
+       1,
+       1,
+       2,
+       {true, 1, 4, 79, -1, "", 0, 0, 0, false}},
+      {"backspace at column 1 is ignored",
+       Buffer({{1, "ABCD"}}, 1, 1, 1),
+       K::kBackspace,
+       "",
+       {{1, "ABCD"}},
+       1,
+       1,
+       1,
+       {}},
+      {"delete one character",
+       Buffer({{1, "ABCD"}}, 1, 1, 2),
+       K::kDelete,
+       "",
+       {{1, "ACD"}},
+       1,
+       1,
+       2,
+       {true, 1, 4, 79, -1, "", 0, 0, 0, false}},
+      {"delete at the end joins the next line trimmed",
+       Buffer({{1, "AB"}, {2, "   CD  "}, {3, "E"}}, 1, 1, 4),
+       K::kDelete,
+       "",
+       {{1, "AB CD"}, {2, "E"}},
+       1,
+       1,
+       4,
+       {true, 1, 0, 0, 0, "", 0, 1, 0, false, 1}},
+      {"a join that does not fit does nothing",
+       Buffer({{1, "AB"}, {2, Long('C', 76)}}, 1, 1, 4),
+       K::kDelete,
+       "",
+       {{1, "AB"}, {2, Long('C', 76)}},
+       1,
+       1,
+       4,
+       {}},
+      {"delete at column 78 is ignored",
+       Buffer({{1, full}}, 1, 1, 78),
+       K::kDelete,
+       "",
+       {{1, full}},
+       1,
+       1,
+       78,
+       {}},
+      {"enter splits an indented line at the indent",
+       Buffer({{1, "   ABCDEF"}}, 1, 1, 7),
+       K::kEnter,
+       "",
+       {{1, "   ABC"}, {2, "   DEF"}},
+       2,
+       2,
+       4,
+       {true, 1, 0, 0, 0, "", 0, 1, 0, false, 1}},
+      {"enter before the indent keeps the text's place",
+       Buffer({{1, "    AB"}}, 1, 1, 2),
+       K::kEnter,
+       "",
+       {{1, " "}, {2, "    AB"}},
+       2,
+       2,
+       5,
+       {true, 1, 0, 0, 0, "", 0, 1, 0, false, 1}},
+      {"enter with line 21 in use only moves",
+       Buffer({{1, "ABC"}, {21, "LAST"}}, 1, 1, 3),
+       K::kEnter,
+       "",
+       {{1, "ABC"}, {21, "LAST"}},
+       2,
+       2,
+       1,
+       {true, 1, 0, 0, 0, "", 0, 0, 0, false}},
+      {"home and end",
+       Buffer({{1, "  AB  "}}, 1, 1, 10),
+       K::kHome,
+       "",
+       {{1, "  AB"}},
+       1,
+       1,
+       3,
+       {true, 1, 0, 0, 0, "", 0, 0, 0, false}},
+      {"end goes past the last character",
+       Buffer({{1, "  AB  "}}, 1, 1, 1),
+       K::kEnd,
+       "",
+       {{1, "  AB"}},
+       1,
+       1,
+       5,
+       {true, 1, 0, 0, 0, "", 0, 0, 0, false}},
+      {"end of a full line stays on 78",
+       Buffer({{1, full}}, 1, 1, 1),
+       K::kEnd,
+       "",
+       {{1, full}},
+       1,
+       1,
+       78,
+       {true, 1, 0, 0, 0, "", 0, 0, 0, false}},
+      {"down from row 19 on line 19 scrolls",
+       Buffer({}, 19, 19, 1),
+       K::kDown,
+       "",
+       {},
+       20,
+       19,
+       1,
+       {true, 19, 0, 0, 0, "", 0, 0, -1, false}},
+      {"down from line 21 stays",
+       Buffer({}, 21, 19, 1),
+       K::kDown,
+       "",
+       {},
+       21,
+       19,
+       1,
+       {true, 19, 0, 0, 0, "", 0, 0, 0, false}},
+      {"up from row 1 on line 3 scrolls",
+       Buffer({}, 3, 1, 1),
+       K::kUp,
+       "",
+       {},
+       2,
+       1,
+       1,
+       {true, 1, 0, 0, 0, "", 0, 0, 1, false}},
+      {"up from line 1 stays",
+       Buffer({}, 1, 1, 1),
+       K::kUp,
+       "",
+       {},
+       1,
+       1,
+       1,
+       {true, 1, 0, 0, 0, "", 0, 0, 0, false}},
+      {"left stops at column 1",
+       Buffer({}, 1, 1, 1),
+       K::kLeft,
+       "",
+       {},
+       1,
+       1,
+       1,
+       {true, 1, 0, 0, 0, "", 0, 0, 0, false}},
+      {"ctrl-end shows lines 3 to 21",
+       Buffer({}, 2, 2, 9),
+       K::kBottom,
+       "",
+       {},
+       21,
+       19,
+       1,
+       {true, 2, 0, 0, 0, "", 0, 1, 0, false, 3}},
+      {"ctrl-home",
+       Buffer({}, 21, 19, 9),
+       K::kTop,
+       "",
+       {},
+       1,
+       1,
+       1,
+       {true, 19, 0, 0, 0, "", 0, 1, 0, false, 1}},
+      {"other keys are ignored",
+       Buffer({{1, "A"}}, 1, 1, 1),
+       K::kOther,
+       "",
+       {{1, "A"}},
+       1,
+       1,
+       1,
+       {}},
+  };
+  for (const Case& c : cases) {
+    EditBufferRecord b = c.before;
+    const EditEffectRecord e = StepEditBuffer(b, c.key, c.text);
+    for (int i = 1; i <= kEditLines; ++i) {
+      const auto expected = c.lines.find(i);
+      EXPECT_EQ(Trimmed(b.lines[static_cast<size_t>(i)]),
+                expected == c.lines.end() ? "" : Trimmed(expected->second))
+          << c.name << ", line " << i;
+      EXPECT_EQ(b.lines[static_cast<size_t>(i)].size(), static_cast<size_t>(kEditWidth)) << c.name;
+    }
+    EXPECT_EQ(b.line, c.line) << c.name;
+    EXPECT_EQ(b.row, c.row) << c.name;
+    EXPECT_EQ(b.column, c.column) << c.name;
+    EXPECT_EQ(e.handled, c.effect.handled) << c.name;
+    if (!e.handled) continue;
+    EXPECT_EQ(e.row, c.effect.row) << c.name;
+    EXPECT_EQ(e.shift_from, c.effect.shift_from) << c.name;
+    EXPECT_EQ(e.shift_to, c.effect.shift_to) << c.name;
+    EXPECT_EQ(e.shift_by, c.effect.shift_by) << c.name;
+    EXPECT_EQ(e.text, c.effect.text) << c.name;
+    EXPECT_EQ(e.text_column, c.effect.text_column) << c.name;
+    EXPECT_EQ(e.reprint_from, c.effect.reprint_from) << c.name;
+    if (c.effect.reprint_from != 0) {
+      EXPECT_EQ(e.reprint_top, c.effect.reprint_top) << c.name;
+    }
+    EXPECT_EQ(e.scroll, c.effect.scroll) << c.name;
+    EXPECT_EQ(e.force_cursor, c.effect.force_cursor) << c.name;
+  }
+}
+
+TEST(HelpBufferTest, CutLineOnFiveAndPasteOnTwoMovesIt) {
+  EditBufferRecord b =
+      Buffer({{1, "ONE"}, {2, "TWO"}, {3, "THREE"}, {4, "FOUR"}, {5, "FIVE"}}, 5, 5, 3);
+  EXPECT_EQ(StepEditBuffer(b, EditKey::kCutLine, "").reprint_from, 5);
+  EXPECT_EQ(Trimmed(b.cut_line), "FIVE");
+  EXPECT_EQ(Trimmed(b.lines[5]), "");
+  b.line = b.row = 2;
+  EXPECT_EQ(StepEditBuffer(b, EditKey::kPasteLine, "").reprint_from, 2);
+  const std::vector<std::string> expected{"ONE", "FIVE", "TWO", "THREE", "FOUR", ""};
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(Trimmed(b.lines[i + 1]), expected[i]);
+
+  // With line 21 in use nothing is pasted.
+  b.lines[21] = Buffer({{21, "LAST"}}, 1, 1, 1).lines[21];
+  StepEditBuffer(b, EditKey::kPasteLine, "");
+  EXPECT_EQ(Trimmed(b.lines[2]), "FIVE");
+  EXPECT_EQ(Trimmed(b.lines[3]), "TWO");
+}
+
+TEST(HelpBufferTest, KeyStringsAndShift) {
+  EXPECT_EQ(EditKeyOf(std::string{'\0', 82}, false), EditKey::kInsert);
+  EXPECT_EQ(EditKeyOf(std::string{'\0', 82}, true), EditKey::kPasteLine);
+  EXPECT_EQ(EditKeyOf(std::string{'\0', 117}, false), EditKey::kBottom);
+  EXPECT_EQ(EditKeyOf(std::string{'\0', 119}, false), EditKey::kTop);
+  EXPECT_EQ(EditKeyOf("\x19", false), EditKey::kCutLine);
+  EXPECT_EQ(EditKeyOf("\x08", false), EditKey::kBackspace);
+  EXPECT_EQ(EditKeyOf(" ", false), EditKey::kText);
+  EXPECT_EQ(EditKeyOf("\x7F", false), EditKey::kText);
+  EXPECT_EQ(EditKeyOf("\x80", false), EditKey::kOther);
+  EXPECT_EQ(EditKeyOf("\x1B", false), EditKey::kOther);
+  EXPECT_EQ(EditKeyOf(std::string{'\0', 59}, false), EditKey::kOther);
+  EXPECT_EQ(EditKeyOf("", false), EditKey::kOther);
+}
+
+}  // namespace
+}  // namespace launchr
