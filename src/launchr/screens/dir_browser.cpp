@@ -275,11 +275,7 @@ bool ChangeDrive(std::string& drive) {
 
 }  // namespace
 
-void DirBrowser(std::string& drive, std::string& out_drive, std::string& out_directory,
-                std::string& out_file) {
-  out_drive.clear();
-  out_directory.clear();
-  out_file.clear();
+bool OpenDirBrowser(const std::string& drive) {
   ShowScreen(kBrowserScreenFile, kKeepEntries);
   for (int x = kSeparatorX; x <= kSeparatorX + 1; ++x)
     DrawLine(x, kSeparatorTop, x, kSeparatorBottom, kSeparatorColour, "");
@@ -288,10 +284,19 @@ void DirBrowser(std::string& drive, std::string& out_drive, std::string& out_dir
   if (!letter.empty() && letter != TreeDrive) ReadTree(letter[0]);
   if (letter.empty() || TreeDrive.empty()) {
     CloseScreen();
-    return;
+    return false;
   }
   Browser.drive = TreeDrive[0];
   ShowDrive();
+  return true;
+}
+
+void DirBrowser(std::string& drive, std::string& out_drive, std::string& out_directory,
+                std::string& out_file) {
+  out_drive.clear();
+  out_directory.clear();
+  out_file.clear();
+  if (!OpenDirBrowser(drive)) return;
 
   for (;;) {
     std::string key;

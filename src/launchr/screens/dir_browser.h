@@ -17,4 +17,9 @@ inline constexpr const char* kDriveNotice = " Press the drive letter you wish to
 void DirBrowser(std::string& drive, std::string& out_drive, std::string& out_directory,
                 std::string& out_file);
 
+// The browser's opening alone: the window, the tree of `drive` read unless it is held, the drive
+// and both panes drawn. False, with the window closed again, when no tree could be read; after
+// true, CloseScreen removes the window.
+bool OpenDirBrowser(const std::string& drive);
+
 }  // namespace launchr
