@@ -25,7 +25,7 @@
 #include "launchr/screens/dir_tree.h"
 #include "launchr/screens/help_editor.h"
 #include "launchr/screens/menu_maintenance.h"
-#include "launchr/shell/shared_state.h"
+#include "launchr/base/shared_state.h"
 #include "platform/test_pc.h"
 #include "platform/vga.h"
 

@@ -3,7 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "launchr/data/fixed_text.h"
+#include "launchr/base/fixed_text.h"
 #include "launchr/data/help_file.h"
 #include "launchr_fixture.h"
 

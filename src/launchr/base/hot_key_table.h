@@ -1,7 +1,7 @@
 // Procedures of higher layers that lower ones call: the calculator that every form opens with
 // Ctrl+C, the box the macro recorder shows while it asks for a letter, and the DOS shell that the
-// owner's setup screens open with F8. Start-up fills the
-// table; an empty entry does nothing (the calculator then gives no result).
+// owner's screens (setup, menu maintenance) open with F8. Start-up fills the table; an empty entry
+// does nothing (the calculator then gives no result).
 #pragma once
 
 #include <string>

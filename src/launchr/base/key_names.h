@@ -20,6 +20,7 @@ inline constexpr char kTab = 9;
 inline constexpr char kEnter = 13;
 inline constexpr char kCtrlP = 16;
 inline constexpr char kCtrlT = 20;
+inline constexpr char kCtrlY = 25;
 inline constexpr char kEsc = 27;
 
 // Scan codes of extended keys.
@@ -29,6 +30,9 @@ inline constexpr uint8_t kScanF1 = 59;
 inline constexpr uint8_t kScanF2 = 60;
 inline constexpr uint8_t kScanF3 = 61;
 inline constexpr uint8_t kScanF4 = 62;
+inline constexpr uint8_t kScanF5 = 63;
+inline constexpr uint8_t kScanF6 = 64;
+inline constexpr uint8_t kScanF7 = 65;
 inline constexpr uint8_t kScanF8 = 66;
 inline constexpr uint8_t kScanF9 = 67;
 inline constexpr uint8_t kScanF10 = 68;
@@ -43,6 +47,7 @@ inline constexpr uint8_t kScanPgDn = 81;
 inline constexpr uint8_t kScanInsert = 82;
 inline constexpr uint8_t kScanDel = 83;
 inline constexpr uint8_t kScanCtrlEnd = 117;
+inline constexpr uint8_t kScanCtrlHome = 119;
 
 // Alt + letter: scan codes 16 to 50 carry the letters of those keys ('\0' where there is none).
 inline constexpr uint8_t kScanFirstAltLetter = 16;

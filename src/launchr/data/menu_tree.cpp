@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "launchr/data/fixed_text.h"
+#include "launchr/base/fixed_text.h"
 #include "launchr/data/help_file.h"
 
 namespace launchr {

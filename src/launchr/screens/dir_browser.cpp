@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <string_view>
 
-#include "launchr/data/fixed_text.h"
+#include "launchr/base/fixed_text.h"
+#include "launchr/base/key_names.h"
+#include "launchr/base/shared_state.h"
 #include "launchr/forms/list_view.h"
 #include "launchr/forms/message_box.h"
 #include "launchr/forms/run_form.h"
@@ -12,25 +14,10 @@
 #include "launchr/graphics/primitives.h"
 #include "launchr/input/read_key.h"
 #include "launchr/screens/dir_tree.h"
-#include "launchr/shell/shared_state.h"
 #include "platform/bios_keyboard.h"
 
 namespace launchr {
 namespace {
-
-constexpr char kEsc = 27;
-constexpr char kTab = 9;
-constexpr char kEnter = 13;
-constexpr char kScanShiftTab = 15;
-constexpr char kScanF5 = 63;
-constexpr char kScanHome = 71;
-constexpr char kScanUp = 72;
-constexpr char kScanPgUp = 73;
-constexpr char kScanLeft = 75;
-constexpr char kScanRight = 77;
-constexpr char kScanEnd = 79;
-constexpr char kScanDown = 80;
-constexpr char kScanPgDn = 81;
 
 // The panes: 13 rows from text row 8; the tree in columns 15 to 49, the files in 55 to 66.
 constexpr int kPaneRows = 13;
@@ -71,13 +58,6 @@ struct BrowserRecord {
   ListViewRecord files{1, 1, 0, kPaneRows};
 };
 BrowserRecord Browser;
-
-bool IsExtendedKey(const std::string& key, char scan) {
-  return key.size() == 2 && key[0] == '\0' && key[1] == scan;
-}
-bool IsKey(const std::string& key, char c) {
-  return key.size() == 1 && key[0] == c;
-}
 
 std::string UpperKey(std::string key) {
   if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') key[0] = static_cast<char>(key[0] - 32);
@@ -260,10 +240,10 @@ bool ChangeDrive(std::string& drive) {
   std::string key;
   for (;;) {
     key = UpperKey(ReadKey());
-    if (IsKey(key, kEsc) || (key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z')) break;
+    if (IsCharacterKey(key, kEsc) || (key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z')) break;
   }
   CloseScreen();
-  if (IsKey(key, kEsc)) return false;
+  if (IsCharacterKey(key, kEsc)) return false;
   drive = key;
   if (drive == TreeDrive) return false;
   ReadTree(drive[0]);
@@ -302,9 +282,9 @@ void DirBrowser(std::string& drive, std::string& out_drive, std::string& out_dir
     std::string key;
     RunForm(0, key, 0);
     key = UpperKey(key);
-    if (IsKey(key, kEsc)) break;
+    if (IsCharacterKey(key, kEsc)) break;
     const bool in_tree = Browser.pane == Pane::kTree;
-    if (IsKey(key, kEnter)) {
+    if (IsCharacterKey(key, kEnter)) {
       if (in_tree || FileCount == 0) continue;
       out_drive = std::string(1, Browser.drive);
       const std::string path =
@@ -313,8 +293,8 @@ void DirBrowser(std::string& drive, std::string& out_drive, std::string& out_dir
       out_file = TrimTrailingBlanks(FileNames[static_cast<size_t>(ListCurrent(Browser.files))]);
       break;
     }
-    if (IsKey(key, kTab) || IsExtendedKey(key, kScanRight) || IsExtendedKey(key, kScanShiftTab) ||
-        IsExtendedKey(key, kScanLeft)) {
+    if (IsCharacterKey(key, kTab) || IsExtendedKey(key, kScanRight) ||
+        IsExtendedKey(key, kScanShiftTab) || IsExtendedKey(key, kScanLeft)) {
       SwitchPane();
       continue;
     }
@@ -325,7 +305,7 @@ void DirBrowser(std::string& drive, std::string& out_drive, std::string& out_dir
     const Pane pane = Browser.pane;
     ListViewRecord& view = in_tree ? Browser.tree : Browser.files;
     const struct {
-      char scan;
+      uint8_t scan;
       ListKey key;
     } moves[] = {{kScanUp, ListKey::kUp},       {kScanDown, ListKey::kDown},
                  {kScanPgUp, ListKey::kPageUp}, {kScanPgDn, ListKey::kPageDown},

@@ -2,22 +2,10 @@
 
 #include <algorithm>
 
+#include "launchr/base/key_names.h"
+
 namespace launchr {
 namespace {
-
-constexpr char kBackspace = 8;
-constexpr char kEnter = 13;
-constexpr char kCtrlY = 25;
-constexpr char kScanHome = 71;
-constexpr char kScanUp = 72;
-constexpr char kScanLeft = 75;
-constexpr char kScanRight = 77;
-constexpr char kScanEnd = 79;
-constexpr char kScanDown = 80;
-constexpr char kScanInsert = 82;
-constexpr char kScanDelete = 83;
-constexpr char kScanCtrlEnd = 117;
-constexpr char kScanCtrlHome = 119;
 
 const std::string kBlankLine(kEditWidth, ' ');
 
@@ -62,7 +50,7 @@ EditBufferRecord BlankEditBuffer() {
 
 EditKey EditKeyOf(const std::string& key, bool shift_held) {
   if (key.size() == 2 && key[0] == '\0') {
-    switch (key[1]) {
+    switch (static_cast<uint8_t>(key[1])) {
       case kScanUp:
         return EditKey::kUp;
       case kScanDown:
@@ -71,7 +59,7 @@ EditKey EditKeyOf(const std::string& key, bool shift_held) {
         return EditKey::kLeft;
       case kScanRight:
         return EditKey::kRight;
-      case kScanDelete:
+      case kScanDel:
         return EditKey::kDelete;
       case kScanInsert:
         return shift_held ? EditKey::kPasteLine : EditKey::kInsert;

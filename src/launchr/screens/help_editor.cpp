@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "launchr/data/fixed_text.h"
+#include "launchr/base/fixed_text.h"
+#include "launchr/base/key_names.h"
 #include "launchr/data/help_file.h"
 #include "launchr/forms/show_screen.h"
 #include "launchr/forms/window_stack.h"
@@ -14,8 +15,6 @@
 namespace launchr {
 namespace {
 
-constexpr char kEsc = 27;
-constexpr char kScanF10 = 68;
 constexpr int kKeepEntries = 99;
 
 constexpr int kTitleRow = 3;
@@ -154,8 +153,8 @@ bool EditHelpLines(std::string_view title, std::vector<std::string>& lines) {
   for (;;) {
     const std::string key = ReadKey();
     if (!key.empty()) {
-      if (key.size() == 1 && key[0] == kEsc) break;
-      if (key.size() == 2 && key[0] == '\0' && key[1] == kScanF10) {
+      if (IsCharacterKey(key, kEsc)) break;
+      if (IsExtendedKey(key, kScanF10)) {
         save = true;
         break;
       }

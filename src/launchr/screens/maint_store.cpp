@@ -1,6 +1,6 @@
 #include "launchr/screens/maint_store.h"
 
-#include "launchr/data/fixed_text.h"
+#include "launchr/base/fixed_text.h"
 #include "platform/dos_find.h"
 
 namespace launchr {

@@ -5,7 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "launchr/data/fixed_text.h"
+#include "launchr/base/fixed_text.h"
+#include "launchr/base/hot_key_table.h"
+#include "launchr/base/key_names.h"
+#include "launchr/base/shared_state.h"
 #include "launchr/data/menu_file.h"
 #include "launchr/data/menu_tree.h"
 #include "launchr/data/settings_file.h"
@@ -21,30 +24,10 @@
 #include "launchr/screens/dir_tree.h"
 #include "launchr/screens/help_editor.h"
 #include "launchr/screens/maint_store.h"
-#include "launchr/shell/dos_shell.h"
-#include "launchr/shell/shared_state.h"
 #include "platform/dos_path.h"
 
 namespace launchr {
 namespace {
-
-constexpr char kEsc = 27;
-constexpr char kTab = 9;
-constexpr char kEnter = 13;
-constexpr char kScanShiftTab = 15;
-constexpr char kScanF2 = 60;
-constexpr char kScanF3 = 61;
-constexpr char kScanF4 = 62;
-constexpr char kScanF5 = 63;
-constexpr char kScanF6 = 64;
-constexpr char kScanF7 = 65;
-constexpr char kScanF8 = 66;
-constexpr char kScanF9 = 67;
-constexpr char kScanF10 = 68;
-constexpr char kScanUp = 72;
-constexpr char kScanPgUp = 73;
-constexpr char kScanDown = 80;
-constexpr char kScanPgDn = 81;
 
 // The list: 14 rows on text rows 7 to 20, columns 2 to 79, yellow on light blue.
 constexpr int kListRows = 14;
@@ -96,13 +79,6 @@ int ParentMenuLink = 0;
 int ParentEntryLink = 0;
 MenuEntry EntryClipboard{};
 std::vector<std::string> ClipboardHelp;
-
-bool IsExtendedKey(const std::string& key, char scan) {
-  return key.size() == 2 && key[0] == '\0' && key[1] == scan;
-}
-bool IsKey(const std::string& key, char c) {
-  return key.size() == 1 && key[0] == c;
-}
 
 std::string& Value(int field) {
   return FieldValue[static_cast<size_t>(field)];
@@ -392,7 +368,7 @@ void RunDosShell() {
   const int drive = platform::GetCurrentDrive();
   std::string directory;
   platform::GetCurrentDirectory(drive, directory);
-  DosShell(FixedText(Settings.ShellPassword, sizeof Settings.ShellPassword));
+  HotKeyDosShell(FixedText(Settings.ShellPassword, sizeof Settings.ShellPassword));
   platform::SetCurrentDrive(drive);
   platform::ChangeDirectory(std::string(1, static_cast<char>('A' + drive)) + ":\\" + directory);
 }
@@ -424,7 +400,7 @@ void EntryOptions() {
   for (;;) {
     std::string key;
     RunForm(field, key, 0);
-    if (IsKey(key, kEsc)) break;
+    if (IsCharacterKey(key, kEsc)) break;
     if (IsExtendedKey(key, kScanF2)) {
       EditEntryHelp(title);
       continue;
@@ -467,9 +443,9 @@ void Browse() {
 
 // Acts on one key of the maintenance form; true when the screen is to close.
 bool ActOnKey(const std::string& key) {
-  if (IsKey(key, kEsc)) return AnsweredYes(kCancelQuestion);
+  if (IsCharacterKey(key, kEsc)) return AnsweredYes(kCancelQuestion);
   if (key.size() == 2 && key[0] == '\0') {
-    switch (key[1]) {
+    switch (static_cast<uint8_t>(key[1])) {
       case kScanF2:
         if (!StoreForm()) return false;
         SaveMenuRecord(MaintMenu);
@@ -519,7 +495,8 @@ bool ActOnKey(const std::string& key) {
     NextEntry();
     return false;
   }
-  if (MaintField == kCommandField && (down || IsKey(key, kEnter) || IsKey(key, kTab))) {
+  if (MaintField == kCommandField &&
+      (down || IsCharacterKey(key, kEnter) || IsCharacterKey(key, kTab))) {
     NextEntry();
     return false;
   }
@@ -528,7 +505,7 @@ bool ActOnKey(const std::string& key) {
     PreviousEntry();
     return false;
   }
-  if (IsKey(key, kEnter) && Shadow.Kind == 'S') {
+  if (IsCharacterKey(key, kEnter) && Shadow.Kind == 'S') {
     SubMenu();
     return false;
   }

@@ -14,6 +14,7 @@
 #include "launchr/graphics/primitives.h"
 #include "launchr/input/read_key.h"
 #include "launchr/screens/calculator.h"
+#include "launchr/screens/dir_tree.h"
 #include "launchr/shell/dos_shell.h"
 #include "launchr/shell/launch_batch.h"
 #include "launchr/shell/main_menu.h"
@@ -73,6 +74,7 @@ void ResetLaunchr() {
   ResetDrawingState();
   ResetFormEngine();
   ResetInputHub();
+  ResetDirTree();
   FillHotKeyTable();
 }
 
