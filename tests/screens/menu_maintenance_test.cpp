@@ -1,0 +1,182 @@
+// Menu maintenance over the installation's "maint.scr", "OPTSETUP.SCR" and "editor.scr", with keys
+// typed into the private PC: what the screen leaves in the menu file and the help file.
+#include "launchr/screens/menu_maintenance.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "forms/form_keys.h"
+#include "forms/forms_fixture.h"
+#include "forms/install_data.h"
+#include "launchr/base/fixed_text.h"
+#include "launchr/data/help_file.h"
+#include "launchr/data/menu_file.h"
+#include "launchr/data/menu_tree.h"
+
+namespace launchr {
+namespace {
+
+const std::string kF2Key = ExtendedKey(kScanF2);
+const std::string kF3Key = ExtendedKey(kScanF3);
+const std::string kF4Key = ExtendedKey(kScanF4);
+const std::string kF6Key = ExtendedKey(kScanF6);
+const std::string kF7Key = ExtendedKey(kScanF7);
+const std::string kPgDnKey = ExtendedKey(kScanPgDn);
+
+MenuEntry Program(const std::string& description) {
+  MenuEntry entry = BlankMenuEntry();
+  PutFixedText(entry.Description, 40, description);
+  entry.Drive = 'C';
+  PutFixedText(entry.Command, 50, "PROG.EXE");
+  entry.Kind = 'P';
+  return entry;
+}
+
+class MenuMaintenanceTest : public FormsTest {
+ protected:
+  void SetUp() override {
+    FormsTest::SetUp();
+    for (const char* name : {"maint.scr", "OPTSETUP.SCR", "editor.scr"}) {
+      std::filesystem::copy_file(InstallDataFile(name), dir_ / name);
+    }
+    WriteFile("PROG.EXE", "x");
+    CloseMenuFile();
+    ASSERT_TRUE(OpenMenuFile());
+  }
+  void TearDown() override {
+    CloseMenuFile();
+    FormsTest::TearDown();
+  }
+  static void Run(const std::vector<std::string>& keys) {
+    KeyFeeder feeder(keys);
+    MenuMaintenance();
+    EXPECT_TRUE(feeder.AllTaken());
+    EXPECT_EQ(ScreenLevel, 0);
+  }
+  static MenuRecord Record(int n) {
+    MenuRecord record;
+    ReadMenuRecord(n, record);
+    return record;
+  }
+  static std::string Description(const MenuRecord& record, int i) {
+    return FixedText(EntryOf(record, i).Description, 40);
+  }
+  static void PutMain(const std::vector<std::pair<int, MenuEntry>>& entries) {
+    MenuRecord main = NewMainMenuRecord();
+    for (const auto& [i, entry] : entries) EntryOf(main, i) = entry;
+    ASSERT_TRUE(WriteMenuRecord(1, main));
+  }
+};
+
+TEST_F(MenuMaintenanceTest, CutOnlyEntryThenPasteTwiceGivesTwoCopies) {
+  PutMain({{1, Program("ONE")}});
+  Run({kF4Key, "Y", kF3Key, kF3Key, kF10Key});
+  const MenuRecord main = Record(1);
+  EXPECT_EQ(Description(main, 1), "ONE");
+  EXPECT_EQ(Description(main, 2), "ONE");
+  EXPECT_EQ(EncodeMenuEntry(EntryOf(main, 1)), EncodeMenuEntry(EntryOf(main, 2)));
+  EXPECT_EQ(EntryOf(main, 3).Kind, ' ');
+}
+
+TEST_F(MenuMaintenanceTest, F2OnTheMainMenuSavesItCompacted) {
+  PutMain({{1, Program("ONE")}, {4, Program("FOUR")}});
+  Run({kF2Key, kEscKey, "Y"});
+  const MenuRecord main = Record(1);
+  EXPECT_EQ(Description(main, 1), "ONE");
+  EXPECT_EQ(Description(main, 2), "FOUR");
+  EXPECT_EQ(EntryOf(main, 4).Kind, ' ');
+}
+
+TEST_F(MenuMaintenanceTest, EscAnsweredYesDropsUnsavedChanges) {
+  PutMain({{1, Program("ONE")}});
+  const std::string before = ReadFile("LAUNCHR.CF1");
+  Run(Keys({Chars("NEW"), {kDownKey, kEscKey, "Y"}}));
+  EXPECT_EQ(ReadFile("LAUNCHR.CF1"), before);
+}
+
+TEST_F(MenuMaintenanceTest, F7MakesASubMenuAndF2ComesBack) {
+  PutMain({{1, Program("ONE")}, {2, Program("TOOLS")}});
+  Run({kDownKey, kF7Key, "Y", kF2Key, kF10Key});
+  const MenuRecord main = Record(1);
+  EXPECT_EQ(EntryOf(main, 2).Kind, 'S');
+  EXPECT_EQ(EntryOf(main, 2).SubMenu, 2);
+  EXPECT_EQ(FixedText(EntryOf(main, 2).Command, 50), "");
+  const MenuRecord tools = Record(2);
+  EXPECT_EQ(FixedText(tools.Title, 40), "TOOLS");
+  EXPECT_EQ(tools.ParentMenu, 1);
+  EXPECT_EQ(tools.ParentEntry, 2);
+}
+
+TEST_F(MenuMaintenanceTest, CutSubMenuEntryIsNotPastedIntoAnotherLoad) {
+  MenuEntry sub = BlankMenuEntry();
+  PutFixedText(sub.Description, 40, "SUB");
+  sub.Kind = 'S';
+  sub.SubMenu = 2;
+  PutMain({{1, sub}, {2, Program("TWO")}});
+  MenuRecord record = BlankMenuRecord();
+  PutFixedText(record.Title, 40, "SUB");
+  record.ParentMenu = 1;
+  record.ParentEntry = 1;
+  ASSERT_TRUE(WriteMenuRecord(2, record));
+  // Cut, save (loading the menu again), paste: a blank entry, dropped by the compaction.
+  Run({kF4Key, "Y", kF2Key, kF3Key, kF10Key});
+  const MenuRecord main = Record(1);
+  EXPECT_EQ(Description(main, 1), "TWO");
+  EXPECT_EQ(EntryOf(main, 2).Kind, ' ');
+  EXPECT_TRUE(IsBlankText(ReadMenuTitle(2)));
+}
+
+TEST_F(MenuMaintenanceTest, PagingMovesAFullPage) {
+  std::vector<std::pair<int, MenuEntry>> entries;
+  for (int i = 1; i <= 30; ++i) entries.emplace_back(i, Program("E" + std::to_string(i)));
+  PutMain(entries);
+  // PgDn from entry 1 makes entry 28 current: the cut takes it.
+  Run({kPgDnKey, kF4Key, "Y", kF10Key});
+  const MenuRecord main = Record(1);
+  EXPECT_EQ(Description(main, 27), "E27");
+  EXPECT_EQ(Description(main, 28), "E29");
+  EXPECT_EQ(Description(main, 29), "E30");
+}
+
+TEST_F(MenuMaintenanceTest, HelpLinesWrittenInOptionsFollowTheEntry) {
+  PutMain({{1, Program("ONE")}, {2, Program("TWO")}});
+  ASSERT_TRUE(WriteHelpLines(1, 2, {"HELP OF TWO"}));
+  // Options of ONE: help flag marked, one help line written; ONE is stored (Down, Up), then cut
+  // and pasted below TWO.
+  Run(Keys({{kF6Key, kTabKey, " ", kF2Key},
+            Chars("ONE"),
+            {kF10Key, kF10Key, kDownKey, kUpKey},
+            {kF4Key, "Y", kDownKey, kF3Key, kF10Key}}));
+  const MenuRecord main = Record(1);
+  EXPECT_EQ(Description(main, 1), "TWO");
+  EXPECT_EQ(Description(main, 2), "ONE");
+  EXPECT_EQ(EntryOf(main, 2).HasHelp, 'X');
+  const std::vector<std::string> two = ReadHelpLines(1, 1, 21);
+  const std::vector<std::string> one = ReadHelpLines(1, 2, 21);
+  ASSERT_EQ(two.size(), 1u);
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_EQ(TrimTrailingBlanks(two[0]), "HELP OF TWO");
+  EXPECT_EQ(TrimTrailingBlanks(one[0]), "ONE");
+}
+
+TEST_F(MenuMaintenanceTest, ListRowsShowEachKind) {
+  MenuEntry sub = BlankMenuEntry();
+  PutFixedText(sub.Description, 40, "A SUB MENU WITH A VERY LONG NAME");
+  sub.Kind = 'S';
+  MenuEntry program = Program("WORD");
+  PutFixedText(program.Directory, 50, "APPS\\WORD");
+  CurrentMenuRecord = NewMainMenuRecord();
+  EntryOf(CurrentMenuRecord, 1) = sub;
+  EntryOf(CurrentMenuRecord, 2) = program;
+  EXPECT_EQ(MaintListRowText(1),
+            " A SUB MENU WITH A VERY LO        ***** SUB MENU *****" + std::string(24, ' '));
+  EXPECT_EQ(MaintListRowText(2), " WORD" + std::string(21, ' ') + "  C   APPS\\WORD" +
+                                     std::string(14, ' ') + "  PROG.EXE" + std::string(13, ' '));
+  EXPECT_EQ(MaintListRowText(3).size(), 78u);
+}
+
+}  // namespace
+}  // namespace launchr
