@@ -16,6 +16,7 @@
 #include <string>
 
 #include "bench/bench_drive.h"
+#include "launchr/base/shared_state.h"
 #include "launchr/data/menu_file.h"
 #include "launchr/forms/field_table.h"
 #include "launchr/forms/window_stack.h"
@@ -25,7 +26,6 @@
 #include "launchr/screens/dir_tree.h"
 #include "launchr/screens/help_editor.h"
 #include "launchr/screens/menu_maintenance.h"
-#include "launchr/base/shared_state.h"
 #include "platform/test_pc.h"
 #include "platform/vga.h"
 
