@@ -129,6 +129,23 @@ TEST_F(MenuMaintenanceTest, CutSubMenuEntryIsNotPastedIntoAnotherLoad) {
   EXPECT_TRUE(IsBlankText(ReadMenuTitle(2)));
 }
 
+TEST_F(MenuMaintenanceTest, F2FromASubMenuWithABrokenBackLinkGoesToTheMainMenu) {
+  MenuEntry sub = BlankMenuEntry();
+  PutFixedText(sub.Description, 40, "SUB");
+  sub.Kind = 'S';
+  sub.SubMenu = 2;
+  PutMain({{1, sub}});
+  MenuRecord record = BlankMenuRecord();
+  PutFixedText(record.Title, 40, "SUB");
+  record.ParentMenu = 0x2020;  // blanks, as a freed record's head reads
+  record.ParentEntry = 0x2020;
+  ASSERT_TRUE(WriteMenuRecord(2, record));
+  // Enter opens SUB; F2 saves it and goes back; F10 there saves the main menu and leaves.
+  Run({kEnterKey, kF2Key, kF10Key});
+  EXPECT_EQ(ReadFile("LAUNCHR.CF1").size(), 2u * 18527);
+  EXPECT_EQ(EntryOf(Record(1), 1).SubMenu, 2);
+}
+
 TEST_F(MenuMaintenanceTest, PagingMovesAFullPage) {
   std::vector<std::pair<int, MenuEntry>> entries;
   for (int i = 1; i <= 30; ++i) entries.emplace_back(i, Program("E" + std::to_string(i)));

@@ -450,7 +450,12 @@ bool ActOnKey(const std::string& key) {
         if (!StoreForm()) return false;
         SaveMenuRecord(MaintMenu);
         if (MaintMenu != 1) {
-          LoadMenu(ParentMenuLink, ParentEntryLink);
+          // A back link that names no record of the file leads to the main menu.
+          if (ParentMenuLink < 1 || !MenuRecordInFile(ParentMenuLink)) {
+            LoadMenu(1, 1);
+          } else {
+            LoadMenu(ParentMenuLink, ParentEntryLink);
+          }
         } else {
           LoadMenu(1, MaintEntry);
         }
