@@ -1,9 +1,13 @@
 #include "pc/audio.h"
 
 #include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 #include "platform/spin_lock.h"
 
@@ -64,11 +68,75 @@ void ToneSynth::Fill(int16_t* out, int count) {
   sounding_.store(remaining_samples_ > 0, std::memory_order_release);
 }
 
-SpeakerAudio::SpeakerAudio() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::fprintf(stderr, "lnrpc: no sound (%s)\n", SDL_GetError());
-    return;
+SoundHost ProbeSoundHost() {
+  SoundHost host;
+  if (const char* driver = std::getenv("SDL_AUDIODRIVER")) host.requested_driver = driver;
+  std::error_code ec;
+  const char* pulse = std::getenv("PULSE_SERVER");
+  host.has_server = pulse != nullptr && *pulse != '\0';
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime) {
+    const std::filesystem::path dir(runtime);
+    host.has_server = host.has_server || std::filesystem::exists(dir / "pulse" / "native", ec) ||
+                      std::filesystem::exists(dir / "pipewire-0", ec);
   }
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", ec)) {
+    const std::string name = entry.path().filename().string();
+    // ALSA names playback devices pcmC<card>D<device>p.
+    if (name.rfind("pcmC", 0) == 0 && name.back() == 'p') host.has_card = true;
+  }
+  return host;
+}
+
+std::string ChooseAudioDriver(const SoundHost& host) {
+  if (!host.requested_driver.empty()) return "";
+  return host.has_server || host.has_card ? "" : "dummy";
+}
+
+namespace {
+
+// Sends this process's standard error to /dev/null while it lives: the sound libraries SDL loads
+// write their own diagnostics there when a device does not answer.
+class QuietStderr {
+ public:
+  QuietStderr() : saved_(dup(STDERR_FILENO)) {
+    const int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null_fd >= 0) {
+      std::fflush(stderr);
+      dup2(null_fd, STDERR_FILENO);
+    }
+    if (null_fd >= 0) close(null_fd);
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_{-1};
+};
+
+}  // namespace
+
+SpeakerAudio::SpeakerAudio() {
+  const SoundHost host = ProbeSoundHost();
+  const std::string driver = ChooseAudioDriver(host);
+  bool opened = false;
+  {
+    const QuietStderr quiet;
+    opened = Open(driver) || (driver.empty() && Open("dummy"));
+  }
+  // Tones that go nowhere are said once; a dummy driver the user asked for is no news.
+  if (!opened || (dummy_ && host.requested_driver != "dummy")) std::fputs(kNoSoundLine, stderr);
+}
+
+bool SpeakerAudio::Open(const std::string& driver) {
+  if (!driver.empty())
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want{};
   want.freq = 48000;
   want.format = AUDIO_S16SYS;
@@ -79,12 +147,14 @@ SpeakerAudio::SpeakerAudio() {
   SDL_AudioSpec have{};
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (device_ == 0) {
-    std::fprintf(stderr, "lnrpc: no sound (%s)\n", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return;
+    return false;
   }
+  const char* current = SDL_GetCurrentAudioDriver();
+  dummy_ = current != nullptr && std::string(current) == "dummy";
   synth_ = std::make_unique<ToneSynth>(have.freq);
   SDL_PauseAudioDevice(device_, 0);  // the device opens paused; the synth is ready now
+  return true;
 }
 
 SpeakerAudio::~SpeakerAudio() {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/pc_memory.h"
 
@@ -59,7 +60,23 @@ class ToneSynth {
 inline constexpr uint32_t kToneLeadInMs = 40;
 uint32_t QueueNewTones(platform::SpeakerState& speaker, uint32_t seen, ToneSynth& synth);
 
-// The host's audio output playing the PC's tone log. Without a sound device the PC stays silent.
+// The sound driver SDL is to use: "" lets SDL choose among the host's drivers; "dummy" when the
+// host has nowhere for sound to go (no sound server socket, no sound card) and the user asked for
+// no driver of their own (SDL_AUDIODRIVER), so that SDL never probes devices that are not there.
+struct SoundHost {
+  std::string requested_driver;  // SDL_AUDIODRIVER, "" when unset
+  bool has_server{false};        // a PulseAudio or PipeWire socket, or PULSE_SERVER
+  bool has_card{false};          // a playback device under /dev/snd
+};
+SoundHost ProbeSoundHost();
+std::string ChooseAudioDriver(const SoundHost& host);
+
+// What lnrpc says, once, when the PC has no sound.
+inline constexpr const char kNoSoundLine[] = "lnrpc: no sound device: the speaker is silent\n";
+
+// The host's audio output playing the PC's tone log. Without a sound device the tones go to SDL's
+// dummy driver, the PC says so in one line, and the sound libraries' own complaints are kept off
+// the terminal.
 class SpeakerAudio {
  public:
   SpeakerAudio();
@@ -73,10 +90,13 @@ class SpeakerAudio {
 
  private:
   static void Callback(void* user, Uint8* stream, int length_bytes);
+  // Opens the device through `driver` ("" = SDL's choice); false when there is none.
+  bool Open(const std::string& driver);
 
   SDL_AudioDeviceID device_{0};
   std::unique_ptr<ToneSynth> synth_;
-  uint32_t seen_{0};  // tones of the log already queued
+  uint32_t seen_{0};   // tones of the log already queued
+  bool dummy_{false};  // the device is SDL's dummy driver: nobody hears it
 };
 
 }  // namespace pc

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -155,6 +156,68 @@ TEST(SpeakerAudio, PlaysThroughTheDummyDevice) {
   speaker->tone_count.store(1);
   audio.Update(*speaker);  // a minute-long tone; the device is closed in the middle of it
   EXPECT_TRUE(audio.Playing());
+}
+
+TEST(SpeakerAudio, ChoosesTheDummyDriverOnlyWhenTheHostHasNoSound) {
+  struct Case {
+    const char* requested;
+    bool server;
+    bool card;
+    const char* driver;
+  };
+  const Case cases[] = {
+      {"", false, false, "dummy"}, {"", true, false, ""},      {"", false, true, ""},
+      {"", true, true, ""},        {"alsa", false, false, ""}, {"dummy", false, false, ""},
+  };
+  for (const Case& c : cases) {
+    SoundHost host;
+    host.requested_driver = c.requested;
+    host.has_server = c.server;
+    host.has_card = c.card;
+    EXPECT_EQ(ChooseAudioDriver(host), c.driver)
+        << "requested \"" << c.requested << "\" server " << c.server << " card " << c.card;
+  }
+}
+
+// Runs SpeakerAudio with SDL_AUDIODRIVER set to `driver` ("" = unset) on a host with no sound
+// server, and hands back what it wrote to standard error.
+std::string StderrOfAudioWith(const char* driver, bool& playing) {
+  const std::string runtime = testing::TempDir() + "/no-sound-runtime";
+  std::filesystem::create_directories(runtime);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  unsetenv("PULSE_SERVER");
+  if (*driver != '\0') {
+    setenv("SDL_AUDIODRIVER", driver, 1);
+  } else {
+    unsetenv("SDL_AUDIODRIVER");
+  }
+  testing::internal::CaptureStderr();
+  {
+    SpeakerAudio audio;
+    playing = audio.Playing();
+  }
+  return testing::internal::GetCapturedStderr();
+}
+
+TEST(SpeakerAudio, WithoutASoundDeviceSaysSoInOneLineAndPlaysToTheDummyDriver) {
+  unsetenv("SDL_AUDIODRIVER");
+  SoundHost host = ProbeSoundHost();
+  host.has_server = false;  // the test's runtime folder holds no sound server
+  if (host.has_card) GTEST_SKIP() << "this host has a sound card";
+  struct Case {
+    const char* driver;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"", kNoSoundLine},              // nothing there: the dummy driver, said once
+      {"nosuchdriver", kNoSoundLine},  // a driver that does not exist falls back the same way
+      {"dummy", ""},                   // asked for: nothing to say
+  };
+  for (const Case& c : cases) {
+    bool playing = false;
+    EXPECT_EQ(StderrOfAudioWith(c.driver, playing), c.said) << "SDL_AUDIODRIVER=" << c.driver;
+    EXPECT_TRUE(playing) << "SDL_AUDIODRIVER=" << c.driver;
+  }
 }
 
 }  // namespace
