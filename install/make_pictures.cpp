@@ -1,5 +1,6 @@
 // make_pictures: draws the installation's pictures as indexed PNG files in the program palette:
-// the banners TITLE1 and TITLE2 (640 x 40) and the calendar digits number0 to number9 (32 x 44).
+// the banners TITLE1 and TITLE2 (640 x 40), the calendar digits number0 to number9 (32 x 44), and
+// the desktop icon lnrpc (64 x 64), drawn from the top banner's art.
 //
 //   make_pictures OUTPUT_DIR
 //
@@ -46,15 +47,19 @@ struct Canvas {
 // 4 x 4 ordered dither threshold (0 to 15).
 constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
 
-// A glyph of the ROM font doubled in both directions with edge smoothing (EPX), as 16 x 32 bits.
-std::vector<std::vector<bool>> BigGlyph(uint8_t c) {
+using Bits = std::vector<std::vector<bool>>;  // rows of pixels
+
+// A bitmap doubled in both directions with edge smoothing (EPX).
+Bits DoubleSmooth(const Bits& small) {
+  const int h = static_cast<int>(small.size());
+  const int w = h > 0 ? static_cast<int>(small[0].size()) : 0;
   const auto bit = [&](int x, int y) {
-    if (x < 0 || x > 7 || y < 0 || y > 15) return false;
-    return (platform::kRomFont8x16[c][y] >> (7 - x) & 1) != 0;
+    return x >= 0 && x < w && y >= 0 && y < h &&
+           small[static_cast<size_t>(y)][static_cast<size_t>(x)];
   };
-  std::vector<std::vector<bool>> big(32, std::vector<bool>(16, false));
-  for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 8; ++x) {
+  Bits big(static_cast<size_t>(2 * h), std::vector<bool>(static_cast<size_t>(2 * w), false));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
       const bool p = bit(x, y), a = bit(x, y - 1), b = bit(x + 1, y), cc = bit(x - 1, y),
                  d = bit(x, y + 1);
       bool e1 = p, e2 = p, e3 = p, e4 = p;
@@ -68,6 +73,16 @@ std::vector<std::vector<bool>> BigGlyph(uint8_t c) {
       big[static_cast<size_t>(2 * y + 1)][static_cast<size_t>(2 * x + 1)] = e4;
     }
   return big;
+}
+
+// A glyph of the ROM font doubled in both directions with edge smoothing, as 16 x 32 bits.
+Bits BigGlyph(uint8_t c) {
+  Bits glyph(16, std::vector<bool>(8, false));
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 8; ++x)
+      glyph[static_cast<size_t>(y)][static_cast<size_t>(x)] =
+          (platform::kRomFont8x16[c][y] >> (7 - x) & 1) != 0;
+  return DoubleSmooth(glyph);
 }
 
 // Large lettering: a black shadow, then the letters white above and light cyan below.
@@ -164,6 +179,46 @@ Canvas BottomBanner() {
     x += static_cast<int>(std::string(k.first).size()) * 8;
     SmallText(c, k.second, x, 13, kWhite);
     x += static_cast<int>(std::string(k.second).size()) * 8 + 40;
+  }
+  return c;
+}
+
+// The desktop icon: the banner's ground and streaks behind its lettering's "L", four times the
+// font's size, in the banner's colours, over the banner's closing lines.
+Canvas Icon() {
+  constexpr int kSize = 64;
+  Canvas c(kSize, kSize, kBlack);
+  BannerGround(c, true);
+  const Bits letter = DoubleSmooth(BigGlyph('L'));  // 32 x 64, ink in rows 8 to 55
+  const int left = 18;
+  const int top = -2;
+  const int rows[] = {14, 22, 30, 38};
+  const int lengths[] = {16, 24, 20, 12};
+  for (int k = 0; k < 4; ++k)
+    for (int i = 0; i < lengths[k]; ++i) {
+      const int x = left + 6 - i;
+      const uint8_t colour =
+          i < lengths[k] / 3 ? kLightCyan : (i < lengths[k] * 2 / 3 ? kLightBlue : kDarkBlue);
+      if (i >= lengths[k] * 2 / 3 && (x + rows[k]) % 2 != 0) continue;  // thinning out
+      c.Set(x, rows[k], colour);
+    }
+  for (int pass = 0; pass < 2; ++pass)
+    for (int r = 0; r < 64; ++r)
+      for (int col = 0; col < 32; ++col) {
+        if (!letter[static_cast<size_t>(r)][static_cast<size_t>(col)]) continue;
+        if (pass == 0) {
+          c.Set(left + col + 3, top + r + 3, kBlack);
+        } else {
+          c.Set(left + col, top + r,
+                r < 30   ? kWhite
+                : r < 36 ? (col % 2 ? kWhite : kLightCyan)
+                         : kLightCyan);
+        }
+      }
+  for (int px = 0; px < kSize; ++px) {
+    c.Set(px, kSize - 5, kLightBlue);
+    c.Set(px, kSize - 4, kLightCyan);
+    c.Set(px, kSize - 3, kBlack);
   }
   return c;
 }
@@ -301,7 +356,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string dir = argv[1];
-  bool ok = Save(TopBanner(), dir + "/TITLE1.png") && Save(BottomBanner(), dir + "/TITLE2.png");
+  bool ok = Save(TopBanner(), dir + "/TITLE1.png") && Save(BottomBanner(), dir + "/TITLE2.png") &&
+            Save(Icon(), dir + "/lnrpc.png");
   for (int d = 0; d < 10 && ok; ++d)
     ok = Save(Digit(d), dir + "/number" + std::to_string(d) + ".png");
   return ok ? 0 : 1;

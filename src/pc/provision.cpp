@@ -122,7 +122,12 @@ ProvisionSources SourcesBeside(const std::string& bin_dir) {
   const fs::path bin(bin_dir);
   sources.command_program = (bin / "command").string();
   sources.launchr_program = (bin / "launchr").string();
-  sources.install_dir = (bin.parent_path() / "install-data" / "LAUNCHR").string();
+  const fs::path staged = bin.parent_path() / "install-data" / "LAUNCHR";
+  const fs::path installed = bin.parent_path() / "share" / "launchr";
+  std::error_code ec;
+  sources.install_dir =
+      (fs::is_directory(staged, ec) || !fs::is_directory(installed, ec) ? staged : installed)
+          .string();
   return sources;
 }
 

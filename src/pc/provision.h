@@ -9,10 +9,13 @@ namespace pc {
 struct ProvisionSources {
   std::string command_program;  // the command interpreter (<bin>/command)
   std::string launchr_program;  // LAUNCHR (<bin>/launchr)
-  std::string install_dir;      // LAUNCHR's data files (<bin>/../install-data/LAUNCHR)
+  std::string install_dir;      // LAUNCHR's data files
 };
 
-// The sources beside a program directory (the folder lnrpc itself is in).
+// The sources beside a program directory (the folder lnrpc itself is in): in a build folder the
+// data files are staged in <bin>/../install-data/LAUNCHR; installed (the package puts every
+// program in <prefix>/bin) they are in <prefix>/share/launchr. The build's staging wins where both
+// are present.
 ProvisionSources SourcesBeside(const std::string& bin_dir);
 
 // The folder of the running executable.

@@ -180,4 +180,32 @@ TEST(Machine, PrinterFilesBecomeAbsolutePipesStay) {
   EXPECT_EQ(file, (fs::current_path() / "out.prn").string());
 }
 
+TEST(ProvisionSources, FindTheDataStagedInABuildOrInstalledUnderShare) {
+  const fs::path dir = fs::path(testing::TempDir()) / "provision-sources";
+  fs::remove_all(dir);
+  struct Case {
+    bool staged;
+    bool installed;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {true, false, "install-data/LAUNCHR"},
+      {false, true, "share/launchr"},
+      {true, true, "install-data/LAUNCHR"},    // a build folder keeps its own staging
+      {false, false, "install-data/LAUNCHR"},  // neither: where a build stages it
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir);
+    fs::create_directories(dir / "bin");
+    if (c.staged) fs::create_directories(dir / "install-data/LAUNCHR");
+    if (c.installed) fs::create_directories(dir / "share/launchr");
+    const pc::ProvisionSources sources = pc::SourcesBeside((dir / "bin").string());
+    EXPECT_EQ(sources.install_dir, (dir / c.expected).string())
+        << "staged " << c.staged << " installed " << c.installed;
+    EXPECT_EQ(sources.command_program, (dir / "bin/command").string());
+    EXPECT_EQ(sources.launchr_program, (dir / "bin/launchr").string());
+  }
+  fs::remove_all(dir);
+}
+
 }  // namespace
