@@ -72,7 +72,8 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "MS-DOS era: a tree of menus whose entries start programs, with its own\n"
        "windows, forms, mouse, clock and calendar, calculator, keyboard macros,\n"
        "screen saver and passwords. lnrpc is the small virtual PC it runs on, in\n"
-       "a window or headless and scriptable.")
+       "a window or headless and scriptable. lnrmenu makes menus of the host's\n"
+       "installed applications.")
 set(CPACK_DEBIAN_PACKAGE_SECTION otherosfs)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -28,7 +28,7 @@ grep '^E:' "$work/lintian.txt" && fail "lintian reports errors"
 
 root=$work/root
 dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x failed"
-for file in usr/bin/lnrpc usr/bin/command usr/bin/launchr usr/bin/vgaconv \
+for file in usr/bin/lnrpc usr/bin/command usr/bin/launchr usr/bin/vgaconv usr/bin/lnrmenu \
   usr/share/launchr/TITLE1.VGA usr/share/launchr/password.scr \
   usr/share/applications/lnrpc.desktop usr/share/icons/hicolor/64x64/apps/lnrpc.png \
   usr/share/doc/launchr/copyright; do
@@ -36,7 +36,7 @@ for file in usr/bin/lnrpc usr/bin/command usr/bin/launchr usr/bin/vgaconv \
 done
 
 # Every manual page renders without a warning.
-for page in lnrpc vgaconv launchr command; do
+for page in lnrpc vgaconv lnrmenu launchr command; do
   man_file=$root/usr/share/man/man1/$page.1.gz
   [ -e "$man_file" ] || fail "the package lacks the manual page $page(1)"
   warnings=$(MANWIDTH=80 man --warnings -l "$man_file" 2>&1 >/dev/null)

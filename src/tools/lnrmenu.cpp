@@ -1,0 +1,187 @@
+// lnrmenu: makes LAUNCHR menus of the host's installed applications.
+//
+//   lnrmenu import [--dry-run] [--drive L=DIR]...
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "launchr/data/menu_file.h"
+#include "platform/dos_error.h"
+#include "platform/dos_path.h"
+#include "platform/pc.h"
+#include "tools/app_entries.h"
+#include "tools/desktop_apps.h"
+#include "tools/dos_view.h"
+#include "tools/menu_import.h"
+#include "tools/menu_tree_import.h"
+
+#ifndef LNR_VERSION
+#define LNR_VERSION "0"
+#endif
+
+namespace {
+namespace fs = std::filesystem;
+
+constexpr const char* kHelp =
+    "Usage: lnrmenu import [--dry-run] [--drive L=DIR]...\n"
+    "Builds or extends the LAUNCHR menu of the PC's C: drive from the host's installed\n"
+    "applications (the desktop entries under the XDG data directories): one sub-menu per\n"
+    "main category, sorted by name. Importing again replaces only what an earlier\n"
+    "import made; the owner's own entries and menus stay.\n"
+    "\n"
+    "  --dry-run         print the menu tree it would write, and write nothing\n"
+    "  --drive L=DIR     map drive L: to host directory DIR, as lnrpc does (repeatable);\n"
+    "                    give the PC's own drives, so that the names are those it shows\n"
+    "  --help            show this text\n"
+    "  --version         show the version\n"
+    "\n"
+    "Exit codes: 0 done, 1 the menu could not be read or written, 2 wrong usage.\n";
+
+int Usage(const std::string& message) {
+  std::fprintf(stderr, "lnrmenu: %s\nTry 'lnrmenu --help' for the options.\n", message.c_str());
+  return 2;
+}
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "lnrmenu: %s\n", message.c_str());
+  return 1;
+}
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// Writes the batch files of this import and removes those an earlier import made that are no
+// longer needed (a batch file of the owner's is never touched).
+bool WriteBatchFiles(const fs::path& folder, const std::vector<lnrmenu::ImportedEntry>& entries,
+                     std::string& error) {
+  std::set<std::string> written;
+  for (const lnrmenu::ImportedEntry& entry : entries) {
+    if (entry.batch_name.empty()) continue;
+    const fs::path target = folder / entry.batch_name;
+    const fs::path temporary = folder / (".lnrmenu-" + entry.batch_name);
+    {
+      std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+      out << entry.batch_text;
+      if (!out) {
+        error = "cannot write " + target.string();
+        return false;
+      }
+    }
+    std::error_code ec;
+    fs::rename(temporary, target, ec);
+    if (ec) {
+      fs::remove(temporary, ec);
+      error = "cannot write " + target.string();
+      return false;
+    }
+    written.insert(entry.batch_name);
+  }
+  std::error_code ec;
+  for (const fs::directory_entry& file : fs::directory_iterator(folder, ec)) {
+    const std::string name = file.path().filename().string();
+    if (name.size() != 12 || name.rfind("LM", 0) != 0 || name.substr(8) != ".BAT" ||
+        written.count(name) != 0)
+      continue;
+    std::ifstream in(file.path(), std::ios::binary);
+    std::string first, second;
+    std::getline(in, first);
+    std::getline(in, second);
+    if (second.rfind("REM lnrmenu ", 0) == 0) fs::remove(file.path(), ec);
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  bool dry_run = false;
+  bool import = false;
+  std::vector<std::string> mappings;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kHelp, stdout);
+      return 0;
+    }
+    if (arg == "--version") {
+      std::printf("lnrmenu %s\n", LNR_VERSION);
+      return 0;
+    }
+    if (arg == "import" && !import) {
+      import = true;
+    } else if (arg == "--dry-run") {
+      dry_run = true;
+    } else if (arg == "--drive") {
+      if (i + 1 >= args.size()) return Usage("option --drive needs a value");
+      mappings.push_back(args[++i]);
+    } else if (arg.rfind("--drive=", 0) == 0) {
+      mappings.push_back(arg.substr(8));
+    } else {
+      return Usage(arg.rfind("-", 0) == 0 ? "unknown option " + arg
+                                          : "unexpected argument \"" + arg + "\"");
+    }
+  }
+  if (!import) return Usage("say what to do: lnrmenu import");
+
+  lnrmenu::DriveRoots roots;
+  std::string error;
+  if (!lnrmenu::ResolveDriveRoots(mappings, Env("HOME"), Env("XDG_DATA_HOME"), roots, error))
+    return Usage(error);
+  const fs::path folder = fs::path(roots[2]) / lnrmenu::kInstallationDir;
+  std::error_code ec;
+  const bool installed = fs::is_directory(folder, ec);
+  if (!installed && !dry_run)
+    return Fail("C:\\LAUNCHR is missing in " + roots[2] + "; start lnrpc once to set up the drive");
+
+  // The menu file is read and written through LAUNCHR's own data layer, on a PC block of this
+  // program's own (never that of a PC it may be running on), with the drives as the PC maps them.
+  auto block = std::make_unique<platform::PcMemory>();
+  platform::InitialisePcMemory(*block);
+  platform::UsePcMemory(block.get());
+  for (int d = 0; d < 26; ++d) {
+    if (!roots[d].empty() && fs::is_directory(roots[d], ec)) platform::MapDrive(d, roots[d]);
+  }
+
+  lnrmenu::DosView view(roots);
+  std::vector<lnrmenu::SkippedApp> skipped;
+  const std::vector<lnrmenu::ImportedEntry> entries =
+      lnrmenu::ImportableEntries(lnrmenu::ReadDesktopApps(), view, skipped);
+
+  lnrmenu::PreviousImport previous;
+  const bool have_menu = installed &&
+                         platform::ChangeDirectory("C:\\LAUNCHR") == platform::kDosOk &&
+                         (fs::exists(folder / "LAUNCHR.CF1", ec) || !dry_run);
+  if (have_menu) {
+    if (!launchr::OpenMenuFile()) return Fail("cannot open C:\\LAUNCHR\\launchr.CF1");
+    previous = lnrmenu::ReadPreviousImport();
+  }
+  const lnrmenu::MenuPlan plan = lnrmenu::LayOutMenus(entries, previous.owner_entries);
+
+  if (dry_run) {
+    std::fputs(lnrmenu::DescribeMenuPlan(plan).c_str(), stdout);
+    for (const lnrmenu::SkippedApp& s : skipped)
+      std::printf("skipped %s: %s\n", s.id.c_str(), s.why.c_str());
+    launchr::CloseMenuFile();
+    return 0;
+  }
+  if (!WriteBatchFiles(folder, entries, error)) return Fail(error);
+  lnrmenu::WriteSummary summary;
+  const bool written = lnrmenu::WriteMenuPlan(plan, previous, summary, error);
+  launchr::CloseMenuFile();
+  if (!written) return Fail(error);
+  for (const std::string& title : summary.dropped_categories)
+    std::fprintf(stderr, "lnrmenu: no room in the main menu for %s\n", title.c_str());
+  std::printf(
+      "lnrmenu: %d programs in %d menus written to C:\\LAUNCHR\\launchr.CF1 (%zu desktop "
+      "entries skipped)\n",
+      summary.programs, summary.menus, skipped.size());
+  return 0;
+}
