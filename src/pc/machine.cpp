@@ -13,6 +13,8 @@
 #include <thread>
 
 #include "platform/bios_clock.h"
+#include "platform/dos_process.h"
+#include "platform/host_environment.h"
 #include "platform/pc.h"
 #include "platform/shared_pc.h"
 
@@ -136,26 +138,28 @@ std::string PrinterTarget(const std::string& target) {
 
 std::vector<std::string> BootEnvironment(char** host_environment, const std::string& shm_name,
                                          const std::string& node, const std::string& pc_path) {
-  static const char* const kOwn[] = {"LNRPC_SHM", "LNRPC_TAIL", "LNRNODE",
-                                     "COMSPEC",   "PATH",       "LNRPC_HOST_PATH"};
   std::vector<std::string> env;
-  std::string host_path;
+  std::vector<std::string> dos;
+  bool host_path = false;
   for (char** e = host_environment; e != nullptr && *e != nullptr; ++e) {
     const std::string entry = *e;
-    const std::string name = UpperCase(entry.substr(0, entry.find('=')));
-    bool own = false;
-    for (const char* o : kOwn) own = own || name == o;
-    if (!own) env.push_back(entry);
-    if (name == "PATH" && entry.find('=') != std::string::npos) {
-      host_path = entry.substr(entry.find('=') + 1);
-    }
+    const size_t equals = entry.find('=');
+    if (equals == std::string::npos || equals == 0) continue;
+    const std::string name = UpperCase(entry.substr(0, equals));
+    if (name.rfind("LNRPC_", 0) == 0) continue;  // a PC's plumbing, from a PC this one runs in
+    env.push_back(std::string(platform::kHostVariablePrefix) + entry);
+    host_path = host_path || entry.compare(0, equals, "PATH") == 0;
+    // LAUNCHR's own settings (LNRTEMP) reach the PC; LNRNODE is the --node given.
+    if (name.rfind("LNR", 0) == 0 && name != "LNRNODE") dos.push_back(name + entry.substr(equals));
   }
-  // The host's own search path, for host programs that start other host programs.
-  env.push_back("LNRPC_HOST_PATH=" + host_path);
+  // The host's search path marks a program as running inside a PC, even when it is empty.
+  if (!host_path) env.push_back(std::string(platform::kHostPathEnv) + "=");
   env.push_back(std::string(platform::kPcMemoryEnv) + "=" + shm_name);
-  env.push_back("LNRNODE=" + node);
   env.push_back("COMSPEC=C:\\COMMAND.EXE");
   env.push_back("PATH=" + pc_path);
+  env.push_back(std::string("TEMP=") + kPcTempDir);
+  env.push_back("LNRNODE=" + node);
+  for (std::string& entry : dos) env.push_back(std::move(entry));
   return env;
 }
 

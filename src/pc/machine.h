@@ -26,8 +26,12 @@ std::string PcPathFromHost(const std::string& host_path, const std::array<std::s
 // ("|command") as given.
 std::string PrinterTarget(const std::string& target);
 
-// The environment the interpreter starts with: the host's, less the PC's own variables, plus
-// LNRPC_SHM, LNRNODE, COMSPEC and the PC's PATH; the host's PATH stays as LNRPC_HOST_PATH.
+// The PC's folder for temporary files, which provisioning makes.
+inline constexpr const char* kPcTempDir = "C:\\TEMP";
+
+// The DOS environment the interpreter starts with: LNRPC_SHM, COMSPEC, the PC's PATH, TEMP,
+// LNRNODE and the host's LNR... settings; the host's variables ride along as LNRPC_HOST_NAME
+// (its PATH as LNRPC_HOST_PATH) for the host programs the PC runs.
 std::vector<std::string> BootEnvironment(char** host_environment, const std::string& shm_name,
                                          const std::string& node, const std::string& pc_path);
 

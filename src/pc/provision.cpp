@@ -151,6 +151,8 @@ bool ProvisionDriveC(const std::string& root_text, const ProvisionSources& sourc
   const fs::path launchr = launchr_dir / "LAUNCHR";
   const bool have_launchr = fs::is_regular_file(sources.launchr_program, ec);
 
+  // The folder TEMP names; a drive that cannot have one still boots.
+  fs::create_directories(root / "TEMP", ec);
   if (empty) {
     if (!CopyInto(sources.command_program, command, true, error)) return false;
     if (!WriteText(root / "AUTOEXEC.BAT", kAutoexecText, error)) return false;

@@ -1,5 +1,5 @@
-// DOS file services over host files: a table of open handles per program, the printer ports and
-// the NUL device.
+// DOS file services over host files: a table of open handles per program, the printer ports, the
+// console and the NUL device.
 #include "platform/dos_file.h"
 
 #include <fcntl.h>
@@ -7,16 +7,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
+#include "platform/bios_keyboard.h"
+#include "platform/console.h"
 #include "platform/dos_error.h"
 #include "platform/dos_find.h"
 #include "platform/dos_names.h"
 #include "platform/dos_path.h"
 #include "platform/dos_spawn.h"
+#include "platform/host_environment.h"
 #include "platform/pc.h"
 
 namespace platform {
@@ -27,14 +31,16 @@ namespace {
 constexpr int kFirstHandle = 5;
 constexpr int kHandleSlots = 64;
 
-enum class Kind { kFile, kDevice };
+enum class Kind { kFile, kDevice, kConsole };
 
 struct OpenFile {
   bool used{false};
   int fd{-1};
   Kind kind{Kind::kFile};
   OpenMode mode{OpenMode::kRead};
-  pid_t pipe_pid{-1};  // the host command a printer pipe feeds, -1 for none
+  pid_t pipe_pid{-1};     // the host command a printer pipe feeds, -1 for none
+  std::string typed;      // the console: a typed line not read yet
+  bool typed_end{false};  // the console: Ctrl+Z ended the input
 };
 
 std::array<OpenFile, kHandleSlots> g_files{};
@@ -87,7 +93,7 @@ int ErrorFromErrno(int error) {
 int AddHandle(int fd, Kind kind, OpenMode mode, pid_t pipe_pid, int& handle) {
   for (int slot = 0; slot < kHandleSlots; ++slot) {
     if (g_files[slot].used) continue;
-    g_files[slot] = OpenFile{true, fd, kind, mode, pipe_pid};
+    g_files[slot] = OpenFile{true, fd, kind, mode, pipe_pid, {}, false};
     handle = kFirstHandle + slot;
     return kDosOk;
   }
@@ -108,8 +114,11 @@ int OpenFlags(OpenMode mode) {
   return O_RDONLY;
 }
 
-// The devices DOS knows in any directory and with any extension: LPT1 to LPT3 (PRN is LPT1), and
-// NUL. Returns the printer port 0..2, 3 for NUL, -1 for an ordinary name.
+// The devices DOS knows in any directory and with any extension: LPT1 to LPT3 (PRN is LPT1), NUL
+// and CON. Returns the printer port 0..2, kNulDevice, kConsoleDevice, or -1 for an ordinary name.
+constexpr int kNulDevice = 3;
+constexpr int kConsoleDevice = 4;
+
 int DeviceOf(std::string_view path) {
   std::string_view name = path;
   while (!name.empty() && name.back() == ':') name.remove_suffix(1);  // "LPT1:"
@@ -120,14 +129,16 @@ int DeviceOf(std::string_view path) {
   if (upper == "PRN" || upper == "LPT1") return 0;
   if (upper == "LPT2") return 1;
   if (upper == "LPT3") return 2;
-  if (upper == "NUL") return 3;
+  if (upper == "NUL") return kNulDevice;
+  if (upper == "CON") return kConsoleDevice;
   return -1;
 }
 
 // A printer port leads to a host file (opened for appending) or "|command", a host command
 // started directly that gets what is printed on its standard input.
 int OpenDevice(int device, OpenMode mode, int& handle) {
-  if (device == 3) {
+  if (device == kConsoleDevice) return AddHandle(-1, Kind::kConsole, mode, -1, handle);
+  if (device == kNulDevice) {
     const int fd = open("/dev/null", O_RDWR | O_CLOEXEC);
     if (fd < 0) return kDosAccessDenied;
     return AddHandle(fd, Kind::kDevice, mode, -1, handle);
@@ -141,10 +152,15 @@ int OpenDevice(int device, OpenMode mode, int& handle) {
     if (fd < 0) return kDosAccessDenied;
     return AddHandle(fd, Kind::kDevice, OpenMode::kWrite, -1, handle);
   }
+  // The command is looked up along the host's PATH and runs with the host's environment, as a
+  // host program the PC runs does.
   SpawnRequest request;
-  request.argv = SplitAtBlanks(std::string_view(target).substr(1));
+  request.argv = SplitQuotedArguments(std::string_view(target).substr(1));
   if (request.argv.empty()) return kDosAccessDenied;
-  request.program = request.argv[0];
+  request.program = FindHostProgram(request.argv[0]);
+  if (request.program.empty()) return kDosAccessDenied;
+  const std::vector<std::string> environment = HostProgramEnvironment();
+  request.environment = &environment;
   int fds[2] = {-1, -1};
   if (pipe2(fds, O_CLOEXEC) != 0) return kDosTooManyOpenFiles;
   // What the command says goes nowhere; the program owns the console.
@@ -160,6 +176,40 @@ int OpenDevice(int device, OpenMode mode, int& handle) {
     return kDosAccessDenied;
   }
   return AddHandle(fds[1], Kind::kDevice, OpenMode::kWrite, pid, handle);
+}
+
+// One line typed at the console as DOS reads it from CON: the keys echoed, Backspace and Esc
+// editing, Enter ending the line (CR LF), Ctrl+Z ending the input. False once the input has ended
+// (with what was typed before the Ctrl+Z in `line`), or when the PC switches off.
+bool ReadConsoleLine(std::string& line) {
+  std::string typed;
+  KeyStroke key;
+  for (;;) {
+    if (!KeyboardRead(key)) {
+      if (Pc().machine.power_off.load() != 0) return false;
+      continue;
+    }
+    const uint8_t c = key.character;
+    if (c == 13) {
+      ConsoleWrite("\r\n");
+      line += typed + "\r\n";
+      return true;
+    }
+    if (c == 26) {
+      ConsoleWrite("^Z");
+      line += typed;
+      return false;
+    }
+    if (c == 8 || c == 27) {
+      const size_t erase = c == 8 ? std::min<size_t>(1, typed.size()) : typed.size();
+      for (size_t i = 0; i < erase; ++i) ConsoleWrite("\b \b");
+      typed.resize(typed.size() - erase);
+      continue;
+    }
+    if (c == 0 || c == 0xE0 || (c < 32 && c != 9)) continue;
+    typed += static_cast<char>(c);
+    ConsoleWrite(std::string_view(reinterpret_cast<const char*>(&c), 1));
+  }
 }
 
 // Resolves a path that must name an existing file (not a directory).
@@ -250,6 +300,15 @@ int DosRead(int handle, void* buffer, size_t count, size_t& actual) {
   if (file == nullptr) return kDosInvalidHandle;
   if (file->mode == OpenMode::kWrite) return kDosAccessDenied;
   char* bytes = static_cast<char*>(buffer);
+  if (file->kind == Kind::kConsole) {
+    if (file->typed.empty() && !file->typed_end && count > 0) {
+      file->typed_end = !ReadConsoleLine(file->typed);
+    }
+    actual = std::min(count, file->typed.size());
+    std::memcpy(bytes, file->typed.data(), actual);
+    file->typed.erase(0, actual);
+    return kDosOk;
+  }
   while (actual < count) {
     const ssize_t got = read(file->fd, bytes + actual, count - actual);
     if (got < 0) {
@@ -268,6 +327,11 @@ int DosWrite(int handle, const void* data, size_t count, size_t& actual) {
   if (file == nullptr) return kDosInvalidHandle;
   if (file->mode == OpenMode::kRead) return kDosAccessDenied;
   if (count == 0) return kDosOk;
+  if (file->kind == Kind::kConsole) {
+    ConsoleWrite(std::string_view(static_cast<const char*>(data), count));
+    actual = count;
+    return kDosOk;
+  }
   if (file->pipe_pid > 0) {
     // The pipe blocks, so everything goes unless the command has gone.
     return WriteNoSigpipe(file->fd, data, count, actual) ? kDosOk : kDosWriteFault;
@@ -289,7 +353,7 @@ int DosSeek(int handle, int64_t offset, SeekOrigin origin, int64_t& position) {
   position = 0;
   OpenFile* file = Lookup(handle);
   if (file == nullptr) return kDosInvalidHandle;
-  if (file->kind == Kind::kDevice) return kDosOk;  // a device has no position
+  if (file->kind != Kind::kFile) return kDosOk;  // a device has no position
   const int whence = origin == SeekOrigin::kStart     ? SEEK_SET
                      : origin == SeekOrigin::kCurrent ? SEEK_CUR
                                                       : SEEK_END;
@@ -307,7 +371,7 @@ int DosFileLength(int handle, int64_t& length) {
   length = 0;
   OpenFile* file = Lookup(handle);
   if (file == nullptr) return kDosInvalidHandle;
-  if (file->kind == Kind::kDevice) return kDosOk;
+  if (file->kind != Kind::kFile) return kDosOk;
   struct stat st {};
   if (fstat(file->fd, &st) != 0) return kDosReadFault;
   length = st.st_size;
@@ -317,7 +381,7 @@ int DosFileLength(int handle, int64_t& length) {
 int DosClose(int handle) {
   OpenFile* file = Lookup(handle);
   if (file == nullptr) return kDosInvalidHandle;
-  close(file->fd);
+  if (file->fd >= 0) close(file->fd);
   const bool printed = file->pipe_pid <= 0 || FinishPrinterCommand(file->pipe_pid);
   *file = OpenFile{};
   return printed ? kDosOk : kDosWriteFault;
@@ -378,6 +442,15 @@ bool DosReadLine(int handle, std::string& line) {
   OpenFile* file = Lookup(handle);
   if (file == nullptr || file->mode == OpenMode::kWrite || file->kind == Kind::kDevice) {
     return false;
+  }
+  if (file->kind == Kind::kConsole) {
+    if (file->typed.empty() && !file->typed_end) file->typed_end = !ReadConsoleLine(file->typed);
+    if (file->typed.empty()) return false;
+    const size_t end = file->typed.find_first_of("\n\x1A");
+    line = file->typed.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    file->typed.erase(0, end == std::string::npos ? std::string::npos : end + 1);
+    return true;
   }
   const off_t start = lseek(file->fd, 0, SEEK_CUR);
   if (start < 0) return false;
@@ -508,7 +581,7 @@ bool DosReadWholeFile(std::string_view path, std::string& bytes) {
       break;
     }
     bytes.append(chunk, actual);
-    if (actual < sizeof(chunk)) break;
+    if (actual == 0) break;  // the console hands over a line at a time
   }
   DosClose(handle);
   return ok;

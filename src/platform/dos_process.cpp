@@ -36,6 +36,7 @@
 #include "platform/dos_names.h"
 #include "platform/dos_path.h"
 #include "platform/dos_spawn.h"
+#include "platform/host_environment.h"
 #include "platform/pc.h"
 #include "platform/terminal_console.h"
 
@@ -57,30 +58,14 @@ constexpr int kNoPidfdPollMs = 5;
 // looks at the mouse this often.
 constexpr int kMousePollMs = 10;
 
-// The current environment with the raw tail. Inside a PC the PATH is the PC's ("C:\;Z:\USR\BIN"),
-// which means nothing to a host program that starts other host programs (a "#!/usr/bin/env"
-// script, say): the child gets the host's PATH and the PC's rides along in LNRPC_DOS_PATH, which a
-// program that knows the PC puts back (SetProgramArguments).
+// A host program's environment with the raw tail: inside a PC the host's variables and PATH with
+// the DOS variables over them, and the DOS view riding along for a program that knows the PC,
+// which puts it back (SetProgramArguments).
 std::vector<std::string> ChildEnvironment(std::string_view tail) {
-  const char* host_path = std::getenv(kHostPathEnv);
-  std::vector<std::string> env;
-  const std::string tail_prefix = std::string(kCommandTailEnv) + "=";
-  const std::string dos_path_prefix = std::string(kDosPathEnv) + "=";
-  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-    const std::string_view text(*entry);
-    if (text.rfind(tail_prefix, 0) == 0) continue;
-    if (text.rfind("TERM=", 0) == 0) continue;
-    if (host_path != nullptr) {
-      if (text.rfind(dos_path_prefix, 0) == 0) continue;
-      if (DosUpper(text.substr(0, text.find('='))) == "PATH") {
-        env.push_back(dos_path_prefix + std::string(text.substr(text.find('=') + 1)));
-        continue;
-      }
-    }
-    env.emplace_back(text);
-  }
-  if (host_path != nullptr) env.push_back(std::string("PATH=") + host_path);
-  env.push_back(tail_prefix + std::string(tail));
+  std::vector<std::string> env = HostProgramEnvironment();
+  // The pseudo-terminal's own type replaces the host's.
+  std::erase_if(env, [](const std::string& entry) { return entry.rfind("TERM=", 0) == 0; });
+  env.push_back(std::string(kCommandTailEnv) + "=" + std::string(tail));
   env.push_back(std::string("TERM=") + kTerminalType);
   return env;
 }
@@ -138,11 +123,8 @@ std::string CommandTail() {
 }
 
 void SetProgramArguments(int argc, char** argv) {
-  // Started by RunProgram inside a PC: the PC's PATH comes back from where it rode along.
-  if (const char* dos_path = std::getenv(kDosPathEnv)) {
-    setenv("PATH", dos_path, 1);
-    unsetenv(kDosPathEnv);
-  }
+  // Started by RunProgram inside a PC: the DOS environment comes back from where it rode along.
+  RestoreDosEnvironment();
   g_arguments.clear();
   for (int i = 1; i < argc && argv != nullptr; ++i) {
     if (argv[i] != nullptr) g_arguments.emplace_back(argv[i]);
@@ -168,7 +150,7 @@ int RunProgram(std::string_view dos_path, std::string_view tail, int& exit_code)
   request.program = Absolute(program.host_path);
   request.argv.push_back(request.program);
   // Host programs take their arguments in UTF-8; LNRPC_TAIL keeps the PC's own bytes.
-  for (const std::string& word : SplitAtBlanks(tail)) {
+  for (const std::string& word : SplitQuotedArguments(tail)) {
     std::string utf8;
     for (unsigned char c : word) utf8 += Cp437ToUtf8(c);
     request.argv.push_back(std::move(utf8));

@@ -31,6 +31,28 @@ std::vector<std::string> SplitAtBlanks(std::string_view text) {
   return words;
 }
 
+std::vector<std::string> SplitQuotedArguments(std::string_view text) {
+  std::vector<std::string> words;
+  std::string word;
+  bool in_word = false;
+  bool quoted = false;
+  for (char c : text) {
+    if (c == '"') {
+      quoted = !quoted;
+      in_word = true;
+    } else if (!quoted && (c == ' ' || c == '\t')) {
+      if (in_word) words.push_back(word);
+      word.clear();
+      in_word = false;
+    } else {
+      word += c;
+      in_word = true;
+    }
+  }
+  if (in_word) words.push_back(word);
+  return words;
+}
+
 int SpawnDirect(const SpawnRequest& request, pid_t& pid) {
   pid = -1;
   if (request.program.empty() || request.argv.empty()) return ENOENT;

@@ -64,7 +64,8 @@ TEST_F(Provision, AnEmptyOrMissingDriveReceivesTheSystem) {
       EXPECT_NE(n[0], '.') << "no temporary file left: " << n;
       ++entries;
     }
-    EXPECT_EQ(entries, 8u) << name;  // 6 files, 2 folders
+    EXPECT_TRUE(fs::is_directory(c / "TEMP")) << name;  // the folder TEMP names
+    EXPECT_EQ(entries, 9u) << name;                     // 6 files, 3 folders
   }
 }
 
@@ -80,6 +81,7 @@ TEST_F(Provision, ADriveInUseKeepsItsFilesButGetsNewPrograms) {
   EXPECT_EQ(Read(c / "COMMAND"), "command program") << "a missing interpreter is put back";
   EXPECT_EQ(Read(c / "LAUNCHR/LAUNCHR"), "launchr program");
   EXPECT_FALSE(fs::exists(c / "LAUNCHR/TITLE1.VGA"));
+  EXPECT_TRUE(fs::is_directory(c / "TEMP"));  // a drive set up before gets the folder TEMP names
 
   // A removed LAUNCHR stays removed: the drive is the user's.
   fs::remove(c / "LAUNCHR/LAUNCHR");
@@ -163,14 +165,24 @@ TEST(Machine, PcPathReachesHostProgramsThroughTheirDrive) {
 
 TEST(Machine, BootEnvironmentReplacesThePcsOwnVariables) {
   std::string a = "HOME=/home/ann", b = "PATH=/usr/bin", c = "LNRPC_TAIL=old", d = "lnrnode=09",
-              e = "LNRPC_SHM=/stale", f = "TERM=xterm";
-  char* host[] = {a.data(), b.data(), c.data(), d.data(), e.data(), f.data(), nullptr};
+              e = "LNRPC_SHM=/stale", f = "TERM=xterm", g = "LnrTemp=D:\\TMP";
+  char* host[] = {a.data(), b.data(), c.data(), d.data(), e.data(), f.data(), g.data(), nullptr};
   const auto env = pc::BootEnvironment(host, "/lnrpc-1", "02", "C:\\;Z:\\BIN");
-  const std::vector<std::string> expected = {
-      "HOME=/home/ann",     "TERM=xterm", "LNRPC_HOST_PATH=/usr/bin",
-      "LNRPC_SHM=/lnrpc-1", "LNRNODE=02", "COMSPEC=C:\\COMMAND.EXE",
-      "PATH=C:\\;Z:\\BIN"};
+  // The DOS environment holds the PC's own variables; the host's ride along for host programs.
+  const std::vector<std::string> expected = {"LNRPC_HOST_HOME=/home/ann",
+                                             "LNRPC_HOST_PATH=/usr/bin",
+                                             "LNRPC_HOST_lnrnode=09",
+                                             "LNRPC_HOST_TERM=xterm",
+                                             "LNRPC_HOST_LnrTemp=D:\\TMP",
+                                             "LNRPC_SHM=/lnrpc-1",
+                                             "COMSPEC=C:\\COMMAND.EXE",
+                                             "PATH=C:\\;Z:\\BIN",
+                                             "TEMP=C:\\TEMP",
+                                             "LNRNODE=02",
+                                             "LNRTEMP=D:\\TMP"};
   EXPECT_EQ(env, expected);
+  char* bare[] = {a.data(), nullptr};  // a host without a PATH still marks the PC's programs
+  EXPECT_EQ(pc::BootEnvironment(bare, "/x", "01", "C:\\")[1], "LNRPC_HOST_PATH=");
 }
 
 TEST(Machine, PrinterFilesBecomeAbsolutePipesStay) {

@@ -1,10 +1,14 @@
 // DOS file services: handles, modes, seeking, text lines, the printer ports and file management.
 #include <gmock/gmock.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/dos_error.h"
 #include "platform/dos_fixture.h"
+#include "platform/dos_process.h"
+#include "platform/test_pc.h"
 
 namespace platform {
 namespace {
@@ -240,6 +244,44 @@ TEST_F(DosFile, PrinterPipeFeedsAHostCommandStartedWithoutAShell) {
   ASSERT_EQ(DosClose(handle), kDosOk);  // waits until the command has finished
   EXPECT_EQ(Slurp(out), "page one\r\n");
   EXPECT_EQ(Slurp(top_ + "/$HOME;x"), "page one\r\n");
+}
+
+// Inside a PC the PATH is the PC's: the command and whatever it starts are found along the
+// host's, and a double-quoted argument stays one.
+TEST_F(DosFile, APrinterCommandRunsWithTheHostsPath) {
+  const std::string saved = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  setenv("PATH", "C:\\;Z:\\USR\\BIN", 1);
+  setenv(kHostPathEnv, "/usr/bin:/bin", 1);
+  const std::string teed = top_ + "/teed.out";
+  const std::string catted = top_ + "/catted.out";
+  for (const std::string& command : {"|tee " + teed, "|sh -c \"cat > '" + catted + "'\""}) {
+    SCOPED_TRACE(command);
+    SetPrinter(0, command);
+    int handle = -1;
+    ASSERT_EQ(DosOpen("PRN", OpenMode::kWrite, handle), kDosOk);
+    EXPECT_EQ(DosWriteLine(handle, "printed"), kDosOk);
+    EXPECT_EQ(DosClose(handle), kDosOk);
+  }
+  unsetenv(kHostPathEnv);
+  setenv("PATH", saved.c_str(), 1);
+  EXPECT_EQ(Slurp(teed), "printed\r\n");
+  EXPECT_EQ(Slurp(catted), "printed\r\n");
+}
+
+// CON is the console in every folder: what is written shows on the screen, and reading takes
+// typed lines up to a Ctrl+Z. No host file is made.
+TEST_F(DosFile, TheConsoleDeviceWritesToTheScreenAndReadsTypedLines) {
+  EXPECT_TRUE(DosWriteWholeFile("CON", "shown\r\n"));
+  EXPECT_TRUE(DosWriteWholeFile("sub\\con.txt", "again\r\n"));
+  std::string row;
+  for (int col = 0; col < 5; ++col) row += static_cast<char>(Pc().video.text_cells[col] & 0xFF);
+  EXPECT_EQ(row, "shown");
+  TestPushText("ab\bc\rde\x1a");
+  std::string typed;
+  EXPECT_TRUE(DosReadWholeFile("con:", typed));
+  EXPECT_EQ(typed, "ac\r\nde");
+  EXPECT_FALSE(std::filesystem::exists(root_ + "/CON"));
+  EXPECT_FALSE(std::filesystem::exists(root_ + "/con"));
 }
 
 TEST_F(DosFile, APrinterCommandThatIsGoneIsAWriteFaultNotACrash) {

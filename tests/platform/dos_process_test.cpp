@@ -15,7 +15,11 @@
 #include "platform/console.h"
 #include "platform/dos_error.h"
 #include "platform/dos_fixture.h"
+#include "platform/dos_spawn.h"
+#include "platform/host_environment.h"
 #include "platform/shared_pc.h"
+
+extern char** environ;
 
 namespace platform {
 namespace {
@@ -121,6 +125,56 @@ TEST_F(DosProcess, HostProgramsGetTheHostsPathAndThePcsComesBack) {
   EXPECT_EQ(Run("Z:\\BIN\\PRINTENV.EXE", "PATH"), 0);
   EXPECT_EQ(Row(2), "C:\\;Z:\\USR\\BIN");
   setenv("PATH", saved.c_str(), 1);
+}
+
+TEST_F(DosProcess, ADoubleQuotedArgumentReachesAHostProgramAsOne) {
+  // tail -> the arguments
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+      {"\"hello world\" x", {"hello world", "x"}},
+      {"  a\"b c\"d  \"\"  e", {"ab cd", "", "e"}},
+      {"\"open to the end", {"open to the end"}},
+      {"plain  words\t", {"plain", "words"}},
+  };
+  for (const auto& [tail, arguments] : cases) {
+    EXPECT_EQ(SplitQuotedArguments(tail), arguments) << tail;
+  }
+  EXPECT_EQ(Run("Z:\\BIN\\PRINTF.EXE", "[%s]\\n \"hello world\" x"), 0);
+  EXPECT_EQ(Row(0), "[hello world]");
+  EXPECT_EQ(Row(1), "[x]");
+}
+
+// A host program gets the host's variables with the DOS ones over them; a program that knows the
+// PC, started that way, sees the DOS environment alone again.
+TEST_F(DosProcess, HostProgramsGetTheHostsVariablesAndTheDosOnesOverThem) {
+  std::vector<std::string> saved;
+  for (char** entry = environ; *entry != nullptr; ++entry) saved.emplace_back(*entry);
+  clearenv();
+  setenv("PATH", "C:\\;Z:\\USR\\BIN", 1);
+  setenv("LNRBOTH", "from dos", 1);
+  setenv("LNRDOSONLY", "d", 1);
+  setenv(kHostPathEnv, "/usr/bin:/bin", 1);
+  setenv("LNRPC_HOST_LNRBOTH", "from host", 1);
+  setenv("LNRPC_HOST_HOSTONLY", "h", 1);
+  EXPECT_EQ(Run("Z:\\BIN\\PRINTENV.EXE", "HOSTONLY LNRDOSONLY LNRBOTH PATH"), 0);
+  EXPECT_EQ(Row(0), "h");
+  EXPECT_EQ(Row(1), "d");
+  EXPECT_EQ(Row(2), "from dos");
+  EXPECT_EQ(Row(3), "/usr/bin:/bin");
+
+  const std::vector<std::string> child = HostProgramEnvironment();
+  clearenv();
+  for (const std::string& entry : child) putenv(const_cast<char*>(entry.c_str()));
+  RestoreDosEnvironment();
+  EXPECT_EQ(GetEnvironment("HOSTONLY"), "");
+  EXPECT_EQ(GetEnvironment("LNRDOSONLY"), "d");
+  EXPECT_EQ(GetEnvironment("LNRBOTH"), "from dos");
+  EXPECT_EQ(GetEnvironment("PATH"), "C:\\;Z:\\USR\\BIN");
+  EXPECT_EQ(GetEnvironment("LNRPC_HOST_HOSTONLY"), "h");  // still there for the next host program
+  clearenv();
+  for (const std::string& entry : saved) {
+    const size_t equals = entry.find('=');
+    setenv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str(), 1);
+  }
 }
 
 TEST_F(DosProcess, ADriveMappedToARelativeFolderRunsItsProgramsThere) {
