@@ -1,4 +1,7 @@
-// TYPE: shows a text file, up to a Ctrl+Z.
+// TYPE: shows a text file, up to a Ctrl+Z. On the console a lone LF ends a line, as CR LF does:
+// host files are LF files, and a bare LF would only move down a row.
+#include <string>
+
 #include "command/builtins.h"
 #include "command/line_source.h"
 #include "command/messages.h"
@@ -22,6 +25,8 @@ void CmdType(Shell& /*shell*/, std::string_view tail) {
     PrintLine(kMsgFileNotFound);
     return;
   }
+  const bool to_console = !OutputRedirected();
+  bool after_cr = false;
   char chunk[512];
   for (;;) {
     size_t actual = 0;
@@ -30,7 +35,19 @@ void CmdType(Shell& /*shell*/, std::string_view tail) {
     }
     const std::string_view bytes(chunk, actual);
     const size_t end = bytes.find(kCtrlZ);
-    Print(bytes.substr(0, end));
+    const std::string_view text = bytes.substr(0, end);
+    if (!to_console) {
+      Print(text);
+    } else {
+      std::string shown;
+      shown.reserve(text.size() + 16);
+      for (const char c : text) {
+        if (c == '\n' && !after_cr) shown += '\r';
+        shown += c;
+        after_cr = c == '\r';
+      }
+      Print(shown);
+    }
     if (end != std::string_view::npos) break;
   }
   platform::DosClose(handle);
