@@ -22,7 +22,8 @@ bool ParseLevel(std::string_view digits, int& level) {
   return true;
 }
 
-// "a==b", also with blanks around "==". False when there is no "==".
+// "a==b", also with blanks around "==". False when there is no "==" or an operand is empty (an
+// empty %1 leaves "==b", which DOS refuses: '"%1"==""' is the way to test for it).
 bool ParseComparison(std::string_view& text, bool& equal) {
   text = SkipBlanks(text);
   size_t end = 0;
@@ -33,7 +34,7 @@ bool ParseComparison(std::string_view& text, bool& equal) {
   text = SkipBlanks(text.substr(2));
   const std::string_view right = TakeWord(text);
   equal = left == right;
-  return true;
+  return !left.empty() && !right.empty();
 }
 
 // The NUL device is in every directory, so "IF EXIST C:\DOS\NUL" asks whether C:\DOS exists.

@@ -25,9 +25,10 @@ void CmdSet(Shell& /*shell*/, std::string_view tail) {
     return;
   }
   const size_t equals = text.find('=');
+  // As on DOS the name is everything before "=", blanks included: "SET NAME = x" sets "NAME ".
   const std::string_view name =
-      equals == std::string_view::npos ? std::string_view() : TrimBlanks(text.substr(0, equals));
-  if (name.empty()) {
+      equals == std::string_view::npos ? std::string_view() : text.substr(0, equals);
+  if (TrimBlanks(name).empty()) {
     PrintLine(kMsgSyntaxError);
     return;
   }
