@@ -21,7 +21,7 @@ bool Confirmed(Shell& shell) {
   for (;;) {
     Print(kMsgAreYouSure);
     platform::KeyStroke key;
-    if (!WaitKey(shell, key)) return false;
+    if (!WaitKeyOrBreak(shell, key)) return false;
     const char answer = static_cast<char>(key.character);
     if (answer == 'Y' || answer == 'y' || answer == 'N' || answer == 'n') {
       PrintLine(std::string(1, answer));

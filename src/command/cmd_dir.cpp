@@ -139,8 +139,8 @@ class Pager {
     lines_ = 0;
     Print(kMsgPressAnyKey);
     platform::KeyStroke key;
-    const bool go_on = WaitKey(shell_, key);
-    Print("\r\n");
+    const bool go_on = WaitKeyOrBreak(shell_, key);  // Ctrl+C ends the listing
+    if (go_on) Print("\r\n");
     return go_on;
   }
 

@@ -9,8 +9,7 @@ void CmdPause(Shell& shell, std::string_view /*tail*/) {
   StartOfLine();
   Print(kMsgPressAnyKey);
   platform::KeyStroke key;
-  WaitKey(shell, key);
-  Print("\r\n");
+  if (WaitKeyOrBreak(shell, key)) Print("\r\n");
 }
 
 }  // namespace command

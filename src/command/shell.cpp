@@ -22,14 +22,13 @@ namespace {
 constexpr char kCtrlC = 3;
 constexpr const char* kAutoexecPath = "C:\\AUTOEXEC.BAT";
 
-// Ctrl+C waiting between two batch lines asks whether to stop every batch file. The look never
-// yields the processor: the batch file is busy, not waiting for a key.
-bool BatchInterrupted(Shell& shell) {
+bool IsBreak(const platform::KeyStroke& key) {
+  return key.character == kCtrlC || (key.character == 0 && key.scan == 0);  // Ctrl+C, Ctrl+Break
+}
+
+// "Terminate batch job (Y/N)?": true when every batch file is to stop.
+bool AskTerminateBatch(Shell& shell) {
   platform::KeyStroke key;
-  if (!platform::KeyboardPeekNow(key) || key.character != kCtrlC) return false;
-  platform::KeyboardReadNow(key);
-  StartOfLine();
-  PrintLine("^C");
   Print(kMsgTerminateBatch);
   while (WaitKey(shell, key)) {
     const char answer = static_cast<char>(key.character);
@@ -43,6 +42,28 @@ bool BatchInterrupted(Shell& shell) {
     }
   }
   return true;
+}
+
+// Ctrl+C (or Ctrl+Break) waiting between two batch lines asks whether to stop every batch file.
+// The look never yields the processor: the batch file is busy, not waiting for a key.
+bool BatchInterrupted(Shell& shell) {
+  platform::KeyStroke key;
+  if (!platform::KeyboardPeekNow(key) || !IsBreak(key)) return false;
+  platform::KeyboardReadNow(key);
+  StartOfLine();
+  PrintLine("^C");
+  return AskTerminateBatch(shell);
+}
+
+// A command ended by Ctrl+C at one of its pauses: inside a batch file DOS asks whether to stop
+// the batch files too.
+void AfterBreak(Shell& shell) {
+  if (!shell.break_requested) return;
+  shell.break_requested = false;
+  if (shell.batches.empty() || ShellMustEnd(shell)) return;
+  if (AskTerminateBatch(shell)) {
+    while (!shell.batches.empty()) EndBatch(shell);
+  }
 }
 
 void RunBatchLine(Shell& shell, std::string_view raw) {
@@ -110,6 +131,17 @@ void ShowPrompt(Shell& shell) {
 
 bool ShellMustEnd(const Shell& shell) {
   return shell.exit_requested || platform::Pc().machine.power_off.load() != 0;
+}
+
+bool WaitKeyOrBreak(Shell& shell, platform::KeyStroke& key) {
+  if (!WaitKey(shell, key)) return false;
+  if (!IsBreak(key)) return true;
+  // On the console, right after the question, even while the command's output goes to a file.
+  const int output = RedirectOutput(-1);
+  PrintLine("^C");
+  RedirectOutput(output);
+  shell.break_requested = true;
+  return false;
 }
 
 bool WaitKey(Shell& shell, platform::KeyStroke& key) {
@@ -184,6 +216,7 @@ void ExecuteLine(Shell& shell, std::string_view line, bool call) {
     } else {
       builtin->run(shell, rest);
     }
+    AfterBreak(shell);
     return;
   }
   RunExternal(shell, word, tail, call, redirection.Any() || OutputRedirected());

@@ -37,6 +37,7 @@ struct Shell {
   std::vector<BatchContext> batches;  // back() is running; below it the batches that CALLed it
   bool permanent{false};              // the boot shell (/P): EXIT at its prompt switches the PC off
   bool exit_requested{false};
+  bool break_requested{false};  // Ctrl+C or Ctrl+Break at a pause or question ends the command
   int exit_code{0};
   bool blank_line_before_prompt{true};
   std::string template_line;  // the previous typed line (F1 / F3 copy from it)
@@ -72,6 +73,9 @@ void EndBatch(Shell& shell);
 
 // Waits for a key from the BIOS ring; false when the interpreter must end instead (power off).
 bool WaitKey(Shell& shell, platform::KeyStroke& key);
+// WaitKey for a command's pause or question: Ctrl+C or Ctrl+Break shows "^C", asks for the command
+// to end (`break_requested`) and answers false, as power off does.
+bool WaitKeyOrBreak(Shell& shell, platform::KeyStroke& key);
 // Whether the PC is switching off, or the interpreter was told to end.
 bool ShellMustEnd(const Shell& shell);
 

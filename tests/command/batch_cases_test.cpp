@@ -49,6 +49,28 @@ const BatchCase kCases[] = {
      "t",
      "",
      {{"A.BAK", "a"}, {"SUB/B.OLD", "b"}, {"A.TXT", ""}, {"SUB/B.TXT", ""}}},
+    {"CON is the console, for output as for input",
+     {{"T.BAT", "@echo off\r\necho hello> con\r\necho again>CON:\r\ntype con > typed.txt\r\n"}},
+     "t",
+     "hello\nagain\none\ntwo\n^Z",
+     {{"CON", ""}, {"CON.", ""}, {"TYPED.TXT", "one\r\ntwo\r\n"}}},
+    {"TYPE ends a line at a lone LF",
+     {{"LF.TXT", "one\ntwo\r\nthree\n"}, {"T.BAT", "@echo off\r\ntype lf.txt\r\n"}},
+     "t",
+     "one\ntwo\nthree",
+     {{"LF.TXT", "one\ntwo\r\nthree\n"}}},
+    {"SET keeps the blank of NAME = value in the name",
+     {{"T.BAT", "@echo off\r\nset NAME = value\r\necho [%NAME %][%NAME%]\r\n"}},
+     "t",
+     "[ value][]",
+     {}},
+    {"an empty operand of == is a syntax error; quoted operands are the way",
+     {{"T.BAT",
+       "@echo off\r\nif %1==abc echo wrong\r\nif \"%1\"==\"\" echo empty\r\n"
+       "if not %1x==x echo wrong\r\n"}},
+     "t",
+     "Syntax error\nempty",
+     {}},
 };
 
 TEST_F(BatchCasesTest, RunAsDosRunsThem) {
@@ -58,6 +80,8 @@ TEST_F(BatchCasesTest, RunAsDosRunsThem) {
     fs::create_directories(root_);
     for (const auto& [name, bytes] : c.before) Write(name, bytes);
     platform::SetVideoMode(platform::VideoMode::kText);
+    platform::KeyboardDiscard();
+    platform::TestPushText("one\rtwo\r\x1a");  // read by whatever reads CON
     shell_ = command::Shell{};
     shell_.permanent = true;
     shell_.keys_ran_out = [this] { return FeedKeys(); };
@@ -90,6 +114,50 @@ TEST_F(BatchCasesTest, ExitEndsTheInterpreterAtTheBootPromptOrOutsideTheBootShel
   RunPromptWith("call prog\recho still here\r");
   EXPECT_FALSE(ScreenHas("still here")) << Screen();
   EXPECT_TRUE(shell_.exit_requested);
+}
+
+// Ctrl+C or Ctrl+Break at a pause or question ends the command; inside a batch file DOS asks
+// whether to stop the batch files too.
+TEST_F(BatchCasesTest, CtrlCAtAPauseEndsTheCommand) {
+  for (int i = 0; i < 30; ++i) Write("F" + std::to_string(i) + ".TXT", "x");
+  Write("T.BAT", "@echo off\r\npause\r\necho after\r\n");
+  struct Case {
+    const char* what;
+    std::vector<std::string> bursts;  // typed one after the other
+    const char* shown;
+    const char* not_shown;
+  };
+  const std::string terminate = command::kMsgTerminateBatch;
+  const Case cases[] = {
+      {"Ctrl+C at DIR /P", {"dir /p\r", "\x03", "ver\r"}, "continue . . .^C\n", "File(s)"},
+      {"Ctrl+Break at DIR /P",
+       {"dir /p\r", std::string(1, '\0'), "ver\r"},
+       "continue . . .^C\n",
+       "File(s)"},
+      {"Ctrl+C at the question of DEL", {"del *.*\r", "\x03"}, "(Y/N)?^C", "never"},
+      {"Ctrl+C at PAUSE in a batch file, then Y", {"t\r", "\x03", "y"}, "^C\nTerminate", "after"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::SetVideoMode(platform::VideoMode::kText);
+    shell_ = command::Shell{};
+    shell_.keys_ran_out = [this] { return FeedKeys(); };
+    for (const std::string& burst : c.bursts) Type(burst);
+    command::RunPrompt(shell_);
+    EXPECT_TRUE(ScreenHas(c.shown)) << Screen();
+    EXPECT_FALSE(ScreenHas(c.not_shown)) << Screen();
+    EXPECT_TRUE(shell_.batches.empty());
+    EXPECT_FALSE(shell_.break_requested);
+  }
+  EXPECT_TRUE(HostExists("F0.TXT"));  // DEL stopped before it deleted anything
+  // Answered N, the batch file goes on after the command that was ended.
+  platform::SetVideoMode(platform::VideoMode::kText);
+  shell_ = command::Shell{};
+  shell_.keys_ran_out = [this] { return FeedKeys(); };
+  Type("t\r");
+  Type("\x03");
+  RunPromptWith("n");
+  EXPECT_TRUE(ScreenHas(terminate + "N\nafter")) << Screen();
 }
 
 }  // namespace
