@@ -3,8 +3,10 @@
 // Layout of a listing line (columns from 0):
 //   0-7 name, 8 blank, 9-11 extension, 12-25 size right-aligned with thousands separators (or
 //   " <DIR>" for a directory), 26 blank, 27-34 date MM-DD-YY, 35-36 blanks, 37-42 time "hh:mma".
-// /W lists names only, five to a row in 16 columns each, directories in brackets. /P pauses after
-// every screenful.
+//   44- the host's long name where the DOS name is a short alias of it, cut at the row's end.
+// /W lists names only, five to a row in 16 columns each, directories in brackets. /B lists the DOS
+// names alone, one to a row, without "." and "..", heading or totals. /P pauses after every
+// screenful.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -14,6 +16,7 @@
 #include "command/messages.h"
 #include "command/output.h"
 #include "command/parse.h"
+#include "platform/dos_cp437.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
 #include "platform/dos_find.h"
@@ -32,7 +35,11 @@ struct DirEntry {
   uint32_t size_bytes{0};
   uint16_t date{0};
   uint16_t time{0};
+  std::string long_name;  // in code page 437; "" when the DOS name is the host's own
 };
+
+constexpr size_t kLongNameColumn = 44;
+constexpr size_t kRowWidth = 79;
 
 std::string WithSeparators(uint64_t value) {
   std::string digits = std::to_string(value);
@@ -88,6 +95,9 @@ std::string ListingLine(const DirEntry& entry) {
     line += PadLeft(WithSeparators(entry.size_bytes), 14);
   }
   line += " " + DateText(entry.date) + "  " + TimeText(entry.time);
+  if (!entry.long_name.empty()) {
+    line += " " + entry.long_name.substr(0, kRowWidth - kLongNameColumn);
+  }
   return line;
 }
 
@@ -155,6 +165,7 @@ class Pager {
 void CmdDir(Shell& shell, std::string_view tail) {
   bool wide = false;
   bool paged = false;
+  bool bare = false;
   std::string path;
   std::string_view rest = tail;
   for (std::string argument = TakeArgument(rest); !argument.empty();
@@ -168,6 +179,8 @@ void CmdDir(Shell& shell, std::string_view tail) {
         wide = true;
       } else if (option == "P") {
         paged = true;
+      } else if (option == "B") {
+        bare = true;
       } else {
         PrintLine("Invalid switch - /" + option);
         return;
@@ -184,10 +197,12 @@ void CmdDir(Shell& shell, std::string_view tail) {
     return;
   }
   Pager pager(shell, paged);
-  pager.Line("");
-  pager.Line(std::string(" Volume in drive ") + static_cast<char>('A' + drive) + " has no label");
-  pager.Line(" Directory of " + shown);
-  pager.Line("");
+  if (!bare) {
+    pager.Line("");
+    pager.Line(std::string(" Volume in drive ") + static_cast<char>('A' + drive) + " has no label");
+    pager.Line(" Directory of " + shown);
+    pager.Line("");
+  }
 
   std::vector<DirEntry> entries;
   int search = platform::FindFirst(pattern, platform::kAttrDirectory);
@@ -205,10 +220,20 @@ void CmdDir(Shell& shell, std::string_view tail) {
     entry.size_bytes = platform::MatchSize();
     entry.date = platform::MatchDate();
     entry.time = platform::MatchTime();
+    std::string pending;
+    entry.long_name = platform::Utf8ToCp437(platform::MatchLongName(), pending);
     entries.push_back(std::move(entry));
   }
   if (entries.empty()) {
     PrintLine(kMsgFileNotFound);
+    return;
+  }
+
+  if (bare) {
+    for (const DirEntry& entry : entries) {
+      if (entry.name == "." || entry.name == "..") continue;
+      if (!pager.Line(entry.name)) return;
+    }
     return;
   }
 

@@ -170,4 +170,9 @@ uint16_t MatchTime() {
   return g_current.time;
 }
 
+std::string MatchLongName() {
+  if (g_current.host_name.empty() || DosUpper(g_current.host_name) == g_current.dos_name) return "";
+  return g_current.host_name;
+}
+
 }  // namespace platform

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -31,6 +32,10 @@ int MatchName(char* buffer, int buffer_size);
 uint32_t MatchSize();
 uint16_t MatchDate();
 uint16_t MatchTime();
+// The host's own name of the current match where its DOS name is a short alias of it (or the
+// NAME.EXE of an executable), as later DOS versions show long names; "" where the DOS name is the
+// host name in upper case.
+std::string MatchLongName();
 
 // DOS wildcard matching of an 8.3 name against an 8.3 pattern ("*.EXE", "LAUNCH?.*").
 bool WildcardMatch(std::string_view pattern, std::string_view name);

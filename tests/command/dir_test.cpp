@@ -66,6 +66,51 @@ TEST_F(DirTest, ListsNamesSizesDatesAndTotals) {
   EXPECT_EQ(rows[8].find(" bytes free"), 32u) << screen;
 }
 
+// A short alias is shown with the host's long name at the right, so that a user can tell which
+// is which; a name cut to fit the row stays on its row. /B shows the DOS names alone.
+TEST_F(DirTest, LongNamesStandBesideTheirShortAliases) {
+  fs::create_directories(root_ / "My Documents");
+  Stamp("My Documents", 2026, 12, 20, 9, 30);
+  const std::string long_file = "Quarterly Report 2026 final version for the board.txt";
+  Write(long_file, "12345");
+  Stamp(long_file, 2026, 3, 7, 14, 5);
+  Write("Mixed.Txt", "m");  // an 8.3 name in any case is no alias
+  Stamp("Mixed.Txt", 2026, 3, 7, 14, 5);
+  const std::vector<std::string> rows = Shows("dir");
+  const std::string screen = Screen();
+  EXPECT_TRUE(Has(rows, "MYDO~1Q3     <DIR>         12-20-26   9:30a My Documents")) << screen;
+  EXPECT_TRUE(
+      Has(rows, "QUAR~6XU TXT             5 03-07-26   2:05p " + long_file.substr(0, 79 - 44)))
+      << screen;
+  EXPECT_TRUE(Has(rows, "MIXED    TXT             1 03-07-26   2:05p")) << screen;
+
+  EXPECT_EQ(Shows("dir /b"), (std::vector<std::string>{"AUTOEXEC.BAT",
+                                                       "COMMAND.EXE",
+                                                       "LAUNCHR",
+                                                       "MIXED.TXT",
+                                                       "MYDO~1Q3",
+                                                       "QUAR~6XU.TXT",
+                                                       "",
+                                                       "",
+                                                       "",
+                                                       "",
+                                                       "",
+                                                       "",
+                                                       "",
+                                                       "",
+                                                       "",
+                                                       "",
+                                                       "",
+                                                       "",
+                                                       "",
+                                                       "",
+                                                       "",
+                                                       "",
+                                                       "",
+                                                       "",
+                                                       ""}));
+}
+
 TEST_F(DirTest, PatternsAndDirectories) {
   std::vector<std::string> rows = Shows("dir *.bat");
   EXPECT_EQ(rows[4], "AUTOEXEC BAT           123 03-07-26   2:05p");
