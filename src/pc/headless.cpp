@@ -11,6 +11,7 @@
 #include "pc/png_file.h"
 #include "pc/screen_text.h"
 #include "platform/bios_keyboard.h"
+#include "platform/mouse_driver.h"
 #include "platform/pc.h"
 #include "platform/spin_lock.h"
 
@@ -154,7 +155,7 @@ bool HeadlessPresenter::Step(platform::PcMemory& pc, const PcStatus& status) {
       return true;
     case ScriptOp::kMouse: {
       MovePointerTo(pc, cmd.x, cmd.y);
-      pc.mouse.buttons.store(cmd.buttons);
+      platform::MouseSetButtons(pc.mouse, cmd.buttons);
       return true;
     }
     case ScriptOp::kWait:

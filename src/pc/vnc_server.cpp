@@ -18,6 +18,7 @@
 
 #include "pc/host_input.h"
 #include "pc/vnc_keys.h"
+#include "platform/mouse_driver.h"
 
 namespace pc {
 namespace {
@@ -257,7 +258,7 @@ void VncServer::OnPointer(int button_mask, int x, int y) {
   uint16_t buttons = 0;
   if ((button_mask & 1) != 0) buttons |= 1;
   if ((button_mask & 4) != 0) buttons |= 2;
-  pc_.mouse.buttons.store(buttons);
+  platform::MouseSetButtons(pc_.mouse, buttons);
   Poke();
 }
 

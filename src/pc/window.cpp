@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "pc/host_input.h"
+#include "platform/mouse_driver.h"
 
 namespace pc {
 
@@ -168,9 +169,12 @@ bool WindowPresenter::HandleEvent(platform::PcMemory& pc, const SDL_Event& event
       uint16_t bit = 0;
       if (event.button.button == SDL_BUTTON_LEFT) bit = 1;
       if (event.button.button == SDL_BUTTON_RIGHT) bit = 2;
-      if (bit != 0 && event.type == SDL_MOUSEBUTTONDOWN) pc.mouse.buttons.fetch_or(bit);
+      const uint16_t held = pc.mouse.buttons.load();
+      if (bit != 0 && event.type == SDL_MOUSEBUTTONDOWN) {
+        platform::MouseSetButtons(pc.mouse, static_cast<uint16_t>(held | bit));
+      }
       if (bit != 0 && event.type == SDL_MOUSEBUTTONUP) {
-        pc.mouse.buttons.fetch_and(static_cast<uint16_t>(~bit));
+        platform::MouseSetButtons(pc.mouse, static_cast<uint16_t>(held & ~bit));
       }
       break;
     }
@@ -179,7 +183,7 @@ bool WindowPresenter::HandleEvent(platform::PcMemory& pc, const SDL_Event& event
         case SDL_WINDOWEVENT_FOCUS_LOST:
           // Keys let go of elsewhere never come back as key-up events here.
           SetHeld(pc, HeldModifiers{});
-          pc.mouse.buttons.store(0);
+          platform::MouseSetButtons(pc.mouse, 0);
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           SetHeld(pc, HeldFromSdl(SDL_GetModState()));

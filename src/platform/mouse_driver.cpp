@@ -53,6 +53,7 @@ void MouseInterrupt(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx) {
       mouse.x.store(kScreenWidth / 2);
       mouse.y.store(kScreenHeight / 2);
       mouse.show_counter.store(-1);
+      mouse.unseen_presses.store(0);
       ax = kResetAnswer;
       bx = kButtonCount;
       break;
@@ -70,7 +71,7 @@ void MouseInterrupt(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx) {
       break;
     }
     case 3:  // status
-      bx = mouse.buttons.load() & 3;
+      bx = (mouse.buttons.load() | mouse.unseen_presses.exchange(0)) & 3;
       cx = static_cast<uint16_t>(mouse.x.load());
       dx = static_cast<uint16_t>(mouse.y.load());
       break;
@@ -86,6 +87,12 @@ void MouseInterrupt(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx) {
     default:
       break;
   }
+}
+
+void MouseSetButtons(MouseState& mouse, uint16_t buttons) {
+  const uint16_t before = mouse.buttons.exchange(buttons);
+  const uint16_t pressed = static_cast<uint16_t>(buttons & ~before);
+  if (pressed != 0) mouse.unseen_presses.fetch_or(pressed);
 }
 
 void MouseMoveTo(MouseState& mouse, int x, int y) {

@@ -21,4 +21,9 @@ void MouseInterrupt(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx);
 // which are taken in whichever order they stand in the shared block.
 void MouseMoveTo(MouseState& mouse, int x, int y);
 
+// Sets the buttons held, as the hardware reports them. A button pressed here stays pressed to the
+// driver until a program has asked for the status once, as the driver's press counters keep it,
+// so that a press and release between two polls (a quick click) is still one click.
+void MouseSetButtons(MouseState& mouse, uint16_t buttons);
+
 }  // namespace platform

@@ -80,8 +80,9 @@ struct MouseState {
   std::atomic<uint8_t> driver_present{1};
   std::atomic<int16_t> x{0};  // pixels
   std::atomic<int16_t> y{0};
-  std::atomic<uint16_t> buttons{0};       // bit 0 left, bit 1 right
-  std::atomic<int16_t> show_counter{-1};  // pointer visible when 0; starts hidden, as after reset
+  std::atomic<uint16_t> buttons{0};         // bit 0 left, bit 1 right
+  std::atomic<uint16_t> unseen_presses{0};  // buttons pressed since a program last asked
+  std::atomic<int16_t> show_counter{-1};    // pointer visible when 0; starts hidden, as after reset
   std::atomic<int16_t> min_x{0};
   std::atomic<int16_t> max_x{kScreenWidth - 1};
   std::atomic<int16_t> min_y{0};

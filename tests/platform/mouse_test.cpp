@@ -109,6 +109,43 @@ TEST_F(MouseTest, StatusReportsButtonsAndPosition) {
   }
 }
 
+// A press stays pressed to the driver until a program has asked once: a quick click between two
+// polls is one click, and only one.
+TEST_F(MouseTest, APressIsKeptUntilAProgramHasSeenIt) {
+  MouseState& mouse = Pc().mouse;
+  // held buttons set in turn (-1: a status call) -> the buttons each status call reports
+  struct Case {
+    const char* what;
+    std::vector<int> steps;
+    std::vector<uint16_t> reported;
+  };
+  const std::vector<Case> cases = {
+      {"a click between two polls", {1, 0, -1, -1}, {1, 0}},
+      {"a press held over polls", {1, -1, -1, 0, -1}, {1, 1, 0}},
+      {"left clicked while right is held", {2, 3, 2, -1, -1, 0, -1}, {3, 2, 0}},
+      {"two clicks between polls are one", {1, 0, 1, 0, -1, -1}, {1, 0}},
+      {"a release alone reports nothing", {0, -1}, {0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestResetPc();
+    Call(0);
+    std::vector<uint16_t> reported;
+    for (int step : c.steps) {
+      if (step < 0) {
+        reported.push_back(Call(3).bx);
+      } else {
+        MouseSetButtons(mouse, static_cast<uint16_t>(step));
+      }
+    }
+    EXPECT_EQ(reported, c.reported);
+  }
+  MouseSetButtons(mouse, 1);
+  MouseSetButtons(mouse, 0);
+  Call(0);  // a reset forgets a press nobody saw
+  EXPECT_EQ(Call(3).bx, 0);
+}
+
 TEST_F(MouseTest, SetPositionIsClampedIntoTheLimits) {
   struct Case {
     std::string name;
