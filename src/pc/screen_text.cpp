@@ -220,6 +220,30 @@ std::vector<std::string> ReadScreenLines(const platform::PcMemory& pc) {
   for (Run& run : all_runs) {
     if (!run.all_strokes) runs.push_back(std::move(run));
   }
+  // Cells of real text never overlap. A small glyph seen again a few rows off (the dot of "."
+  // with the paper below it is also a "∙") makes a run that overlaps the real one: the longer
+  // run stays, and between equals the first in reading order.
+  std::vector<bool> dropped(runs.size(), false);
+  for (size_t a = 0; a < runs.size(); ++a) {
+    for (size_t b = a + 1; b < runs.size() && runs[b].y - runs[a].y < kGlyphRows; ++b) {
+      if (dropped[a] || dropped[b]) continue;
+      const int a_end = runs[a].x + static_cast<int>(runs[a].text.size()) * 8;
+      const int b_end = runs[b].x + static_cast<int>(runs[b].text.size()) * 8;
+      if (runs[b].x >= a_end || runs[a].x >= b_end) continue;
+      if (runs[b].text.size() > runs[a].text.size()) {
+        dropped[a] = true;
+      } else {
+        dropped[b] = true;
+      }
+    }
+  }
+  size_t kept = 0;
+  for (size_t r = 0; r < runs.size(); ++r) {
+    if (dropped[r]) continue;
+    if (kept != r) runs[kept] = std::move(runs[r]);
+    ++kept;
+  }
+  runs.resize(kept);
 
   // Lines: runs whose tops lie within half a glyph of the line's first run.
   std::vector<std::string> lines;

@@ -90,6 +90,22 @@ TEST(ScreenText, GraphicsTextIsFoundAtAnyPositionInAnyColours) {
   EXPECT_EQ(pc::Cp437ToUtf8(lines[3].substr(75)), "\xC3\xBC\xC2\xA2");  // "ü¢"
 }
 
+// What a person sees, with the glyphs whose parts look like other glyphs a few rows off.
+TEST(ScreenText, SmallGlyphsAndTheirNeighboursReadBackExactly) {
+  const std::vector<std::string> texts = {".3333 T", "3.",  "1,250.00 +", "it's 'x'",
+                                          "a.b.c",   "...", "x: 1",       "\xB3 .5 \xB3"};
+  for (const std::string& text : texts) {
+    auto pc = NewPc(platform::VideoMode::kGraphics);
+    Fill(*pc, 0, 0, platform::kScreenWidth, platform::kScreenHeight, 15);
+    DrawText(*pc, 101, 203, text, 0, 15);
+    const std::vector<std::string> lines = pc::ReadScreenLines(*pc);
+    ASSERT_EQ(lines.size(), 1u) << text;
+    EXPECT_EQ(lines[0].substr(lines[0].find_first_not_of(' ')),
+              text == "\xB3 .5 \xB3" ? ".5" : text)
+        << text;
+  }
+}
+
 TEST(ScreenText, DrawnLinesAndClutterAreNoText) {
   auto pc = NewPc(platform::VideoMode::kGraphics);
   Fill(*pc, 0, 0, 640, 480, 7);
