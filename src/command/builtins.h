@@ -39,6 +39,7 @@ void CmdFor(Shell& shell, std::string_view tail);
 void CmdGoto(Shell& shell, std::string_view tail);
 void CmdIf(Shell& shell, std::string_view tail);
 void CmdMd(Shell& shell, std::string_view tail);
+void CmdMore(Shell& shell, std::string_view tail);
 void CmdPath(Shell& shell, std::string_view tail);
 void CmdPause(Shell& shell, std::string_view tail);
 void CmdRd(Shell& shell, std::string_view tail);

@@ -24,6 +24,7 @@ constexpr BuiltinCommand kBuiltins[] = {
     {"IF", CmdIf, 0},
     {"MD", CmdMd, kCmdSpecialDelimiter},
     {"MKDIR", CmdMd, kCmdSpecialDelimiter},
+    {"MORE", CmdMore, 0},
     {"PATH", CmdPath, 0},
     {"PAUSE", CmdPause, 0},
     {"RD", CmdRd, kCmdSpecialDelimiter},

@@ -17,7 +17,6 @@ inline constexpr const char* kMsgExecFailure = "EXEC failure";
 inline constexpr const char* kMsgNoPath = "No Path";
 inline constexpr const char* kMsgFileCreationError = "File creation error";
 inline constexpr const char* kMsgProgramRedirection = "Redirection is not available for programs";
-inline constexpr const char* kMsgNoPipes = "Pipes are not available";
 inline constexpr const char* kMsgCannotMakeDirectory = "Unable to create directory";
 inline constexpr const char* kMsgCannotRemoveDirectory =
     "Invalid path, not directory,\r\nor directory not empty";
@@ -27,6 +26,7 @@ inline constexpr const char* kMsgRenameFailed = "Duplicate file name or file not
 inline constexpr const char* kMsgInvalidDate = "Invalid date";
 inline constexpr const char* kMsgInvalidTime = "Invalid time";
 inline constexpr const char* kMsgCopyOntoItself = "File cannot be copied onto itself";
+inline constexpr const char* kMsgMore = "-- More --";
 inline constexpr const char* kMsgPressAnyKey = "Press any key to continue . . .";
 inline constexpr const char* kMsgTerminateBatch = "Terminate batch job (Y/N)? ";
 inline constexpr const char* kMsgVersion = "LNRPC DOS Version 5.00";

@@ -9,6 +9,7 @@ namespace command {
 namespace {
 
 int g_output_handle = -1;
+int g_input_handle = -1;
 
 }  // namespace
 
@@ -48,6 +49,16 @@ void PrintLineToConsole(std::string_view bytes) {
   StartOfLine();
   PrintLine(bytes);
   g_output_handle = handle;
+}
+
+int RedirectInput(int handle) {
+  const int previous = g_input_handle;
+  g_input_handle = handle;
+  return previous;
+}
+
+int InputHandle() {
+  return g_input_handle;
 }
 
 int RedirectOutput(int handle) {

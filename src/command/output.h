@@ -21,4 +21,9 @@ void PrintLineToConsole(std::string_view bytes);
 int RedirectOutput(int handle);
 bool OutputRedirected();
 
+// The DOS file handle a built-in reads its standard input from ("< FILE", a pipe); -1 for the
+// keyboard. RedirectInput returns the handle it replaced.
+int RedirectInput(int handle);
+int InputHandle();
+
 }  // namespace command

@@ -13,6 +13,7 @@
 #include "command/redirect.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
+#include "platform/dos_path.h"
 #include "platform/dos_process.h"
 #include "platform/pc.h"
 
@@ -89,15 +90,27 @@ void RunBatchLine(Shell& shell, std::string_view raw) {
 // Runs a built-in with its output in a file (or device) and its input checked.
 void RunRedirected(Shell& shell, const BuiltinCommand& builtin, std::string_view tail,
                    const Redirection& redirection) {
-  if (!redirection.input_path.empty()) {
-    int input = -1;
-    if (platform::DosOpen(redirection.input_path, platform::OpenMode::kRead, input) !=
-        platform::kDosOk) {
-      PrintLineToConsole(kMsgFileNotFound);
-      return;
-    }
-    platform::DosClose(input);  // no built-in reads its standard input
+  int input = -1;
+  if (!redirection.input_path.empty() &&
+      platform::DosOpen(redirection.input_path, platform::OpenMode::kRead, input) !=
+          platform::kDosOk) {
+    PrintLineToConsole(kMsgFileNotFound);
+    return;
   }
+  // Closes the input however the command ends.
+  struct InputScope {
+    int handle;
+    int previous;
+    explicit InputScope(int h) : handle(h), previous(h >= 0 ? RedirectInput(h) : InputHandle()) {}
+    ~InputScope() {
+      if (handle >= 0) {
+        RedirectInput(previous);
+        platform::DosClose(handle);
+      }
+    }
+    InputScope(const InputScope&) = delete;
+    InputScope& operator=(const InputScope&) = delete;
+  } input_scope(input);
   if (redirection.output_path.empty()) {
     builtin.run(shell, tail);
     return;
@@ -118,6 +131,51 @@ void RunRedirected(Shell& shell, const BuiltinCommand& builtin, std::string_view
   builtin.run(shell, tail);
   RedirectOutput(previous);
   platform::DosClose(output);
+}
+
+// Pipes as DOS makes them: each command but the last writes to a temporary file in TEMP (else the
+// root of C:), which the next reads as its input; the files go when the line is done.
+void RunPipeline(Shell& shell, std::string_view line) {
+  std::vector<std::string_view> commands;
+  while (true) {
+    const size_t bar = line.find('|');
+    commands.push_back(line.substr(0, bar));
+    if (bar == std::string_view::npos) break;
+    line.remove_prefix(bar + 1);
+  }
+  for (const std::string_view command : commands) {
+    if (TrimBlanks(command).empty()) {
+      StartOfLine();
+      PrintLine(kMsgSyntaxError);
+      return;
+    }
+  }
+  std::string dir = platform::GetEnvironment("TEMP");
+  platform::ResolvedPath temp;
+  if (dir.empty() || platform::ResolveDosPath(dir, temp) != platform::kDosOk || !temp.exists ||
+      !temp.is_directory) {
+    dir = "C:\\";
+  }
+  if (dir.back() != '\\' && dir.back() != ':') dir.push_back('\\');
+  std::string node = platform::GetEnvironment("LNRNODE").substr(0, 2);
+  if (node.empty()) node = "01";
+  std::vector<std::string> files;
+  for (size_t i = 0; i < commands.size() && !ShellMustEnd(shell); ++i) {
+    std::string command(commands[i]);
+    if (i > 0) command += " <" + files.back();
+    if (i + 1 < commands.size()) {
+      files.push_back(dir + "PIPE" + node + std::to_string(i % 2) + ".$$$");
+      platform::DosDelete(files.back());
+      int created = -1;
+      if (platform::DosCreate(files.back(), created) == platform::kDosOk) {
+        platform::DosClose(created);
+      }
+      command += " >" + files.back();
+    }
+    ExecuteLine(shell, command);
+    if (i >= 1) platform::DosDelete(files[i - 1]);
+  }
+  for (const std::string& file : files) platform::DosDelete(file);
 }
 
 void ShowPrompt(Shell& shell) {
@@ -187,15 +245,15 @@ void ExecuteLine(Shell& shell, std::string_view line, bool call) {
   line = SkipSeparators(line);
   while (!line.empty() && line.front() == '@') line = SkipSeparators(line.substr(1));
   if (line.empty() || line.front() == ':') return;
+  if (line.find('|') != std::string_view::npos) {
+    RunPipeline(shell, line);
+    return;
+  }
   std::string command_line;
   Redirection redirection;
   if (!TakeRedirections(line, command_line, redirection)) {
     StartOfLine();
     PrintLine(kMsgSyntaxError);
-    return;
-  }
-  if (redirection.pipe) {
-    PrintLineToConsole(kMsgNoPipes);
     return;
   }
   std::string word;

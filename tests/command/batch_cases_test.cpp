@@ -71,6 +71,17 @@ const BatchCase kCases[] = {
      "t",
      "Syntax error\nempty",
      {}},
+    {"a pipe joins two built-ins through a temporary file that goes afterwards",
+     {{"A.TXT", "a"}, {"B.TXT", "b"}, {"T.BAT", "@echo off\r\ndir /b *.txt | more\r\n"}},
+     "t",
+     "A.TXT\nB.TXT",
+     {{"PIPE010.$$$", ""}}},
+    {"MORE reads a file given with <, and a pipe may hold three commands",
+     {{"A.TXT", "one\ntwo\r\n"},
+      {"T.BAT", "@echo off\r\nmore < a.txt\r\ntype a.txt|more|more\r\n"}},
+     "t",
+     "one\ntwo\none\ntwo",
+     {{"PIPE010.$$$", ""}, {"PIPE011.$$$", ""}}},
 };
 
 TEST_F(BatchCasesTest, RunAsDosRunsThem) {
@@ -85,6 +96,7 @@ TEST_F(BatchCasesTest, RunAsDosRunsThem) {
     shell_ = command::Shell{};
     shell_.permanent = true;
     shell_.keys_ran_out = [this] { return FeedKeys(); };
+    unsetenv("TEMP");
     RunLine(c.line);
     EXPECT_EQ(Screen(), c.screen);
     EXPECT_FALSE(shell_.exit_requested);
@@ -114,6 +126,25 @@ TEST_F(BatchCasesTest, ExitEndsTheInterpreterAtTheBootPromptOrOutsideTheBootShel
   RunPromptWith("call prog\recho still here\r");
   EXPECT_FALSE(ScreenHas("still here")) << Screen();
   EXPECT_TRUE(shell_.exit_requested);
+}
+
+// MORE shows 24 rows, then "-- More --" waits for a key; Ctrl+C there ends it.
+TEST_F(BatchCasesTest, MorePagesAtTwentyFourRows) {
+  std::string text;
+  for (int i = 1; i <= 30; ++i) text += "line " + std::to_string(i) + "\n";
+  Write("LINES.TXT", text);
+  Type("type lines.txt | more\r");
+  RunPromptWith(" ");
+  EXPECT_TRUE(ScreenHas(std::string("line 24\n") + command::kMsgMore + "\nline 25\n")) << Screen();
+  EXPECT_TRUE(ScreenHas("line 30\n")) << Screen();
+
+  platform::SetVideoMode(platform::VideoMode::kText);
+  shell_ = command::Shell{};
+  shell_.keys_ran_out = [this] { return FeedKeys(); };
+  Type("more < lines.txt\r");
+  RunPromptWith("\x03");
+  EXPECT_TRUE(ScreenHas(std::string("line 24\n") + command::kMsgMore + "^C")) << Screen();
+  EXPECT_FALSE(ScreenHas("line 25")) << Screen();
 }
 
 // Ctrl+C or Ctrl+Break at a pause or question ends the command; inside a batch file DOS asks

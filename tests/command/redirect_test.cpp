@@ -81,7 +81,8 @@ TEST_F(RedirectTest, ProblemsAreShownOnTheConsole) {
       {"prog < T.BAT", command::kMsgProgramRedirection},
       {"echo x > \\NODIR\\F.TXT", command::kMsgFileCreationError},
       {"echo x < missing.txt", command::kMsgFileNotFound},
-      {"dir | more", command::kMsgNoPipes},
+      {"prog | more", command::kMsgProgramRedirection},  // a program cannot write into a pipe
+      {"echo x |", command::kMsgSyntaxError},
       {"echo x >", command::kMsgSyntaxError},
       {"nothing > OUT.TXT", command::kMsgBadCommand},
       {"t > OUT.TXT", "batch output"},  // a batch file's output is not redirected, as on DOS
