@@ -132,11 +132,17 @@ TEST_F(PasswordPromptTest, F1InTheFieldShowsItsHelpAndGoesBackToTheField) {
   EXPECT_EQ(Prompt(Keys({{kF1Key}, Chars("x"), Chars("SECRET"), {kEnterKey}})), "Y");
 }
 
+// Refused, and a notice says why: it waits for a key and leaves the screen as it was.
 TEST_F(PasswordPromptTest, WithoutItsScreenFileThePromptRefuses) {
   std::filesystem::remove(dir_ / "password.scr");
   SetAcceptedPasswords("", "");
   PasswordState = 0;
+  const std::string before = ScreenBytes();
+  platform::TestPushKey('x', 45);
   EXPECT_EQ(Prompt({}), "");
+  EXPECT_EQ(platform::KeyboardWaiting(), 0) << "the notice took the key";
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "TMPVGA01.01")) << "a box was shown";
+  EXPECT_TRUE(ScreenBytes() == before);
   EXPECT_EQ(PasswordState, 0);
   EXPECT_EQ(ScreenLevel, 0);
 }

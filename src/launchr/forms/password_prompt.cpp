@@ -4,6 +4,7 @@
 #include "launchr/base/key_names.h"
 #include "launchr/base/shared_state.h"
 #include "launchr/forms/field_table.h"
+#include "launchr/forms/message_box.h"
 #include "launchr/forms/run_form.h"
 #include "launchr/forms/show_screen.h"
 #include "launchr/forms/window_stack.h"
@@ -22,9 +23,10 @@ void PasswordPrompt(std::string& answer) {
   PasswordState = kPromptOnScreen;
   ShowScreen(kPasswordScreen, kKeepEveryEntry);
 
-  // Without its input field the prompt cannot ask, and what it cannot ask it refuses.
+  // Without its input field the prompt cannot ask, and what it cannot ask it refuses, saying why.
   std::string key;
-  if (FormState.LastInput >= 1) {
+  const bool can_ask = FormState.LastInput >= 1;
+  if (can_ask) {
     ShowFields(0, 0);
     do {
       RunForm(1, key, kHideTypedText);
@@ -43,6 +45,10 @@ void PasswordPrompt(std::string& answer) {
     }
   }
   CloseScreen();
+  if (!can_ask) {
+    std::string text = std::string(kMsgScreenUnusable) + kPasswordScreen + " ";
+    MessageBox(text, "", kMessageNotice);
+  }
 }
 
 }  // namespace launchr

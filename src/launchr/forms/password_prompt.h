@@ -8,6 +8,8 @@
 namespace launchr {
 
 inline constexpr const char* kPasswordScreen = "password.scr";
+// The start of the notice shown when the prompt's screen file cannot ask for a password.
+inline constexpr const char* kMsgScreenUnusable = " Unable to ask: missing screen file ";
 
 // answer: "Y" when an accepted password was typed, else empty.
 void PasswordPrompt(std::string& answer);
