@@ -225,21 +225,25 @@ TEST_F(WindowStackTest, TenLevelsNestAndUnwind) {
   EXPECT_TRUE(ScreenBytes() == beneath);
 }
 
-TEST_F(WindowStackTest, UnwritableTempDirSkipsRestoringButStaysBalanced) {
+// The window pictures that cannot be written are kept in memory, so closing a window still puts
+// back what lay beneath; the form state file is never read, as it was never written.
+TEST_F(WindowStackTest, UnwritableTempDirRestoresFromMemoryAndStaysBalanced) {
   TempDir = "Q:\\";  // no such drive
   WriteFile("FORM.SCR", FormFile());
   FillScreen(2);
   ShowScreen("FORM.SCR", 99);
   FieldValue[1] = "VALUE1";
+  const std::string form = ScreenBytes();
   std::string text = " Working ";
   MessageBox(text, "", kMessageShowOnly);
   const std::string box_line = FieldLine[1];
   CloseScreen();
   EXPECT_EQ(ScreenLevel, 1);
   EXPECT_EQ(FieldLine[1], box_line) << "nothing is restored from a file never written";
-  EXPECT_EQ(Pixel(300, 200), 0) << "the box is cleared";
+  EXPECT_TRUE(ScreenBytes() == form) << "the form beneath the box is back";
   CloseScreen();
   EXPECT_EQ(ScreenLevel, 0);
+  EXPECT_EQ(Pixel(300, 200), 2) << "what lay beneath the form is back";
   EXPECT_EQ(Pixel(639, 479), 2) << "outside the windows nothing changes";
 }
 

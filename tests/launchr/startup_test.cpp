@@ -10,7 +10,9 @@
 #include "launchr/data/settings_file.h"
 #include "launchr/shell/launch_batch.h"
 #include "launchr_fixture.h"
+#include "platform/dos_path.h"
 #include "platform/dos_process.h"
+#include "platform/pc.h"
 #include "platform/vga.h"
 
 namespace launchr_test {
@@ -75,6 +77,33 @@ class StartupTest : public LaunchrTest {
 
   std::unique_ptr<ScopedEnv> node_, temp_, master_, tail_;
 };
+
+// An unusable LNRTEMP folder gives way to LAUNCHR's own folder, with a notice on the text screen;
+// a usable one stays, and the check leaves no file behind.
+TEST_F(StartupTest, AnUnusableTempDirFallsBackToLaunchrsFolder) {
+  std::filesystem::create_directories(dir_ / "LAUNCHR");
+  std::filesystem::create_directories(dir_ / "TMP");
+  ASSERT_EQ(platform::ChangeDirectory("C:\\LAUNCHR"), 0);
+  platform::SetVideoMode(platform::VideoMode::kText);
+  // TempDir -> TempDir after the check
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"C:\\TMP\\", "C:\\TMP\\"},
+      {"C:\\MISSING\\", "C:\\LAUNCHR\\"},
+      {"Q:\\", "C:\\LAUNCHR\\"},
+  };
+  for (const auto& [given, used] : cases) {
+    launchr::TempDir = given;
+    EXPECT_EQ(launchr::CheckTempDir(), given != used) << given;
+    EXPECT_EQ(launchr::TempDir, used) << given;
+  }
+  std::string row;
+  for (int col = 0; col < 80; ++col) {
+    row += static_cast<char>(platform::Pc().video.text_cells[col] & 0xFF);
+  }
+  EXPECT_EQ(row.substr(0, row.find_last_not_of(' ') + 1),
+            "LNRTEMP folder C:\\MISSING\\ cannot be used: temporary files go to C:\\LAUNCHR\\");
+  EXPECT_TRUE(std::filesystem::is_empty(dir_ / "TMP"));
+}
 
 TEST_F(StartupTest, CommandTailGivesTheMenuPosition) {
   struct Case {

@@ -1,12 +1,16 @@
 #include "launchr/forms/window_stack.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "launchr/base/shared_state.h"
 #include "launchr/graphics/drawing.h"
 #include "launchr/graphics/text_cells.h"
 #include "platform/dos_file.h"
+#include "platform/pc_memory.h"
+#include "platform/vga.h"
 
 namespace launchr {
 namespace {
@@ -20,6 +24,13 @@ struct LevelFiles {
   bool window_drawn{false};
   bool picture_saved{false};
   bool state_saved{false};
+  // The area beneath, kept in memory when its picture file could not be written: plane bytes of
+  // byte columns left..right (from 1) of pixel rows top..bottom, plane after plane.
+  std::vector<uint8_t> beneath;
+  int left{0};
+  int right{0};
+  int top{0};
+  int bottom{0};
 };
 std::array<LevelFiles, 100> level_files{};
 
@@ -123,9 +134,23 @@ void ForgetLevelFiles() {
 }
 
 void SaveWindowPicture(int left, int y1, int right, int y2) {
-  FilesOfLevel(ScreenLevel).window_drawn = true;
-  FilesOfLevel(ScreenLevel).picture_saved =
-      SavePicture(TempDir, WindowPictureName(ScreenLevel), left, y1, right, y2);
+  LevelFiles& files = FilesOfLevel(ScreenLevel);
+  files.window_drawn = true;
+  files.picture_saved = SavePicture(TempDir, WindowPictureName(ScreenLevel), left, y1, right, y2);
+  files.beneath.clear();
+  if (files.picture_saved) return;
+  files.left = std::max(left, 1);
+  files.right = std::min(right, platform::kPlaneBytesPerRow);
+  files.top = std::max(y1, 0);
+  files.bottom = std::min(y2, platform::kScreenHeight - 1);
+  if (files.left > files.right || files.top > files.bottom) return;
+  for (int p = 0; p < 4; ++p) {
+    const uint8_t* plane = platform::VideoPlane(p);
+    for (int y = files.top; y <= files.bottom; ++y) {
+      const uint8_t* row = plane + y * platform::kPlaneBytesPerRow;
+      files.beneath.insert(files.beneath.end(), row + files.left - 1, row + files.right);
+    }
+  }
 }
 
 void SaveFormBeneath(std::string_view kept) {
@@ -147,8 +172,20 @@ void CloseScreen() {
     const int x2 = CellX(FormState.Right) + kCellWidth - 1;
     const int y2 = CellY(FormState.Bottom) + kCellHeight - 1;
     DrawLine(x1, y1, x2, y2, 0, kLineFilledBox);
-    if (files.picture_saved)
+    if (files.picture_saved) {
       LoadPicture(TempDir, WindowPictureName(ScreenLevel), FormState.Left, y1);
+    } else if (!files.beneath.empty()) {
+      const size_t width = static_cast<size_t>(files.right - files.left + 1);
+      size_t at = 0;
+      for (int p = 0; p < 4; ++p) {
+        uint8_t* plane = platform::VideoPlane(p);
+        for (int y = files.top; y <= files.bottom; ++y, at += width) {
+          std::copy_n(files.beneath.begin() + static_cast<std::ptrdiff_t>(at), width,
+                      plane + y * platform::kPlaneBytesPerRow + files.left - 1);
+        }
+      }
+      platform::MarkVideoChanged();
+    }
   }
 
   if (ScreenLevel > 1 && files.state_saved) {

@@ -20,6 +20,10 @@
 #include "launchr/shell/main_menu.h"
 #include "platform/bios_clock.h"
 #include "platform/bios_keyboard.h"
+#include "platform/console.h"
+#include "platform/dos_error.h"
+#include "platform/dos_file.h"
+#include "platform/dos_path.h"
 #include "platform/dos_process.h"
 
 namespace launchr {
@@ -50,6 +54,23 @@ MenuPosition ClampMenuPosition(MenuPosition position) {
     return MenuPosition{};
   }
   return position;
+}
+
+bool CheckTempDir() {
+  const std::string probe = TempDir + "tmpchk." + NodeNumber;
+  int handle = -1;
+  if (platform::DosCreate(probe, handle) == platform::kDosOk) {
+    platform::DosClose(handle);
+    platform::DosDelete(probe);
+    return false;
+  }
+  std::string own;
+  if (platform::FullDosPath(".", own) != platform::kDosOk) return false;
+  if (own.back() != '\\') own += '\\';
+  platform::ConsoleWrite("LNRTEMP folder " + TrimTrailingBlanks(TempDir) +
+                         " cannot be used: temporary files go to " + own + "\r\n");
+  TempDir = own;
+  return true;
 }
 
 bool TypeIntoKeyboard(std::string_view text) {
@@ -95,6 +116,7 @@ int LaunchrMain() {
     return 0;
   }
 
+  CheckTempDir();
   MenuPosition position = ParseCommandTail(tail);
   LoadSettings();
   OpenMenuFile();

@@ -28,6 +28,11 @@ MenuPosition ParseCommandTail(std::string_view tail);
 // the file, or it is free) becomes menu 1 with entry 1.
 MenuPosition ClampMenuPosition(MenuPosition position);
 
+// An unusable TempDir (a missing folder, one that cannot be written) would lose every window
+// picture: TempDir becomes LAUNCHR's own folder (the current one) instead, and a one-line notice
+// says so on the text screen. True when TempDir was changed.
+bool CheckTempDir();
+
 // Stores each character in the keyboard buffer with scan code 0. Stops at the first keystroke the
 // full buffer refuses and returns false then.
 bool TypeIntoKeyboard(std::string_view text);
