@@ -60,8 +60,23 @@ int64_t UntilNextBlink(int64_t ms) {
   return std::max<int64_t>(next_ms - ms, 1);
 }
 
-VncServer* ServerOf(rfbClientPtr client) {
-  return static_cast<VncServer*>(client->screen->screenData);
+}  // namespace
+
+// What the library's threads reach the server through. It outlives the server: a viewer's thread
+// may still be on its way out of the library when the server stops, and then finds no server.
+struct VncServer::Link {
+  std::mutex mutex;
+  VncServer* server{nullptr};
+};
+
+namespace {
+
+// Runs `f` on the server a viewer belongs to, unless that server has stopped.
+template <typename F>
+void WithServer(rfbClientPtr client, F f) {
+  auto* link = static_cast<VncServer::Link*>(client->screen->screenData);
+  const std::lock_guard<std::mutex> lock(link->mutex);
+  if (link->server != nullptr) f(*link->server);
 }
 
 }  // namespace
@@ -118,6 +133,11 @@ std::unique_ptr<VncServer> VncServer::Start(platform::PcMemory& pc, const Listen
   }
   rfbLog = Quiet;
   rfbErr = Quiet;
+  // The library writes to viewers' sockets without MSG_NOSIGNAL: a viewer gone mid-update must
+  // not end the PC with SIGPIPE.
+  struct sigaction pipe {};
+  if (sigaction(SIGPIPE, nullptr, &pipe) == 0 && pipe.sa_handler == SIG_DFL)
+    signal(SIGPIPE, SIG_IGN);
   std::unique_ptr<VncServer> server(new VncServer(pc));
   server->framebuffer_.assign(static_cast<size_t>(kFrameWidth) * kFrameHeight, 0);
   int argc = 0;
@@ -133,7 +153,9 @@ std::unique_ptr<VncServer> VncServer::Start(platform::PcMemory& pc, const Listen
   screen->serverFormat.blueShift = 0;
   screen->frameBuffer = reinterpret_cast<char*>(server->framebuffer_.data());
   screen->desktopName = "LAUNCHR PC";
-  screen->screenData = server.get();
+  server->link_ = new Link();
+  server->link_->server = server.get();
+  screen->screenData = server->link_;
   screen->alwaysShared = TRUE;  // several viewers at once
   screen->deferUpdateTime = 0;  // a change goes out at once
   screen->cursor = nullptr;     // the PC draws its own pointer into the picture
@@ -177,24 +199,28 @@ VncServer::~VncServer() {
   WakeWord(wake_);
   Poke();
   if (watcher_.joinable()) watcher_.join();
+  if (link_ != nullptr) {
+    const std::lock_guard<std::mutex> lock(link_->mutex);
+    link_->server = nullptr;  // from now on the library's threads find no server
+  }
   if (screen_ != nullptr) {
-    // Each viewer's own thread takes its connection down once its socket is closed; the server
-    // library's own disconnecting would free a viewer that thread is still freeing. So: close
-    // every socket, wait (briefly) for the threads to be done, then stop listening.
+    // Close every viewer's socket; each viewer's own thread then takes its connection down (the
+    // library's own disconnecting would free a viewer that thread is still freeing). Those threads
+    // may still be inside the library after this, so the screen's record, the picture and the
+    // link are kept, reachable, for the rest of the process instead of freed.
     rfbClientIteratorPtr clients = rfbGetClientIterator(screen_);
     while (rfbClientPtr client = rfbClientIteratorNext(clients)) rfbCloseClient(client);
     rfbReleaseClientIterator(clients);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    for (uint32_t left = viewers_.load(); left > 0; left = viewers_.load()) {
-      const int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                             until - std::chrono::steady_clock::now())
-                             .count();
-      if (ms <= 0) break;
-      WaitWord(viewers_, left, ms);
-    }
     rfbShutdownServer(screen_, FALSE);
-    screen_->frameBuffer = nullptr;
-    rfbScreenCleanup(screen_);
+    struct Retired {
+      rfbScreenInfoPtr screen;
+      std::vector<Pixel> picture;
+      Link* link;
+    };
+    static std::mutex retired_mutex;
+    static auto* retired = new std::vector<Retired>();
+    const std::lock_guard<std::mutex> lock(retired_mutex);
+    retired->push_back({screen_, std::move(framebuffer_), link_});
   }
   std::fill(password_.begin(), password_.end(), '\0');
 }
@@ -210,32 +236,30 @@ void VncServer::Poke() {
 }
 
 int VncServer::NewClient(rfbClientPtr client) {
-  VncServer* server = ServerOf(client);
   client->clientGoneHook = ClientGone;
-  server->whole_.store(true);
-  server->viewers_.fetch_add(1);
-  server->wake_.fetch_add(1);
-  WakeWord(server->wake_);
-  server->Poke();
+  WithServer(client, [](VncServer& server) {
+    server.whole_.store(true);
+    server.viewers_.fetch_add(1);
+    server.wake_.fetch_add(1);
+    WakeWord(server.wake_);
+    server.Poke();
+  });
   return RFB_CLIENT_ACCEPT;
 }
 
 void VncServer::ClientGone(rfbClientPtr client) {
-  VncServer* server = ServerOf(client);
-  if (!server->stop_.load()) server->Poke();
-  // The count goes down last: once it reaches 0 a stopping server may be gone, so only the word's
-  // address is used after it, to wake the stop waiting for it.
-  std::atomic<uint32_t>& viewers = server->viewers_;
-  viewers.fetch_sub(1);
-  WakeWord(viewers);
+  WithServer(client, [](VncServer& server) {
+    server.viewers_.fetch_sub(1);
+    server.Poke();
+  });
 }
 
 void VncServer::KeyEvent(signed char down, uint32_t keysym, rfbClientPtr client) {
-  ServerOf(client)->OnKey(down != 0, keysym);
+  WithServer(client, [&](VncServer& server) { server.OnKey(down != 0, keysym); });
 }
 
 void VncServer::PointerEvent(int button_mask, int x, int y, rfbClientPtr client) {
-  ServerOf(client)->OnPointer(button_mask, x, y);
+  WithServer(client, [&](VncServer& server) { server.OnPointer(button_mask, x, y); });
 }
 
 void VncServer::OnKey(bool down, uint32_t keysym) {

@@ -52,6 +52,8 @@ class VncServer {
   // Wakes the watcher to look at the PC now (the pointer moved by another input, for example).
   void Poke();
 
+  struct Link;
+
  private:
   explicit VncServer(platform::PcMemory& pc) : pc_(pc) {}
   void Watch();
@@ -70,7 +72,8 @@ class VncServer {
   Frame frame_;                     // the PC's picture now
   std::string password_;
   std::vector<char*> password_list_;
-  std::atomic<uint32_t> viewers_{0};  // connected viewers; the stop sleeps on it
+  std::atomic<uint32_t> viewers_{0};  // connected viewers
+  Link* link_{nullptr};               // the library's way to this server (kept after it stops)
   std::atomic<bool> whole_{false};    // a viewer arrived: send it everything
   std::atomic<bool> stop_{false};
   std::atomic<uint32_t> wake_{0};  // the watcher's sleep while no viewer is connected

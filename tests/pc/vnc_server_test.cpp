@@ -131,6 +131,14 @@ TEST_F(VncServerTest, ViewerSeesThePictureThenOnlyWhatChanged) {
   const Frame first = Rendered();
   ASSERT_TRUE(viewer.PumpUntil([&] { return viewer.Shows(first); }));
 
+  // A new viewer's first picture may come twice (its own request, and the server's fresh frame);
+  // let both arrive before looking at what a change sends.
+  for (size_t seen = SIZE_MAX; seen != viewer.rects.size();) {
+    seen = viewer.rects.size();
+    if (WaitForMessage(viewer.client, 200'000) > 0) {
+      ASSERT_TRUE(HandleRFBServerMessage(viewer.client));
+    }
+  }
   // A program draws a small block: the next update covers that block, not the screen.
   viewer.rects.clear();
   for (int plane = 0; plane < 4; ++plane) {
