@@ -1,8 +1,10 @@
 #include "pc/machine.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,9 +12,9 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <thread>
 
 #include "platform/bios_clock.h"
+#include "platform/bios_keyboard.h"
 #include "platform/dos_process.h"
 #include "platform/host_environment.h"
 #include "platform/pc.h"
@@ -44,13 +46,23 @@ void CopyBounded(char* out, size_t size, const std::string& text) {
   out[n] = '\0';
 }
 
-bool WaitForExit(pid_t pid, int& status, int timeout_ms) {
+// Waits for the child's end, sleeping on its process descriptor (or, where the kernel has none,
+// looking every 2 ms); false when it is still running after `timeout_ms`.
+bool WaitForExit(pid_t pid, int child_fd, int& status, int timeout_ms) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   for (;;) {
     const pid_t r = waitpid(pid, &status, WNOHANG);
     if (r == pid || (r < 0 && errno == ECHILD)) return true;
-    if (std::chrono::steady_clock::now() >= until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now())
+            .count();
+    if (left <= 0) return false;
+    pollfd ended{child_fd, POLLIN, 0};
+    if (child_fd < 0) {
+      poll(nullptr, 0, std::min<int>(2, static_cast<int>(left)));
+    } else {
+      poll(&ended, 1, static_cast<int>(left));
+    }
   }
 }
 
@@ -169,6 +181,12 @@ Machine::~Machine() {
   memory_ = nullptr;
 }
 
+void Machine::ForgetChild() {
+  if (child_fd_ >= 0) close(child_fd_);
+  child_fd_ = -1;
+  child_ = -1;
+}
+
 bool Machine::Create(const PcOptions& options, const std::array<std::string, 26>& roots,
                      std::string& error) {
   memory_ = platform::CreateSharedPcMemory(shm_name_);
@@ -239,6 +257,7 @@ bool Machine::Boot(const std::string& program, const std::string& pc_path, std::
     return false;
   }
   running_ = true;
+  child_fd_ = static_cast<int>(syscall(SYS_pidfd_open, child_, 0));
   return true;
 }
 
@@ -263,26 +282,27 @@ void Machine::EndProcessGroup() {
 }
 
 void Machine::PowerOff() {
-  if (memory_ != nullptr) memory_->machine.power_off.store(1);
+  if (memory_ != nullptr) {
+    memory_->machine.power_off.store(1);
+    // A program napping on the keyboard looks again now and sees the PC switching off.
+    platform::KeyboardNoteStored(memory_->keyboard);
+  }
   if (!running_) {
     EndProcessGroup();
-    child_ = -1;
+    ForgetChild();
     return;
   }
   running_ = false;
   int status = 0;
-  // The interpreter ends by itself when it sees the PC switching off; give it a moment, then
-  // end the whole group.
-  if (!WaitForExit(child_, status, 200)) {
-    kill(-child_, SIGTERM);
-    if (!WaitForExit(child_, status, 1000)) {
-      kill(-child_, SIGKILL);
-      WaitForExit(child_, status, 5000);
-    }
+  // Every program is asked to stop at once; those that have not ended after the grace are ended.
+  kill(-child_, SIGTERM);
+  if (!WaitForExit(child_, child_fd_, status, kStopGraceMs)) {
+    kill(-child_, SIGKILL);
+    WaitForExit(child_, child_fd_, status, 5000);
   }
   EndProcessGroup();
   exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  child_ = -1;
+  ForgetChild();
 }
 
 }  // namespace pc

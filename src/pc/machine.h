@@ -49,7 +49,8 @@ class Machine {
   bool Boot(const std::string& program, const std::string& pc_path, std::string& error);
   // True while the interpreter runs; notices its end (and switches the PC off).
   bool Poll();
-  // Switches the PC off: tells the programs, then ends whatever of them is still running.
+  // Switches the PC off: tells the programs and asks them to stop, and returns once they have
+  // ended (those still running after a grace are ended).
   void PowerOff();
 
   platform::PcMemory& memory() { return *memory_; }
@@ -58,11 +59,16 @@ class Machine {
 
  private:
   void EndProcessGroup();
+  void ForgetChild();
+
+  // How long programs asked to stop may take before they are ended.
+  static constexpr int kStopGraceMs = 1200;
 
   platform::PcMemory* memory_{nullptr};
   std::string shm_name_;
   std::string node_{"01"};
   pid_t child_{-1};
+  int child_fd_{-1};  // the interpreter's process descriptor, -1 where the kernel has none
   bool running_{false};
   int exit_code_{0};
 };
