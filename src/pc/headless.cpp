@@ -23,8 +23,8 @@ namespace {
 constexpr int kTurnSleepMs = 2;
 constexpr int kIdleSleepMs = 20;
 // The screen's text is read again when it has changed, but after a pause of a few times what the
-// last reading cost (reading a graphics screen takes milliseconds, and a program animating the
-// screen must not keep the PC busy reading), and every kRereadMs in any case.
+// last reading cost (a program animating the screen must not keep the PC busy reading), and
+// every kRereadMs in any case. A reading searches only the rows that changed since the last.
 constexpr int kReadCostFactor = 2;
 constexpr int kRereadMs = 100;
 
@@ -63,7 +63,7 @@ const std::vector<std::string>& HeadlessPresenter::ScreenLines(platform::PcMemor
   if (lines_ms_ < 0 || (changed && since >= read_cost_ms_ * kReadCostFactor) ||
       since >= kRereadMs) {
     const auto start = std::chrono::steady_clock::now();
-    lines_ = ReadScreenLines(pc);
+    lines_ = screen_.Read(pc);
     read_cost_ms_ = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::steady_clock::now() - start)
                         .count();
@@ -174,11 +174,11 @@ bool HeadlessPresenter::Step(platform::PcMemory& pc, const PcStatus& status) {
       }
       return false;
     case ScriptOp::kExpectText:
-      if (ScreenShows(ReadScreenLines(pc), cmd.text)) return true;
+      if (ScreenShows(screen_.Read(pc), cmd.text)) return true;
       Fail(pc, kExitExpectationFailed, Quoted(cmd.text) + " is not on the screen");
       return false;
     case ScriptOp::kExpectNoText:
-      if (!ScreenShows(ReadScreenLines(pc), cmd.text)) return true;
+      if (!ScreenShows(screen_.Read(pc), cmd.text)) return true;
       Fail(pc, kExitExpectationFailed, Quoted(cmd.text) + " is on the screen");
       return false;
     case ScriptOp::kScreenshot: {
@@ -193,7 +193,7 @@ bool HeadlessPresenter::Step(platform::PcMemory& pc, const PcStatus& status) {
     }
     case ScriptOp::kDumpText: {
       std::ofstream out(cmd.text, std::ios::binary | std::ios::trunc);
-      std::vector<std::string> lines = ReadScreenLines(pc);
+      std::vector<std::string> lines = screen_.Read(pc);
       while (!lines.empty() && lines.back().empty()) lines.pop_back();
       for (const std::string& line : lines) out << Cp437ToUtf8(line) << '\n';
       out.close();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pc/backend.h"
+#include "pc/screen_text.h"
 #include "pc/script.h"
 #include "platform/pc_memory.h"
 
@@ -51,6 +52,7 @@ class HeadlessPresenter : public Presenter {
   bool finished_{false};
   std::vector<platform::ToneRecord> tones_;
   uint32_t tones_seen_{0};
+  ScreenReader screen_;
   std::vector<std::string> lines_;
   uint32_t lines_generation_{0};
   uint8_t lines_mode_{0};

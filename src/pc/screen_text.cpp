@@ -72,24 +72,6 @@ const GlyphIndex& Glyphs() {
   return index;
 }
 
-// The picture as one colour attribute per pixel, from the four planes.
-void Unpack(const platform::PcMemory& pc, std::vector<uint8_t>& colours) {
-  colours.assign(static_cast<size_t>(kW) * kH, 0);
-  const auto& planes = pc.video.planes;
-  for (int i = 0; i < platform::kPlaneBytes; ++i) {
-    const uint8_t p0 = planes[0][i];
-    const uint8_t p1 = planes[1][i];
-    const uint8_t p2 = planes[2][i];
-    const uint8_t p3 = planes[3][i];
-    uint8_t* out = &colours[static_cast<size_t>(i) * 8];
-    for (int bit = 0; bit < 8; ++bit) {
-      const int s = 7 - bit;
-      out[bit] = static_cast<uint8_t>(((p0 >> s) & 1) | (((p1 >> s) & 1) << 1) |
-                                      (((p2 >> s) & 1) << 2) | (((p3 >> s) & 1) << 3));
-    }
-  }
-}
-
 std::string TrimRight(std::string s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
   return s;
@@ -109,45 +91,56 @@ std::vector<std::string> TextModeLines(const platform::PcMemory& pc) {
   return lines;
 }
 
-}  // namespace
-
-std::vector<GlyphHit> FindGlyphs(const platform::PcMemory& pc) {
-  std::vector<uint8_t> colours;
-  Unpack(pc, colours);
+// The glyphs whose cells start on pixel rows `top_begin` to `top_end` - 1, in reading order,
+// appended to `hits`. Only the rows those cells cover are looked at.
+void FindGlyphsInRows(const platform::PcMemory& pc, int top_begin, int top_end,
+                      std::vector<GlyphHit>& hits) {
+  top_begin = std::max(top_begin, 0);
+  top_end = std::min(top_end, kH - kGlyphRows + 1);
+  if (top_begin >= top_end) return;
+  const int row_begin = top_begin;
+  const int rows = top_end - 1 + kGlyphRows - row_begin;
+  const auto& planes = pc.video.planes;
   // same[c]: for colour c, one bit per pixel set where the pixel has that colour, in the planes'
   // layout (a spare byte ends each row), so that the 8 pixels of a cell row at any x compare
   // with a glyph row in a couple of shifts.
   constexpr int kRowBytes = platform::kPlaneBytesPerRow + 1;
-  std::vector<uint8_t> same(static_cast<size_t>(16) * kH * kRowBytes, 0);
-  for (int c = 0; c < 16; ++c) {
-    for (int y = 0; y < kH; ++y) {
-      uint8_t* out = &same[(static_cast<size_t>(c) * kH + y) * kRowBytes];
-      for (int b = 0; b < platform::kPlaneBytesPerRow; ++b) {
-        const int at = y * platform::kPlaneBytesPerRow + b;
-        uint8_t bits = 0xFF;
-        for (int p = 0; p < 4; ++p) {
-          const uint8_t plane = pc.video.planes[p][at];
-          bits &= (c >> p & 1) ? plane : static_cast<uint8_t>(~plane);
-        }
-        out[b] = bits;
+  thread_local std::vector<uint8_t> same;
+  same.assign(static_cast<size_t>(16) * rows * kRowBytes, 0);
+  for (int y = 0; y < rows; ++y) {
+    const int at0 = (row_begin + y) * platform::kPlaneBytesPerRow;
+    for (int b = 0; b < platform::kPlaneBytesPerRow; ++b) {
+      const uint8_t p0 = planes[0][at0 + b];
+      const uint8_t p1 = planes[1][at0 + b];
+      const uint8_t p2 = planes[2][at0 + b];
+      const uint8_t p3 = planes[3][at0 + b];
+      for (int c = 0; c < 16; ++c) {
+        const uint8_t bits = static_cast<uint8_t>((c & 1 ? p0 : ~p0) & (c & 2 ? p1 : ~p1) &
+                                                  (c & 4 ? p2 : ~p2) & (c & 8 ? p3 : ~p3));
+        same[(static_cast<size_t>(c) * rows + y) * kRowBytes + b] = bits;
       }
     }
   }
   auto cell_row = [&](int colour, int y, int x) {
-    const uint8_t* row = &same[(static_cast<size_t>(colour) * kH + y) * kRowBytes];
+    const uint8_t* row = &same[(static_cast<size_t>(colour) * rows + (y - row_begin)) * kRowBytes];
     const int b = x >> 3;
     const int shift = x & 7;
     return static_cast<uint8_t>(((row[b] << 8 | row[b + 1]) << shift) >> 8);
   };
+  auto colour_at = [&](int x, int y) {
+    const int at = y * platform::kPlaneBytesPerRow + x / 8;
+    const int s = 7 - x % 8;
+    return ((planes[0][at] >> s) & 1) | (((planes[1][at] >> s) & 1) << 1) |
+           (((planes[2][at] >> s) & 1) << 2) | (((planes[3][at] >> s) & 1) << 3);
+  };
 
   const GlyphIndex& glyphs = Glyphs();
   const auto& index = glyphs.by_bits;
-  std::vector<GlyphHit> hits;
-  for (int y = 0; y + kGlyphRows <= kH; ++y) {
+  for (int y = top_begin; y < top_end; ++y) {
     for (int x = 0; x + 8 <= kW; ++x) {
       // The cell must hold exactly two colours: a (its top-left pixel's) and one other, b. Two
       // of its rows first tell whether any glyph (in either colour) could be there at all.
-      const int a = colours[static_cast<size_t>(y) * kW + x];
+      const int a = colour_at(x, y);
       const uint16_t key =
           static_cast<uint16_t>(cell_row(a, y + 5, x) << 8 | cell_row(a, y + 9, x));
       if (!glyphs.has_key[key] && !glyphs.has_key[static_cast<uint16_t>(~key)]) continue;
@@ -161,7 +154,7 @@ std::vector<GlyphHit> FindGlyphs(const platform::PcMemory& pc) {
         if (b < 0) {
           int i = 0;
           while (m & (0x80 >> i)) ++i;
-          b = colours[static_cast<size_t>(y + r) * kW + x + i];
+          b = colour_at(x + i, y + r);
         }
         two = cell_row(b, y + r, x) == static_cast<uint8_t>(~m);
       }
@@ -181,15 +174,10 @@ std::vector<GlyphHit> FindGlyphs(const platform::PcMemory& pc) {
       hits.push_back(GlyphHit{x, y, static_cast<uint8_t>(ch), glyphs.stroke[ch]});
     }
   }
-  return hits;
 }
 
-std::vector<std::string> ReadScreenLines(const platform::PcMemory& pc) {
-  if (pc.video.mode.load() != static_cast<uint8_t>(platform::VideoMode::kGraphics)) {
-    return TextModeLines(pc);
-  }
-  const std::vector<GlyphHit> hits = FindGlyphs(pc);
-
+// Glyph hits in reading order as lines of text.
+std::vector<std::string> LinesFromGlyphs(const std::vector<GlyphHit>& hits) {
   // Runs: glyphs on one pixel row, each 8 pixels right of the one before. Hits come in reading
   // order, so a run grows at its right end only.
   struct Run {
@@ -271,6 +259,74 @@ std::vector<std::string> ReadScreenLines(const platform::PcMemory& pc) {
     i = end;
   }
   return lines;
+}
+
+}  // namespace
+
+std::vector<GlyphHit> FindGlyphs(const platform::PcMemory& pc) {
+  std::vector<GlyphHit> hits;
+  FindGlyphsInRows(pc, 0, kH, hits);
+  return hits;
+}
+
+std::vector<std::string> ReadScreenLines(const platform::PcMemory& pc) {
+  if (pc.video.mode.load() != static_cast<uint8_t>(platform::VideoMode::kGraphics)) {
+    return TextModeLines(pc);
+  }
+  return LinesFromGlyphs(FindGlyphs(pc));
+}
+
+const std::vector<std::string>& ScreenReader::Read(const platform::PcMemory& pc) {
+  const bool graphics =
+      pc.video.mode.load() == static_cast<uint8_t>(platform::VideoMode::kGraphics);
+  if (!graphics) {
+    valid_ = false;
+    lines_ = TextModeLines(pc);
+    return lines_;
+  }
+  if (!valid_) {
+    rows_.assign(kH, {});
+    std::memcpy(planes_.data(), pc.video.planes, sizeof(pc.video.planes));
+    std::vector<GlyphHit> found;
+    FindGlyphsInRows(pc, 0, kH, found);
+    for (const GlyphHit& hit : found) rows_[static_cast<size_t>(hit.y)].push_back(hit);
+    valid_ = true;
+  } else {
+    // A changed pixel row r touches the cells that start on rows r - 15 to r; runs of such rows
+    // are searched again together.
+    constexpr int kRowBytes = platform::kPlaneBytesPerRow;
+    std::array<bool, kH> dirty{};
+    bool any = false;
+    for (int p = 0; p < 4; ++p) {
+      const uint8_t* now = pc.video.planes[p];
+      uint8_t* seen = planes_.data() + static_cast<size_t>(p) * platform::kPlaneBytes;
+      for (int y = 0; y < kH; ++y) {
+        const size_t at = static_cast<size_t>(y) * kRowBytes;
+        if (std::memcmp(now + at, seen + at, kRowBytes) == 0) continue;
+        std::memcpy(seen + at, now + at, kRowBytes);
+        for (int top = std::max(0, y - kGlyphRows + 1); top <= y; ++top) dirty[top] = true;
+        any = true;
+      }
+    }
+    if (!any) return lines_;
+    for (int y = 0; y < kH;) {
+      if (!dirty[y]) {
+        ++y;
+        continue;
+      }
+      int end = y;
+      while (end < kH && dirty[end]) ++end;
+      std::vector<GlyphHit> found;
+      FindGlyphsInRows(pc, y, end, found);
+      for (int top = y; top < end; ++top) rows_[static_cast<size_t>(top)].clear();
+      for (const GlyphHit& hit : found) rows_[static_cast<size_t>(hit.y)].push_back(hit);
+      y = end;
+    }
+  }
+  std::vector<GlyphHit> hits;
+  for (const std::vector<GlyphHit>& row : rows_) hits.insert(hits.end(), row.begin(), row.end());
+  lines_ = LinesFromGlyphs(hits);
+  return lines_;
 }
 
 bool ScreenShows(const std::vector<std::string>& lines, std::string_view text) {

@@ -5,6 +5,7 @@
 // about the same height make a line.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,20 @@ std::vector<GlyphHit> FindGlyphs(const platform::PcMemory& pc);
 // The screen's text as lines of code page 437 bytes, trailing blanks removed. Text mode gives all
 // 25 rows; graphics mode one line per band of text found, columns kept as a person would read them.
 std::vector<std::string> ReadScreenLines(const platform::PcMemory& pc);
+
+// ReadScreenLines for a screen read again and again: it keeps the last picture and the glyphs
+// found on it, and on each reading searches again only the cells over pixel rows that changed,
+// so that a reading of a screen that changed a little (a clock ticking) costs next to nothing.
+class ScreenReader {
+ public:
+  const std::vector<std::string>& Read(const platform::PcMemory& pc);
+
+ private:
+  bool valid_{false};  // planes_ and rows_ describe the last graphics picture read
+  std::array<uint8_t, 4 * platform::kPlaneBytes> planes_{};
+  std::vector<std::vector<GlyphHit>> rows_;  // the glyphs found, by the pixel row of their top
+  std::vector<std::string> lines_;
+};
 
 // True when `text` (code page 437) appears on a line of the screen; a '\n' in it stands for the
 // end of one line and the start of the next.

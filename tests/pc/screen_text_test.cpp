@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "pc/cp437.h"
 #include "platform/pc.h"
@@ -137,6 +139,62 @@ TEST(ScreenText, FindGlyphsReportsPositionsInReadingOrder) {
   EXPECT_EQ(hits[1].character, 'k');
   EXPECT_EQ(hits[2].y, 300);
   EXPECT_EQ(hits[2].character, 'x');
+}
+
+// The reader that searches only changed rows reads what a whole reading finds, after each of a
+// run of changes: text drawn, a glyph changed in one pixel row only, text moved by a pixel, a
+// line wiped, a change at the bottom edge, and a visit to text mode.
+TEST(ScreenText, ReadingOnlyChangedRowsReadsWhatAWholeReadingFinds) {
+  auto pc = NewPc(platform::VideoMode::kGraphics);
+  Fill(*pc, 0, 0, 640, 480, 1);
+  pc::ScreenReader reader;
+  struct Step {
+    const char* what;
+    void (*change)(platform::PcMemory&);
+    std::vector<std::string> lines;
+  };
+  const Step steps[] = {
+      {"first reading", [](platform::PcMemory&) {}, {}},
+      {"text drawn",
+       [](platform::PcMemory& p) {
+         DrawText(p, 16, 100, "MAIN MENU", 15, 1);
+         DrawText(p, 16, 140, "12:00:00", 14, 1);
+       },
+       {"  MAIN MENU", "  12:00:00"}},
+      {"one pixel row of a glyph",  // the last 0 loses its middle row: the whole reading decides
+       [](platform::PcMemory& p) { Fill(p, 72, 147, 8, 1, 1); },
+       {}},
+      {"moved down a pixel",
+       [](platform::PcMemory& p) {
+         Fill(p, 0, 100, 640, 16, 1);
+         DrawText(p, 16, 101, "MAIN MENU", 15, 1);
+       },
+       {}},
+      {"line wiped", [](platform::PcMemory& p) { Fill(p, 0, 140, 640, 16, 1); }, {"  MAIN MENU"}},
+      {"bottom edge",
+       [](platform::PcMemory& p) { DrawText(p, 0, 464, "F10-EXIT", 0, 7); },
+       {"  MAIN MENU", "F10-EXIT"}},
+      {"text mode and back",
+       [](platform::PcMemory& p) {
+         p.video.mode.store(static_cast<uint8_t>(platform::VideoMode::kText));
+         for (auto& cell : p.video.text_cells) cell = 0x0720;
+       },
+       std::vector<std::string>(25)},
+      {"graphics again",
+       [](platform::PcMemory& p) {
+         p.video.mode.store(static_cast<uint8_t>(platform::VideoMode::kGraphics));
+         DrawText(p, 320, 200, "Ok", 4, 1);
+       },
+       {"  MAIN MENU", std::string(40, ' ') + "Ok", "F10-EXIT"}},
+  };
+  for (const Step& step : steps) {
+    step.change(*pc);
+    const std::vector<std::string> lines = reader.Read(*pc);
+    EXPECT_EQ(lines, pc::ReadScreenLines(*pc)) << step.what;
+    if (!step.lines.empty()) {
+      EXPECT_EQ(lines, step.lines) << step.what;
+    }
+  }
 }
 
 TEST(Cp437, ConvertsBothWays) {
