@@ -1,5 +1,7 @@
 #include "pc/headless.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -27,6 +29,20 @@ constexpr int kIdleSleepMs = 20;
 // every kRereadMs in any case. A reading searches only the rows that changed since the last.
 constexpr int kReadCostFactor = 2;
 constexpr int kRereadMs = 100;
+
+int64_t MonotonicNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+}
+
+// A moment on the monotonic clock as host time since 1970, 0 staying 0.
+int64_t WallClockNs(int64_t monotonic_ns) {
+  if (monotonic_ns == 0) return 0;
+  timespec wall{};
+  clock_gettime(CLOCK_REALTIME, &wall);
+  return int64_t{wall.tv_sec} * 1'000'000'000 + wall.tv_nsec - (MonotonicNs() - monotonic_ns);
+}
 
 std::string Quoted(const std::string& cp437) {
   return "\"" + Cp437ToUtf8(cp437) + "\"";
@@ -140,6 +156,7 @@ bool HeadlessPresenter::Step(platform::PcMemory& pc, const PcStatus& status) {
           sleep_ms_ = 1;
           return false;  // wait for room
         }
+        if (word) key_ns_ = MonotonicNs();
         if (new_state != state) pc.keyboard.shift_state.store(new_state);
         ++next_key_;
       }
@@ -223,6 +240,28 @@ bool HeadlessPresenter::Step(platform::PcMemory& pc, const PcStatus& status) {
              "the PC did not switch itself off within " + std::to_string(cmd.ms) + " ms");
       }
       return false;
+    case ScriptOp::kWaitDrawn: {
+      const int64_t changed = pc.video.changed_ns.load();
+      const int64_t still_ms = (MonotonicNs() - changed) / 1'000'000;
+      if (changed > key_ns_ && still_ms >= cmd.ms) return true;
+      if (waited >= cmd.limit_ms) {
+        Fail(pc, kExitExpectationFailed,
+             "the picture did not stand still for " + std::to_string(cmd.ms) + " ms within " +
+                 std::to_string(cmd.limit_ms) + " ms");
+      }
+      return false;
+    }
+    case ScriptOp::kDumpTimes: {
+      std::ofstream out(cmd.text, std::ios::binary | std::ios::trunc);
+      out << "key " << WallClockNs(key_ns_) << "\ndrawn " << WallClockNs(pc.video.changed_ns.load())
+          << '\n';
+      out.close();
+      if (!out) {
+        Fail(pc, kExitScriptError, "cannot write " + cmd.text);
+        return false;
+      }
+      return true;
+    }
     case ScriptOp::kExpectTone:
       for (const platform::ToneRecord& tone : tones_) {
         if (tone.frequency_hz == cmd.hz) return true;

@@ -47,6 +47,7 @@ class HeadlessPresenter : public Presenter {
   int64_t started_ms_{0};
   size_t next_key_{0};  // type: the next keystroke to store
   uint8_t held_{0};     // shift keys held by `hold`
+  int64_t key_ns_{0};   // when the last key was typed, host monotonic clock (0: none yet)
   int sleep_ms_{0};     // how long this turn lets the programs run before the next
   int exit_code_{kExitPassed};
   bool finished_{false};

@@ -176,8 +176,10 @@ bool ParseScript(std::string_view script, std::vector<ScriptCommand>& commands,
         }
       }
       if (!no_more()) return fail("too many words");
-    } else if (verb == "screenshot" || verb == "dump-text") {
-      cmd.op = verb == "screenshot" ? ScriptOp::kScreenshot : ScriptOp::kDumpText;
+    } else if (verb == "screenshot" || verb == "dump-text" || verb == "dump-times") {
+      cmd.op = verb == "screenshot"  ? ScriptOp::kScreenshot
+               : verb == "dump-text" ? ScriptOp::kDumpText
+                                     : ScriptOp::kDumpTimes;
       if (!ParseString(rest, cmd.text) || cmd.text.empty() || !no_more()) {
         return fail("wants a file name");
       }
@@ -193,6 +195,15 @@ bool ParseScript(std::string_view script, std::vector<ScriptCommand>& commands,
       cmd.ms = kDefaultWaitMs;
       const std::string_view ms = NextWord(rest);
       if (!ms.empty() && !ParseInt(ms, 0, 3600000, cmd.ms)) return fail("wants milliseconds");
+      if (!no_more()) return fail("too many words");
+    } else if (verb == "wait-drawn") {
+      cmd.op = ScriptOp::kWaitDrawn;
+      cmd.limit_ms = kDefaultWaitMs;
+      if (!ParseInt(NextWord(rest), 1, 3600000, cmd.ms)) return fail("wants milliseconds");
+      const std::string_view limit = NextWord(rest);
+      if (!limit.empty() && !ParseInt(limit, 0, 3600000, cmd.limit_ms)) {
+        return fail("wants milliseconds");
+      }
       if (!no_more()) return fail("too many words");
     } else if (verb == "expect-tone") {
       cmd.op = ScriptOp::kExpectTone;

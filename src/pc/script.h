@@ -13,6 +13,10 @@
 //                             out the rectangles given; otherwise FILE.actual.png gets the picture
 //   dump-text FILE            the screen's text, line by line
 //   wait-exit [MS]            waits until the PC switches itself off (10000 ms unless given)
+//   wait-drawn MS [LIMIT]     waits until the picture has changed since the last key typed (or the
+//                             start) and then stood still for MS ms (10000 ms at most unless given)
+//   dump-times FILE           "key NS" and "drawn NS": when the last key was typed and when the
+//                             picture last changed, host clock in nanoseconds since 1970 (0: never)
 //   expect-tone HZ            a tone of HZ hertz has sounded
 //
 // File names are taken from lnrpc's working directory. In a quoted TEXT, \" is a quote, \\ a
@@ -43,6 +47,8 @@ enum class ScriptOp : uint8_t {
   kWaitExit,
   kExpectTone,
   kExpectScreen,
+  kWaitDrawn,
+  kDumpTimes,
 };
 
 // One keystroke of a `type` command: a character as typed, or a named key with the modifiers its
@@ -65,7 +71,8 @@ struct ScriptCommand {
   int x{0};                     // mouse
   int y{0};
   uint16_t buttons{0};
-  int ms{0};                       // wait, wait-text, wait-exit, expect-screen
+  int ms{0};                       // wait, wait-text, wait-exit, expect-screen, wait-drawn
+  int limit_ms{0};                 // wait-drawn
   std::string text;                // wait-text, expect-(no-)text (code page 437); file names
   uint32_t hz{0};                  // expect-tone
   std::vector<FrameArea> ignored;  // expect-screen: areas left out

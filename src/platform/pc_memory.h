@@ -44,6 +44,9 @@ struct VideoState {
   // Threads sleeping on `generation` until it changes (a remote display's watcher). While there are
   // any, writers wake them; while there are none, a change costs writers no system call.
   std::atomic<uint32_t> watchers{0};
+  // When the picture last changed, on the host's monotonic clock in nanoseconds (0: never): a
+  // screen that has stood still since is fully drawn, which benchmarks read without looking.
+  std::atomic<int64_t> changed_ns{0};
 };
 
 // ---- keyboard

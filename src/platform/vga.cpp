@@ -3,6 +3,7 @@
 
 #include <linux/futex.h>
 #include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -49,6 +50,10 @@ void SetPaletteRegister(int index, uint8_t red, uint8_t green, uint8_t blue) {
 
 void MarkVideoChanged() {
   VideoState& video = Pc().video;
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  video.changed_ns.store(int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec,
+                         std::memory_order_relaxed);
   video.generation.fetch_add(1, std::memory_order_seq_cst);
   if (video.watchers.load(std::memory_order_seq_cst) != 0) {
     static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t));

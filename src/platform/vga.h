@@ -14,7 +14,8 @@ VideoMode GetVideoMode();
 
 uint8_t* VideoPlane(int plane);                                                // 38400 bytes
 void SetPaletteRegister(int index, uint8_t red, uint8_t green, uint8_t blue);  // 6-bit levels
-void MarkVideoChanged();  // bumps the generation so the PC presents the new picture
+// Bumps the generation so the PC presents the new picture, and notes when the picture changed.
+void MarkVideoChanged();
 
 // Colour attribute of one pixel, read back from the planes (tests and screen dumps).
 uint8_t ReadPixel(int x, int y);

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "platform/bios_keyboard.h"
 #include "platform/pc.h"
 #include "platform/test_pc.h"
+#include "platform/vga.h"
 
 namespace {
 
@@ -210,6 +212,42 @@ TEST_F(Headless, DumpTextAndScreenshotWriteFiles) {
   ASSERT_TRUE(png.good());
   EXPECT_EQ(head.substr(0, 8), "\x89PNG\r\n\x1A\n");
   EXPECT_EQ(head.substr(16, 8), std::string("\0\0\x02\x80\0\0\x01\xE0", 8)) << "640 x 480";
+}
+
+// wait-drawn needs a change after the last key and then a still picture; dump-times tells when
+// the key was typed and the picture last changed, on the host's clock.
+TEST_F(Headless, WaitDrawnWaitsForAStillPictureAfterTheKeyAndDumpTimesTellsWhen) {
+  const std::string times_file = dir_ + "/times.txt";
+  const int64_t before = static_cast<int64_t>(std::time(nullptr)) * 1'000'000'000;
+  platform::MarkVideoChanged();
+  Load("type x\nwait-drawn 20\ndump-times \"" + times_file + "\"\n");
+  EXPECT_TRUE(TurnAt(0));  // typed; the picture has not changed since
+  usleep(40 * 1000);
+  EXPECT_TRUE(TurnAt(40)) << "still since before the key: not yet drawn";
+  platform::MarkVideoChanged();
+  EXPECT_TRUE(TurnAt(41)) << "changed just now";
+  usleep(40 * 1000);
+  EXPECT_FALSE(TurnAt(81));
+  EXPECT_EQ(presenter_->ExitCode(), pc::kExitPassed) << Report();
+  std::ifstream in(times_file);
+  std::string key_name, drawn_name;
+  int64_t key = 0, drawn = 0;
+  in >> key_name >> key >> drawn_name >> drawn;
+  EXPECT_EQ(key_name, "key");
+  EXPECT_EQ(drawn_name, "drawn");
+  EXPECT_GE(key, before);
+  EXPECT_GT(drawn, key + 30'000'000) << "the change came 40 ms after the key";
+  EXPECT_LT(drawn, before + 60'000'000'000);
+}
+
+TEST_F(Headless, WaitDrawnFailsAtItsLimit) {
+  Load("type x\nwait-drawn 20 100\n");
+  EXPECT_TRUE(TurnAt(0));
+  EXPECT_TRUE(TurnAt(50));
+  EXPECT_FALSE(TurnAt(100));
+  EXPECT_EQ(presenter_->ExitCode(), pc::kExitExpectationFailed);
+  EXPECT_NE(Report().find("did not stand still for 20 ms within 100 ms"), std::string::npos)
+      << Report();
 }
 
 TEST_F(Headless, AFileThatCannotBeWrittenIsAScriptError) {

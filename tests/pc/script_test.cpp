@@ -34,8 +34,11 @@ TEST(Script, ParsesEveryCommand) {
       "dump-text out.txt\n"
       "wait-exit\n"
       "wait-exit 300\n"
-      "expect-tone 800\n");
-  ASSERT_EQ(c.size(), 15u);
+      "expect-tone 800\n"
+      "wait-drawn 150\n"
+      "wait-drawn 50 2000\n"
+      "dump-times times.txt\n");
+  ASSERT_EQ(c.size(), 18u);
   EXPECT_EQ(c[0].op, ScriptOp::kType);
   EXPECT_EQ(c[0].line, 3);
   EXPECT_EQ(c[0].keys.size(), 7u);
@@ -67,6 +70,13 @@ TEST(Script, ParsesEveryCommand) {
   EXPECT_EQ(c[13].ms, 300);
   EXPECT_EQ(c[14].op, ScriptOp::kExpectTone);
   EXPECT_EQ(c[14].hz, 800u);
+  EXPECT_EQ(c[15].op, ScriptOp::kWaitDrawn);
+  EXPECT_EQ(c[15].ms, 150);
+  EXPECT_EQ(c[15].limit_ms, pc::kDefaultWaitMs);
+  EXPECT_EQ(c[16].ms, 50);
+  EXPECT_EQ(c[16].limit_ms, 2000);
+  EXPECT_EQ(c[17].op, ScriptOp::kDumpTimes);
+  EXPECT_EQ(c[17].text, "times.txt");
 }
 
 TEST(Script, TypedTextSplitsIntoCharactersAndNamedKeys) {
