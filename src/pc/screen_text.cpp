@@ -107,20 +107,51 @@ void FindGlyphsInRows(const platform::PcMemory& pc, int top_begin, int top_end,
   constexpr int kRowBytes = platform::kPlaneBytesPerRow + 1;
   thread_local std::vector<uint8_t> same;
   same.assign(static_cast<size_t>(16) * rows * kRowBytes, 0);
+  // Eight bytes at a time: the masks are byte-wise, so the words' byte order does not matter.
+  static_assert(platform::kPlaneBytesPerRow % 8 == 0);
   for (int y = 0; y < rows; ++y) {
     const int at0 = (row_begin + y) * platform::kPlaneBytesPerRow;
-    for (int b = 0; b < platform::kPlaneBytesPerRow; ++b) {
-      const uint8_t p0 = planes[0][at0 + b];
-      const uint8_t p1 = planes[1][at0 + b];
-      const uint8_t p2 = planes[2][at0 + b];
-      const uint8_t p3 = planes[3][at0 + b];
+    for (int b = 0; b < platform::kPlaneBytesPerRow; b += 8) {
+      uint64_t p[4];
+      for (int i = 0; i < 4; ++i) std::memcpy(&p[i], &planes[i][at0 + b], 8);
       for (int c = 0; c < 16; ++c) {
-        const uint8_t bits = static_cast<uint8_t>((c & 1 ? p0 : ~p0) & (c & 2 ? p1 : ~p1) &
-                                                  (c & 4 ? p2 : ~p2) & (c & 8 ? p3 : ~p3));
-        same[(static_cast<size_t>(c) * rows + y) * kRowBytes + b] = bits;
+        const uint64_t bits = (c & 1 ? p[0] : ~p[0]) & (c & 2 ? p[1] : ~p[1]) &
+                              (c & 4 ? p[2] : ~p[2]) & (c & 8 ? p[3] : ~p[3]);
+        std::memcpy(&same[(static_cast<size_t>(c) * rows + y) * kRowBytes + b], &bits, 8);
       }
     }
   }
+  // edges: one bit per pixel set where the pixel differs in colour from its right or its lower
+  // neighbour, in the same layout; band[top] ORs the edges of the 16 rows from `top`. A cell whose
+  // band bits are all clear holds one colour and is no glyph, which rules out most of a screen
+  // at the cost of a couple of shifts per cell.
+  thread_local std::vector<uint8_t> edges;
+  thread_local std::vector<uint8_t> band;
+  edges.assign(static_cast<size_t>(rows) * kRowBytes, 0);
+  for (int y = 0; y < rows; ++y) {
+    const int at = (row_begin + y) * platform::kPlaneBytesPerRow;
+    const bool last = row_begin + y + 1 >= kH;
+    uint8_t* out = &edges[static_cast<size_t>(y) * kRowBytes];
+    for (int p = 0; p < 4; ++p) {
+      const uint8_t* row = &planes[p][at];
+      for (int b = 0; b < platform::kPlaneBytesPerRow; ++b) {
+        const uint8_t next = b + 1 < platform::kPlaneBytesPerRow ? row[b + 1] : row[b];
+        const uint8_t right = static_cast<uint8_t>(row[b] << 1 | next >> 7);
+        const uint8_t below = last ? row[b] : row[b + platform::kPlaneBytesPerRow];
+        out[b] |= static_cast<uint8_t>((row[b] ^ right) | (row[b] ^ below));
+      }
+    }
+  }
+  const int tops = top_end - top_begin;
+  band.assign(static_cast<size_t>(tops) * kRowBytes, 0);
+  for (int t = 0; t < tops; ++t) {
+    uint8_t* out = &band[static_cast<size_t>(t) * kRowBytes];
+    for (int r = 0; r < kGlyphRows; ++r) {
+      const uint8_t* in = &edges[static_cast<size_t>(t + r) * kRowBytes];
+      for (int b = 0; b < kRowBytes; ++b) out[b] |= in[b];
+    }
+  }
+
   auto cell_row = [&](int colour, int y, int x) {
     const uint8_t* row = &same[(static_cast<size_t>(colour) * rows + (y - row_begin)) * kRowBytes];
     const int b = x >> 3;
@@ -137,7 +168,14 @@ void FindGlyphsInRows(const platform::PcMemory& pc, int top_begin, int top_end,
   const GlyphIndex& glyphs = Glyphs();
   const auto& index = glyphs.by_bits;
   for (int y = top_begin; y < top_end; ++y) {
+    const uint8_t* edge = &band[static_cast<size_t>(y - top_begin) * kRowBytes];
     for (int x = 0; x + 8 <= kW; ++x) {
+      const int eb = x >> 3;
+      if ((x & 7) == 0 && edge[eb] == 0 && edge[eb + 1] == 0) {
+        x += 7;  // this cell and the seven after it hold one colour each
+        continue;
+      }
+      if (static_cast<uint8_t>(((edge[eb] << 8 | edge[eb + 1]) << (x & 7)) >> 8) == 0) continue;
       // The cell must hold exactly two colours: a (its top-left pixel's) and one other, b. Two
       // of its rows first tell whether any glyph (in either colour) could be there at all.
       const int a = colour_at(x, y);
