@@ -1,33 +1,53 @@
 #!/usr/bin/env bash
-# Measures the PC side by side in one run:
-#   boot      lnrpc started -> the interpreter's prompt on the screen
-#   launchr   "launchr 2 1 1" (the restart form of the launch batch file) typed at the prompt ->
-#             LAUNCHR's main menu on the screen
-#   idle      CPU of lnrpc and its programs per second while a program polls the keyboard
-#             (the prompt, then LAUNCHR's main menu), from /proc/PID/schedstat
-# Usage: bench/pc_bench.sh [BUILD_DIR] [RUNS]    (default build/default, 10 runs)
+# Measures the PC side by side in one run, for one build or for a build and a baseline build:
+#   boot             lnrpc started -> the interpreter's prompt on the screen
+#   cold boot        lnrpc started -> LAUNCHR's main menu fully drawn (the picture's last change
+#                    before it stood still, as the PC records it)
+#   round trip       Enter on a menu entry whose program is a host program that ends at once ->
+#                    the main menu fully drawn again on that entry
+#   next program     LAUNCHR's last change of the picture as it ends -> the entry's program
+#                    started by the interpreter
+#   batch REM / SET  a batch file of 10 000 REM lines, and one of 10 000 SET lines, in lines/s
+#   gone after EXIT  EXIT typed at the prompt -> lnrpc gone
+#   gone at the end  the script's end on LAUNCHR's main menu -> lnrpc gone
+#   idle CPU         CPU of lnrpc and its programs per second while a program polls the keyboard
+#                    (the prompt, then LAUNCHR's main menu with its clock), from /proc/PID/schedstat
+#   screen read      headless: reading the text of the main menu's graphics screen, whole and after
+#                    a clock tick (from bench/screen_text_bench of the first build)
+# Usage: bench/pc_bench.sh [BUILD_DIR] [RUNS] [BASELINE_BUILD_DIR]
+#        (default build/default, 10 runs; with a baseline each figure is given as before -> after)
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build/default}
 runs=${2:-10}
-bin=$(cd "$build/bin" && pwd)
-lnrpc=$bin/lnrpc
-[ -x "$lnrpc" ] || { echo "no $lnrpc: build first" >&2; exit 1; }
+baseline=${3:-}
 work=$(mktemp -d "${TMPDIR:-/tmp}/lnr-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 export HOME=$work/home XDG_DATA_HOME=$work/home/.local/share
-mkdir -p "$HOME"
+mkdir -p "$HOME" "$work/d"
 ticks=$(getconf CLK_TCK)
+fixture=$here/../tests/e2e/fixtures/main_menu/D
+stamp=$(cd "$build" && pwd)/bench/launch_stamp
+[ -x "$stamp" ] || { echo "no $stamp: build the benchmarks first" >&2; exit 1; }
+export LNR_BENCH_STAMPS=$work/stamps.txt
+
+builds=()
+labels=()
+if [ -n "$baseline" ]; then
+  builds+=("$(cd "$baseline/bin" && pwd)")
+  labels+=("before")
+fi
+builds+=("$(cd "$build/bin" && pwd)")
+labels+=("after")
+for b in "${builds[@]}"; do
+  [ -x "$b/lnrpc" ] || { echo "no $b/lnrpc: build first" >&2; exit 1; }
+done
 
 now_ns() { date +%s%N; }
 mtime_ns() { stat -c %.9Y "$1" | tr -d . ; }
 ms() { echo "scale=1; $1 / 1000000" | bc; }
-
-# A drive set up as on first use, whose AUTOEXEC.BAT only changes to \LAUNCHR.
-make_drive() {
-  rm -rf "$1"
-  "$lnrpc" --headless --drive "C=$1" --script /dev/null >/dev/null 2>&1 || true
-  printf '@ECHO OFF\r\nCD \\LAUNCHR\r\n' >"$1/AUTOEXEC.BAT"
-}
+median() { sort -n | awk '{ a[NR] = $1 } END { if (NR) print a[int((NR + 1) / 2)]; else print "" }'; }
+field() { sed -n "s/^$1 //p" "$2"; }  # a "name value" line of a dump-times file
 
 # CPU time in nanoseconds used so far by a process and all its descendants (schedstat counts in
 # nanoseconds; stat's utime and stime only in clock ticks).
@@ -45,62 +65,149 @@ tree_ns() {
   echo "$total"
 }
 
-median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
-
-echo "lnrpc benchmark: $runs runs, $(nproc) cores, $(uname -r)"
-
-# --- boot to prompt -----------------------------------------------------------------------------
-drive=$work/c
-make_drive "$drive"
-printf 'wait-text "C:\\LAUNCHR>" 10000\ndump-text %s/prompt.txt\n' "$work" >"$work/boot.lnr"
-boot=()
-for _ in $(seq "$runs"); do
-  start=$(now_ns)
-  "$lnrpc" --headless --drive "C=$drive" --script "$work/boot.lnr" >/dev/null
-  boot+=($(( $(mtime_ns "$work/prompt.txt") - start )))
-done
-boot_median=$(printf '%s\n' "${boot[@]}" | median)
-printf 'boot to prompt           median %8s ms   (goal < 50 ms)\n' "$(ms "$boot_median")"
-
-# --- launchr start-up ---------------------------------------------------------------------------
-# From "launchr 2 1 1" typed at the prompt to the end of LAUNCHR's start-up: its main menu on the screen,
-# or, while LAUNCHR has no main menu yet, the prompt back after it has ended with the end form.
-have_launchr=0
-[ -x "$drive/LAUNCHR/LAUNCHR" ] && have_launchr=1
-measure_launchr() {  # $1 = the text that marks the end of start-up, $2 = how long to wait for it
-  cat >"$work/launchr.lnr" <<EOS
-wait-text "C:\\LAUNCHR>" 10000
-dump-text $work/before.txt
-type launchr 2 1 1{Enter}
-wait-text "$1" $2
-dump-text $work/after.txt
-EOS
-  startup=()
-  for _ in $(seq "$runs"); do
-    "$lnrpc" --headless --drive "C=$drive" --script "$work/launchr.lnr" >/dev/null 2>&1 || return 1
-    startup+=($(( $(mtime_ns "$work/after.txt") - $(mtime_ns "$work/before.txt") )))
-  done
-  printf 'launchr start-up         median %8s ms   (%s)\n' \
-    "$(ms "$(printf '%s\n' "${startup[@]}" | median)")" "$3"
+# A drive set up as on first use by this build's lnrpc ($1), whose AUTOEXEC.BAT only changes to
+# \LAUNCHR.
+make_prompt_drive() {
+  rm -rf "$2"
+  "$1/lnrpc" --headless --drive "C=$2" --script /dev/null >/dev/null 2>&1 || true
+  printf '@ECHO OFF\r\nCD \\LAUNCHR\r\n' >"$2/AUTOEXEC.BAT"
 }
-if [ $have_launchr = 0 ]; then
-  echo "launchr start-up         (no LAUNCHR built)"
-elif ! measure_launchr "F10-EXIT" 5000 "to its main menu"; then
-  measure_launchr 'C:\\LAUNCHR>launchr 2 1 1\n\nC:\\LAUNCHR>' 10000 "to its end and the prompt back" ||
-    echo "launchr start-up         (LAUNCHR did not start)"
-fi
 
-# --- idle CPU -----------------------------------------------------------------------------------
-idle_cpu() {  # $1 = label, $2 = script that brings the PC to the idle state and waits there
-  local script=$1 label=$2 pid t0 t1 seconds=3
+# A drive set up as on first use, starting LAUNCHR, with the test office's menus whose first main
+# menu entry runs D:\STAMP.EXE (bench/launch_stamp: notes how long after LAUNCHR's last change of
+# the picture it started), no pause after a program; D: holds it.
+make_menu_drive() {
+  rm -rf "$2"
+  "$1/lnrpc" --headless --drive "C=$2" --script /dev/null >/dev/null 2>&1 || true
+  [ -d "$2/LAUNCHR" ] || return 1
+  python3 - "$fixture" "$2/LAUNCHR" <<'EOF'
+import sys
+src, dst = sys.argv[1], sys.argv[2]
+menu = bytearray(open(src + "/MENU.CF1", "rb").read())
+entry = 44  # record 1, entry 1: after the title and the parent's menu and entry
+fields = [(b"STAMP", 40), (b"D", 1), (b"", 50), (b"STAMP.EXE", 50), (b"P", 1)]
+for text, size in fields:
+    menu[entry:entry + size] = text.ljust(size, b" ")
+    entry += size
+menu[entry:entry + 2] = b"\0\0"  # no sub-menu
+open(dst + "/LAUNCHR.CF1", "wb").write(menu)
+settings = bytearray(open(src + "/SETTINGS.CF0", "rb").read())
+settings[84] = ord(" ")  # no pause after a program
+open(dst + "/LAUNCHR.CF0", "wb").write(settings)
+open(dst + "/LAUNCHR.CF2", "wb").write(open(src + "/HELP.CF2", "rb").read())
+EOF
+  cp "$stamp" "$3/stamp"
+}
+
+lnr() {  # $1 = bin dir, $2 = C: drive, rest: lnrpc options
+  local bin=$1 drive=$2
+  shift 2
+  "$bin/lnrpc" --headless --drive "C=$drive" --drive "D=$work/d" "$@"
+}
+
+# Each measurement prints one figure in milliseconds (or lines per second, or %) for one build.
+measure_boot() {
+  make_prompt_drive "$1" "$work/c"
+  printf 'wait-text "C:\\LAUNCHR>" 10000\ndump-text %s/prompt.txt\n' "$work" >"$work/boot.lnr"
+  local values=() start
+  for _ in $(seq "$runs"); do
+    start=$(now_ns)
+    lnr "$1" "$work/c" --script "$work/boot.lnr" >/dev/null
+    values+=($(($(mtime_ns "$work/prompt.txt") - start)))
+  done
+  ms "$(printf '%s\n' "${values[@]}" | median)"
+}
+
+measure_cold_boot() {
+  make_menu_drive "$1" "$work/m" "$work/d" || { echo "-"; return; }
+  printf 'wait-text "ACME TEST OFFICE" 20000\nwait-drawn 150\ndump-times %s/times.txt\n' \
+    "$work" >"$work/cold.lnr"
+  local values=() start
+  for _ in $(seq "$runs"); do
+    rm -f "$work/times.txt"
+    start=$(now_ns)
+    lnr "$1" "$work/m" --script "$work/cold.lnr" >/dev/null 2>&1 || { echo "-"; return; }
+    values+=($(($(field drawn "$work/times.txt") - start)))
+  done
+  ms "$(printf '%s\n' "${values[@]}" | median)"
+}
+
+# Prints "round-trip-ms next-program-ms".
+measure_round_trip() {
+  make_menu_drive "$1" "$work/m" "$work/d" || { echo "- -"; return; }
+  rm -f "$work/stamps.txt"
+  {
+    echo 'wait-text "ACME TEST OFFICE" 20000'
+    echo 'wait-drawn 150'
+    for i in $(seq "$runs"); do
+      echo 'type {Enter}'
+      echo 'wait-drawn 150'
+      echo "dump-times $work/trip$i.txt"
+    done
+  } >"$work/trip.lnr"
+  lnr "$1" "$work/m" --script "$work/trip.lnr" >/dev/null 2>&1 || { echo "- -"; return; }
+  local trips=() i
+  for i in $(seq "$runs"); do
+    trips+=($(($(field drawn "$work/trip$i.txt") - $(field key "$work/trip$i.txt"))))
+  done
+  local next=-
+  [ -s "$work/stamps.txt" ] && next=$(ms "$(median <"$work/stamps.txt")")
+  echo "$(ms "$(printf '%s\n' "${trips[@]}" | median)") $next"
+}
+
+# Lines per second of a batch file of 10 000 lines like $2 (with a line that ends it).
+measure_batch() {
+  make_prompt_drive "$1" "$work/c"
+  {
+    printf '@ECHO OFF\r\n'
+    for _ in $(seq 5000); do printf '%s\r\n%s\r\n' "$2" "$3"; done
+    printf 'ECHO BATCH DONE\r\n'
+  } >"$work/c/LAUNCHR/BIG.BAT"
+  printf 'wait-text "C:\\LAUNCHR>" 10000\ntype BIG{Enter}\nwait-text "BATCH DONE" 120000\nwait-drawn 100\ndump-times %s/batch.txt\n' \
+    "$work" >"$work/batch.lnr"
+  local values=() i
+  for i in 1 2 3; do
+    lnr "$1" "$work/c" --script "$work/batch.lnr" >/dev/null 2>&1 || { echo "-"; return; }
+    values+=($(($(field drawn "$work/batch.txt") - $(field key "$work/batch.txt"))))
+  done
+  echo "scale=0; 10002 * 1000000000 / $(printf '%s\n' "${values[@]}" | median)" | bc
+}
+
+measure_gone_after_exit() {
+  make_prompt_drive "$1" "$work/c"
+  printf 'wait-text "C:\\LAUNCHR>" 10000\ntype exit{Enter}\nwait-exit 10000\ndump-times %s/exit.txt\n' \
+    "$work" >"$work/exit.lnr"
+  local values=() end
+  for _ in $(seq "$runs"); do
+    lnr "$1" "$work/c" --script "$work/exit.lnr" >/dev/null 2>&1 || { echo "-"; return; }
+    end=$(now_ns)
+    values+=($((end - $(field key "$work/exit.txt"))))
+  done
+  ms "$(printf '%s\n' "${values[@]}" | median)"
+}
+
+measure_gone_at_script_end() {
+  make_menu_drive "$1" "$work/m" "$work/d" || { echo "-"; return; }
+  printf 'wait-text "ACME TEST OFFICE" 20000\ndump-text %s/end.txt\n' "$work" >"$work/end.lnr"
+  local values=() end
+  for _ in $(seq "$runs"); do
+    lnr "$1" "$work/m" --script "$work/end.lnr" >/dev/null 2>&1 || { echo "-"; return; }
+    end=$(now_ns)
+    values+=($((end - $(mtime_ns "$work/end.txt"))))
+  done
+  ms "$(printf '%s\n' "${values[@]}" | median)"
+}
+
+idle_cpu() {  # $1 = bin dir, $2 = C: drive, $3 = script that gets to the idle state and waits
+  local pid t0 t1 seconds=3
   rm -f "$work/ready.txt"
-  "$lnrpc" --headless --drive "C=$drive" --script "$script" >/dev/null 2>&1 &
+  lnr "$1" "$2" --script "$3" >/dev/null 2>&1 &
   pid=$!
   for _ in $(seq 2000); do [ -e "$work/ready.txt" ] && break; sleep 0.01; done
   if [ ! -e "$work/ready.txt" ]; then
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
-    printf 'idle CPU, %-14s (did not get there)\n' "$label"
+    echo "-"
     return
   fi
   sleep 0.5
@@ -109,12 +216,59 @@ idle_cpu() {  # $1 = label, $2 = script that brings the PC to the idle state and
   t1=$(tree_ns "$pid")
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  printf 'idle CPU, %-14s %8s %% of a core   (goal < 2 %%)\n' "$label" \
-    "$(echo "scale=2; ($t1 - $t0) * 100 / ($seconds * 1000000000)" | bc)"
+  echo "scale=2; ($t1 - $t0) * 100 / ($seconds * 1000000000)" | bc
 }
-printf 'wait-text "C:\\LAUNCHR>" 10000\ndump-text %s/ready.txt\nwait 60000\n' "$work" >"$work/idle1.lnr"
-idle_cpu "$work/idle1.lnr" "prompt"
-if [ $have_launchr = 1 ]; then
-  printf 'wait-text "C:\\LAUNCHR>" 10000\ntype launchr 1{Enter}\nwait-text "F10-EXIT" 20000\ndump-text %s/ready.txt\nwait 60000\n' "$work" >"$work/idle2.lnr"
-  idle_cpu "$work/idle2.lnr" "main menu"
+
+measure_idle_prompt() {
+  make_prompt_drive "$1" "$work/c"
+  printf 'wait-text "C:\\LAUNCHR>" 10000\ndump-text %s/ready.txt\nwait 60000\n' "$work" \
+    >"$work/idle1.lnr"
+  idle_cpu "$1" "$work/c" "$work/idle1.lnr"
+}
+
+measure_idle_menu() {
+  make_menu_drive "$1" "$work/m" "$work/d" || { echo "-"; return; }
+  printf 'wait-text "ACME TEST OFFICE" 20000\ndump-text %s/ready.txt\nwait 60000\n' "$work" \
+    >"$work/idle2.lnr"
+  idle_cpu "$1" "$work/m" "$work/idle2.lnr"
+}
+
+# One line: the figure's name, each build's value, the unit and the goal.
+row() {  # $1 = name, $2 = unit, $3 = goal, $4 = measuring function, rest: its arguments
+  local name=$1 unit=$2 goal=$3 fn=$4 values=() b
+  shift 4
+  for b in "${builds[@]}"; do values+=("$("$fn" "$b" "$@")"); done
+  printf '%-34s %s %s   (goal %s)\n' "$name" "$(joined "${values[@]}")" "$unit" "$goal"
+}
+
+joined() {  # the values as "a -> b"
+  local text
+  text=$(printf '%s -> ' "$@")
+  echo "${text% -> }"
+}
+
+echo "lnrpc benchmark: $runs runs, $(nproc) cores, $(uname -r); $(joined "${labels[@]}")"
+row "boot to prompt" ms "< 50 ms" measure_boot
+row "cold boot to main menu drawn" ms "<= 40 ms" measure_cold_boot
+trip_values=()
+next_values=()
+for b in "${builds[@]}"; do
+  read -r trip next < <(measure_round_trip "$b")
+  trip_values+=("$trip")
+  next_values+=("$next")
+done
+printf '%-34s %s ms   (goal <= 40 ms)\n' "launch round trip" "$(joined "${trip_values[@]}")"
+printf '%-34s %s ms   (goal <= 2 ms)\n' "LAUNCHR ends -> next program" "$(joined "${next_values[@]}")"
+row "batch file of REM lines" lines/s ">= 20000" measure_batch "REM A LINE" "REM ANOTHER"
+row "batch file of SET lines" lines/s ">= 20000" measure_batch "SET BENCH=1" "SET BENCH=22"
+row "lnrpc gone after EXIT" ms "<= 20 ms" measure_gone_after_exit
+row "lnrpc gone at the script's end" ms "<= 20 ms" measure_gone_at_script_end
+row "idle CPU, prompt" "% of a core" "<= 0.5 %" measure_idle_prompt
+row "idle CPU, main menu with clock" "% of a core" "<= 0.5 %" measure_idle_menu
+
+reader=$(cd "$build" && pwd)/bench/screen_text_bench
+if [ -x "$reader" ]; then
+  "$reader" --benchmark_format=csv 2>/dev/null | awk -F, '
+    /BM_/ { gsub(/"/, "", $1); printf "%-34s %.2f ms of CPU   (goal <= 2 ms)\n", "screen read, " $1, $4 }' |
+    sed 's/BM_ReadScreenLinesWhole/whole/; s/BM_ScreenReaderAfterClockTick/after a clock tick/'
 fi
