@@ -11,6 +11,7 @@
 #include "command/program.h"
 #include "command/prompt.h"
 #include "command/redirect.h"
+#include "platform/bios_keyboard.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
@@ -21,6 +22,7 @@ namespace command {
 namespace {
 
 constexpr char kCtrlC = 3;
+constexpr int kKeyWaitBoundMs = 500;
 constexpr const char* kAutoexecPath = "C:\\AUTOEXEC.BAT";
 
 bool IsBreak(const platform::KeyStroke& key) {
@@ -202,10 +204,16 @@ bool WaitKeyOrBreak(Shell& shell, platform::KeyStroke& key) {
   return false;
 }
 
+// Sleeps on the ring until a key comes; the PC wakes it when it switches off, and the bound only
+// covers a wake-up that never came.
 bool WaitKey(Shell& shell, platform::KeyStroke& key) {
   while (!ShellMustEnd(shell)) {
-    if (platform::KeyboardRead(key)) return true;
-    if (shell.keys_ran_out && !shell.keys_ran_out()) shell.exit_requested = true;
+    if (platform::KeyboardReadNow(key)) return true;
+    if (shell.keys_ran_out && !shell.keys_ran_out()) {
+      shell.exit_requested = true;
+      continue;
+    }
+    platform::KeyboardWaitForKey(kKeyWaitBoundMs);
   }
   return false;
 }

@@ -172,7 +172,10 @@ bool HeadlessPresenter::Step(platform::PcMemory& pc, const PcStatus& status) {
       return true;
     case ScriptOp::kMouse: {
       MovePointerTo(pc, cmd.x, cmd.y);
-      platform::MouseSetButtons(pc.mouse, cmd.buttons);
+      if (pc.mouse.buttons.load() != cmd.buttons) {
+        platform::MouseSetButtons(pc.mouse, cmd.buttons);
+        platform::KeyboardWakeWaiters(pc.keyboard);  // a program napping on the keyboard looks
+      }
       return true;
     }
     case ScriptOp::kWait:

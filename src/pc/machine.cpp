@@ -285,7 +285,7 @@ void Machine::PowerOff() {
   if (memory_ != nullptr) {
     memory_->machine.power_off.store(1);
     // A program napping on the keyboard looks again now and sees the PC switching off.
-    platform::KeyboardNoteStored(memory_->keyboard);
+    platform::KeyboardWakeWaiters(memory_->keyboard);
   }
   if (!running_) {
     EndProcessGroup();

@@ -27,13 +27,20 @@ namespace {
 // resets the count, is taken at full speed. The nap waits on the ring's store count from the value
 // seen before the ring was found empty, and storing a key wakes it, so a key typed at any moment is
 // taken at once; the nap's length only bounds how late the program's other polls (mouse, clock)
-// come round. Naps lengthen once the program has been idle for a while.
+// come round. Naps lengthen once the program has been idle for a while, and again once the picture
+// has also stood still for a while: a program that animates the screen between its polls (a screen
+// saver) keeps its pace, while one that only waits (a menu with its clock) wakes seldom; mouse
+// buttons wake it at once.
 constexpr int kBusyEmptyPolls = 8;
 constexpr int kShortNapPolls = 100;
+constexpr int kStillNaps = 10;
 constexpr long kShortNapNs = 1'000'000;
 constexpr long kLongNapNs = 4'000'000;
+constexpr long kStillNapNs = 20'000'000;
 
 thread_local int t_empty_polls = 0;
+thread_local int t_still_naps = 0;
+thread_local uint32_t t_generation = 0;
 
 uint32_t* FutexWord(std::atomic<uint32_t>& word) {
   static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t));
@@ -61,7 +68,16 @@ KeyStroke FromWord(uint16_t word) {
 void NoteEmptyPoll(KeyboardState& keyboard, uint32_t seen) {
   if (t_empty_polls < kShortNapPolls) ++t_empty_polls;
   if (t_empty_polls <= kBusyEmptyPolls) return;
-  Nap(keyboard, seen, t_empty_polls < kShortNapPolls ? kShortNapNs : kLongNapNs);
+  const uint32_t generation = Pc().video.generation.load(std::memory_order_acquire);
+  if (generation != t_generation) {
+    t_generation = generation;
+    t_still_naps = 0;
+  } else if (t_still_naps < kStillNaps) {
+    ++t_still_naps;
+  }
+  long ns = kShortNapNs;
+  if (t_empty_polls >= kShortNapPolls) ns = t_still_naps >= kStillNaps ? kStillNapNs : kLongNapNs;
+  Nap(keyboard, seen, ns);
 }
 
 // Takes (or only looks at) the key at the head of the ring; `idle` counts an empty look as a
@@ -170,6 +186,20 @@ void KeyboardSetNumLock(bool on) {
   } else {
     state.fetch_and(static_cast<uint8_t>(~kShiftNumLock), std::memory_order_acq_rel);
   }
+}
+
+bool KeyboardWaitForKey(int timeout_ms) {
+  KeyboardState& keyboard = Pc().keyboard;
+  const uint32_t seen = keyboard.stored.load(std::memory_order_acquire);
+  if (KeyboardWaiting() > 0) return true;
+  timeout_ms = timeout_ms < 0 ? 0 : timeout_ms;
+  timespec timeout{timeout_ms / 1000, static_cast<long>(timeout_ms % 1000) * 1'000'000};
+  syscall(SYS_futex, FutexWord(keyboard.stored), FUTEX_WAIT, seen, &timeout, nullptr, 0);
+  return KeyboardWaiting() > 0;
+}
+
+void KeyboardWakeWaiters(KeyboardState& keyboard) {
+  syscall(SYS_futex, FutexWord(keyboard.stored), FUTEX_WAKE, INT32_MAX, nullptr, nullptr, 0);
 }
 
 void KeyboardNoteStored(KeyboardState& keyboard) {

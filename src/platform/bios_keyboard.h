@@ -36,8 +36,16 @@ int KeyboardWaiting();         // number of keys in the ring
 uint8_t KeyboardShiftState();  // function 02h
 void KeyboardSetNumLock(bool on);
 
+// Sleeps until a key is stored in the ring, or the PC wakes the programs waiting on it, at most
+// `timeout_ms`; true when a key is waiting. For a program that has nothing to do but wait for a
+// key.
+bool KeyboardWaitForKey(int timeout_ms);
+
 // Tells whoever waits on the ring of `keyboard` that a key has just been stored in it.
 void KeyboardNoteStored(KeyboardState& keyboard);
+// Wakes whoever waits on the ring without storing a key: a mouse button changed, or the PC is
+// switching off; they look at what they wait for again.
+void KeyboardWakeWaiters(KeyboardState& keyboard);
 
 // A descriptor that becomes readable when a key is stored in the PC's ring after the object was
 // made, for a poll set. A thread sleeps on the ring's store count and signals an eventfd; it ends

@@ -227,6 +227,28 @@ TEST_F(KeyboardTest, LooksThatNeverYieldTakeKeysAsTheOrdinaryOnesDo) {
   EXPECT_EQ(KeyboardWaiting(), 0);
 }
 
+// A program waiting for a key sleeps until one is stored, or until the PC wakes it (a mouse button,
+// switching off), never longer than it asked; a key already there ends the wait at once.
+TEST_F(KeyboardTest, WaitingForAKeyEndsWithTheKeyOrTheWakeUp) {
+  EXPECT_FALSE(KeyboardWaitForKey(20)) << "nothing typed: the wait runs out";
+  EXPECT_TRUE(KeyboardStore(Key('k', 37)));
+  EXPECT_TRUE(KeyboardWaitForKey(60'000)) << "a key waiting ends the wait at once";
+  KeyboardDiscard();
+  std::thread typist([] {
+    SleepMs(30);
+    KeyboardStore(Key('t', 20));
+  });
+  EXPECT_TRUE(KeyboardWaitForKey(60'000));
+  typist.join();
+  KeyboardDiscard();
+  std::thread waker([] {
+    SleepMs(30);
+    KeyboardWakeWaiters(Pc().keyboard);
+  });
+  EXPECT_FALSE(KeyboardWaitForKey(60'000)) << "woken without a key";
+  waker.join();
+}
+
 // A program that died holding the ring's lock must not leave the keyboard dead for everyone.
 TEST_F(KeyboardTest, LockLeftTakenByADeadProgramIsTakenOver) {
   Pc().keyboard.lock.store(1);
