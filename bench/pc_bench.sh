@@ -12,6 +12,8 @@
 #   gone at the end  the script's end on LAUNCHR's main menu -> lnrpc gone
 #   idle CPU         CPU of lnrpc and its programs per second while a program polls the keyboard
 #                    (the prompt, then LAUNCHR's main menu with its clock), from /proc/PID/schedstat
+#   window           key press (XTest) -> changed pixels in the window under Xvfb, median and 90th
+#                    percentile (bench/window_latency), when Xvfb is there
 #   screen read      headless: reading the text of the main menu's graphics screen, whole and after
 #                    a clock tick (from bench/screen_text_bench of the first build)
 # Usage: bench/pc_bench.sh [BUILD_DIR] [RUNS] [BASELINE_BUILD_DIR]
@@ -265,6 +267,27 @@ row "lnrpc gone after EXIT" ms "<= 20 ms" measure_gone_after_exit
 row "lnrpc gone at the script's end" ms "<= 20 ms" measure_gone_at_script_end
 row "idle CPU, prompt" "% of a core" "<= 0.5 %" measure_idle_prompt
 row "idle CPU, main menu with clock" "% of a core" "<= 0.5 %" measure_idle_menu
+
+# The window under a private Xvfb display: LAUNCHR's main menu, the bar moved down and up.
+latency=$(cd "$build" && pwd)/bench/window_latency
+measure_window() {
+  make_menu_drive "$1" "$work/m" "$work/d" || { echo "-"; return; }
+  local display=:$((90 + RANDOM % 9)) xvfb pc result
+  Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  sleep 0.5
+  DISPLAY=$display "$1/lnrpc" --drive "C=$work/m" --drive "D=$work/d" >/dev/null 2>&1 &
+  pc=$!
+  result=$(DISPLAY=$display "$latency" 20 2>/dev/null || echo "- -")
+  kill "$pc" 2>/dev/null || true
+  wait "$pc" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+  echo "$result" | awk '{ printf "%s (p90 %s)", $1, $2 }'
+}
+if command -v Xvfb >/dev/null && [ -x "$latency" ]; then
+  row "window: key -> changed pixels" ms "<= 10 ms median" measure_window
+fi
 
 reader=$(cd "$build" && pwd)/bench/screen_text_bench
 if [ -x "$reader" ]; then

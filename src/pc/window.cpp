@@ -1,9 +1,16 @@
 #include "pc/window.h"
 
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "pc/host_input.h"
+#include "platform/bios_keyboard.h"
 #include "platform/mouse_driver.h"
 
 namespace pc {
@@ -81,6 +88,12 @@ std::unique_ptr<WindowPresenter> WindowPresenter::Open(std::string& error) {
     error = std::string("cannot make the picture's texture (") + SDL_GetError() + ")";
     return nullptr;
   }
+  w->AvoidSoftwareGl();
+  if (w->renderer_ == nullptr || w->texture_ == nullptr) {
+    error = std::string("cannot draw in the window (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  w->video_event_ = SDL_RegisterEvents(1);
   SDL_DisplayMode mode{};
   if (SDL_GetWindowDisplayMode(w->window_, &mode) == 0 && mode.refresh_rate > 0) {
     w->frame_interval_ms_ = std::clamp(1000 / mode.refresh_rate, 4, 33);
@@ -91,7 +104,98 @@ std::unique_ptr<WindowPresenter> WindowPresenter::Open(std::string& error) {
   return w;
 }
 
+void WindowPresenter::AvoidSoftwareGl() {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) != 0 || info.name == nullptr) return;
+  const std::string name = info.name;
+  if (name.rfind("opengl", 0) != 0) return;
+  using GetString = const unsigned char* (*)(unsigned);
+  constexpr unsigned kGlRenderer = 0x1F01;
+  auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* gl = get_string != nullptr ? get_string(kGlRenderer) : nullptr;
+  if (gl == nullptr) return;
+  const std::string renderer = reinterpret_cast<const char*>(gl);
+  bool software = false;
+  for (const char* word : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+    software = software || renderer.find(word) != std::string::npos;
+  }
+  if (!software) return;
+  int index = -1;
+  for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+    SDL_RendererInfo driver{};
+    if (SDL_GetRenderDriverInfo(i, &driver) == 0 && driver.name != nullptr &&
+        std::strcmp(driver.name, "software") == 0) {
+      index = i;
+    }
+  }
+  if (index < 0) return;
+  SDL_DestroyTexture(texture_);
+  SDL_DestroyRenderer(renderer_);
+  // The window's own surface, drawn straight to the display rather than through GL again.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  renderer_ = SDL_CreateRenderer(window_, index, 0);
+  texture_ = renderer_ == nullptr
+                 ? nullptr
+                 : SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                     kFrameWidth, kFrameHeight);
+}
+
+void WindowPresenter::WatchVideo(platform::VideoState& video) {
+  static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t));
+  video.watchers.fetch_add(1, std::memory_order_seq_cst);  // from now on every change wakes it
+  uint32_t seen = video.generation.load(std::memory_order_seq_cst);
+  while (stop_watching_.load(std::memory_order_acquire) == 0) {
+    const uint32_t now = video.generation.load(std::memory_order_seq_cst);
+    if (now == seen) {
+      // Both words at once, the generation (shared with the programs) and the stop word (this
+      // process's own), so that neither a change nor the end is missed before the sleep.
+      futex_waitv words[2] = {};
+      words[0].val = seen;
+      words[0].uaddr = reinterpret_cast<uintptr_t>(&video.generation);
+      words[0].flags = FUTEX_32;
+      words[1].val = 0;
+      words[1].uaddr = reinterpret_cast<uintptr_t>(&stop_watching_);
+      words[1].flags = FUTEX_32 | FUTEX_PRIVATE_FLAG;
+      if (syscall(SYS_futex_waitv, words, 2, 0, nullptr, CLOCK_MONOTONIC) < 0 && errno == ENOSYS) {
+        timespec tick{0, 5'000'000};  // a kernel without the vectored wait: look now and then
+        syscall(SYS_futex, &video.generation, FUTEX_WAIT, seen, &tick, nullptr, 0);
+      }
+      continue;
+    }
+    seen = now;
+    if (!video_event_pending_.exchange(true)) {
+      SDL_Event event{};
+      event.type = video_event_;
+      if (SDL_PushEvent(&event) != 1) video_event_pending_.store(false);
+    }
+  }
+  video.watchers.fetch_sub(1, std::memory_order_seq_cst);
+}
+
+void WindowPresenter::UploadChangedRows(const std::vector<Pixel>& before) {
+  const std::vector<Pixel>& after = frame_.pixels;
+  int first = 0;
+  int last = kFrameHeight - 1;
+  if (before.size() == after.size()) {
+    auto row_same = [&](int y) {
+      const size_t at = static_cast<size_t>(y) * kFrameWidth;
+      return std::memcmp(&before[at], &after[at], kFrameWidth * sizeof(Pixel)) == 0;
+    };
+    while (first < kFrameHeight && row_same(first)) ++first;
+    if (first == kFrameHeight) return;
+    while (last > first && row_same(last)) --last;
+  }
+  const SDL_Rect rows{0, first, kFrameWidth, last - first + 1};
+  SDL_UpdateTexture(texture_, &rows, &after[static_cast<size_t>(first) * kFrameWidth],
+                    kFrameWidth * sizeof(Pixel));
+}
+
 WindowPresenter::~WindowPresenter() {
+  if (video_watcher_.joinable()) {
+    stop_watching_.store(1, std::memory_order_release);
+    syscall(SYS_futex, &stop_watching_, FUTEX_WAKE | FUTEX_PRIVATE_FLAG, 1, nullptr, nullptr, 0);
+    video_watcher_.join();
+  }
   audio_.reset();
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
@@ -176,6 +280,7 @@ bool WindowPresenter::HandleEvent(platform::PcMemory& pc, const SDL_Event& event
       if (bit != 0 && event.type == SDL_MOUSEBUTTONUP) {
         platform::MouseSetButtons(pc.mouse, static_cast<uint16_t>(held & ~bit));
       }
+      if (bit != 0) platform::KeyboardWakeWaiters(pc.keyboard);  // a napping program looks now
       break;
     }
     case SDL_WINDOWEVENT:
@@ -196,6 +301,7 @@ bool WindowPresenter::HandleEvent(platform::PcMemory& pc, const SDL_Event& event
       }
       break;
     default:
+      if (event.type == video_event_) video_event_pending_.store(false);
       break;
   }
   return true;
@@ -237,6 +343,11 @@ bool WindowPresenter::Turn(platform::PcMemory& pc, const PcStatus& status) {
     SDL_SetWindowTitle(window_, WindowTitle(pc.machine.node).c_str());
     titled_ = true;
   }
+  if (!video_watcher_.joinable() && video_event_ != 0 &&
+      video_event_ != static_cast<uint32_t>(-1)) {
+    platform::VideoState& watched = pc.video;
+    video_watcher_ = std::thread([this, &watched] { WatchVideo(watched); });
+  }
 
   const FrameOptions phases = BlinkPhasesAt(status.uptime_ms);
   const platform::VideoState& video = pc.video;
@@ -257,8 +368,11 @@ bool WindowPresenter::Turn(platform::PcMemory& pc, const PcStatus& status) {
   }
   if (!have_frame_ || !(now == shown_) || VideoChanged(video, text)) {
     CopyVideo(video);
+    before_.swap(frame_.pixels);
+    frame_.pixels.resize(static_cast<size_t>(kFrameWidth) * kFrameHeight);
     RenderFrame(pc, phases, frame_);
-    SDL_UpdateTexture(texture_, nullptr, frame_.pixels.data(), kFrameWidth * sizeof(Pixel));
+    if (!have_frame_) before_.clear();
+    UploadChangedRows(before_);
     shown_ = now;
     have_frame_ = true;
     redraw_ = true;
@@ -278,7 +392,7 @@ bool WindowPresenter::Turn(platform::PcMemory& pc, const PcStatus& status) {
     redraw_ = false;
   }
   // Without vsync (or with nothing new to show) wait out the rest of the frame, waking at once
-  // for host input.
+  // for host input and for a change of the picture.
   const uint64_t after = SDL_GetTicks64();
   const uint64_t next = turn_ms_ + static_cast<uint64_t>(frame_interval_ms_);
   if (after < next && SDL_WaitEventTimeout(&event, static_cast<int>(next - after)) == 1) {

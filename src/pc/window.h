@@ -2,16 +2,19 @@
 //
 // The picture is scaled by a whole factor, the largest that fits, and centred with black bars, so
 // pixels stay square and sharp and the 4:3 picture is kept (a window smaller than 640 x 480 gets
-// the picture shrunk to fit). Frames are presented at the display's refresh rate; the window only
-// reads the PC's memory, never locks it, so neither side ever waits for the other.
+// the picture shrunk to fit). A changed picture is presented at once, woken by the program's change
+// of the video memory, with only its changed rows sent to the display; the window only reads the
+// PC's memory, never locks it, so neither side ever waits for the other.
 //
 // Alt+Enter toggles full screen (see sdl_keys.h); closing the window switches the PC off.
 #pragma once
 
 #include <SDL2/SDL.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "pc/audio.h"
@@ -57,6 +60,13 @@ class WindowPresenter : public Presenter {
   void MovePointer(platform::PcMemory& pc, int window_x, int window_y);
   void Draw();
   void ToggleFullScreen();
+  // Picks the software renderer where the only GL is a software one, which presents faster there.
+  void AvoidSoftwareGl();
+  // The watcher thread: sleeps on the video memory's generation and wakes the window's wait with an
+  // event the moment a program changes the picture.
+  void WatchVideo(platform::VideoState& video);
+  // Sends the changed rows of the new frame (against `before`) to the texture.
+  void UploadChangedRows(const std::vector<Pixel>& before);
 
   // What the picture was last rendered from; a new frame is rendered when any of it changes.
   // Comparing the video memory itself (some 150 KB) costs far less than rendering, and catches a
@@ -97,6 +107,11 @@ class WindowPresenter : public Presenter {
   bool quit_{false};    // the window was closed
   bool titled_{false};  // the title names the workstation
   HeldModifiers held_;
+  uint32_t video_event_{0};                       // the event type the watcher sends
+  std::atomic<bool> video_event_pending_{false};  // one such event at a time in the queue
+  std::atomic<uint32_t> stop_watching_{0};
+  std::thread video_watcher_;
+  std::vector<Pixel> before_;  // the frame before the last rendering
 };
 
 }  // namespace pc
