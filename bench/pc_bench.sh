@@ -17,12 +17,14 @@
 #   screen read      headless: reading the text of the main menu's graphics screen, whole and after
 #                    a clock tick (from bench/screen_text_bench of the first build)
 # Usage: bench/pc_bench.sh [BUILD_DIR] [RUNS] [BASELINE_BUILD_DIR]
-#        (default build/default, 10 runs; with a baseline each figure is given as before -> after)
+#        (default build/default, 10 runs; with a baseline each figure is given as before -> after;
+#        BATCH_RUNS=N runs each batch file N times, 3 unless given)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build/default}
 runs=${2:-10}
 baseline=${3:-}
+batch_runs=${BATCH_RUNS:-3}  # a slow build takes a minute per batch file
 work=$(mktemp -d "${TMPDIR:-/tmp}/lnr-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 export HOME=$work/home XDG_DATA_HOME=$work/home/.local/share
@@ -168,7 +170,7 @@ measure_batch() {
   printf 'wait-text "C:\\LAUNCHR>" 10000\ntype BIG{Enter}\nwait-text "BATCH DONE" 120000\nwait-drawn 100\ndump-times %s/batch.txt\n' \
     "$work" >"$work/batch.lnr"
   local values=() i
-  for i in 1 2 3; do
+  for i in $(seq "$batch_runs"); do
     lnr "$1" "$work/c" --script "$work/batch.lnr" >/dev/null 2>&1 || { echo "-"; return; }
     values+=($(($(field drawn "$work/batch.txt") - $(field key "$work/batch.txt"))))
   done
