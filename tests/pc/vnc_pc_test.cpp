@@ -117,7 +117,9 @@ TEST_F(VncPcTest, ViewerSeesTheMainMenuAndLeavesItWithAKey) {
   Boot(
       "wait-text \"EXIT TO DOS\" 20000\n"
       "screenshot menu.png\n"
-      "wait-text \"C:\\LAUNCHR>\" 20000\n",
+      "wait-text \"C:\\LAUNCHR>\" 20000\n"
+      // The PC switches off at once at the script's end: it stays on while the viewer looks.
+      "wait 1000\n",
       port);
   rfbClientLog = Quiet;
   rfbClientErr = Quiet;
