@@ -126,6 +126,30 @@ TEST_F(HelpFileTest, PartialLastRecordIsReadAsFarAsItGoes) {
   EXPECT_EQ(ReadHelpLines(6, 6, 21), (Lines{Text("PART")}));
 }
 
+TEST_F(HelpFileTest, LastRecordCutInsideItsPairIsWrittenWhole) {
+  // The missing bytes of the pair read as blanks (0x20), so these files end in a record of the
+  // entry given beside each; writing that entry must store its line whole, pair included.
+  struct Case {
+    std::string file;
+    int m, e;
+  };
+  const Case cases[] = {
+      {"A", 0x2041, 0x2020},
+      {"  ", 0x2020, 0x2020},
+      {"AB\x07", 0x4241, 0x2007},
+      {Record(9, 9, "KEEP") + "AB", 0x4241, 0x2020},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.size());
+    WriteBytes("LAUNCHR.CF2", c.file);
+    ASSERT_EQ(ReadHelpLines(c.m, c.e, 21).size(), 1u);
+    ASSERT_TRUE(WriteHelpLines(c.m, c.e, {"KEPT LINE", "SECOND"}));
+    EXPECT_EQ(ReadHelpLines(c.m, c.e, 21), (Lines{Text("KEPT LINE"), Text("SECOND")}));
+    const size_t start = c.file.size() / 82 * 82;
+    EXPECT_EQ(File().substr(start), Record(c.m, c.e, "KEPT LINE") + Record(c.m, c.e, "SECOND"));
+  }
+}
+
 TEST_F(HelpFileTest, PairsThatNoEntryCanHaveAreRefused) {
   WriteBytes("LAUNCHR.CF2", FreeRecord());
   EXPECT_TRUE(ReadHelpLines(0, 0, 21).empty());  // free records are nobody's lines

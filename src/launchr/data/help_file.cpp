@@ -187,7 +187,10 @@ bool WriteHelpLines(int m, int e, const std::vector<std::string>& given) {
       } else {
         ++w;
         const std::string& text = lines[static_cast<size_t>(w - 1)];
-        if (own) {
+        // A record whose pair is not whole in the file only reads as this entry's because its
+        // missing bytes read as blanks: it is written whole, or the gap would read back as zeros.
+        const bool pair_whole = p + static_cast<int64_t>(kHelpText) <= file.length;
+        if (own && pair_whole) {
           ok = file.Write(p + static_cast<int64_t>(kHelpText),
                           reinterpret_cast<const uint8_t*>(text.data()), kHelpTextWidth);
         } else {
