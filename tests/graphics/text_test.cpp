@@ -34,8 +34,8 @@ TEST_F(TextTest, GlyphsLandAtAnyPixelColumn) {
     int inked = 0;
     for (int r = 0; r < 16; ++r)
       for (int b = 0; b < 8; ++b)
-        inked +=
-            (platform::kRomFont8x16['A'][r] >> b & 1) + (platform::kRomFont8x16[0xC9][r] >> b & 1);
+        inked += (platform::kRomFont8x16[static_cast<uint8_t>('A')][r] >> b & 1) +
+                 (platform::kRomFont8x16[0xC9][r] >> b & 1);
     EXPECT_EQ(graphics_test::CountColour(9), inked) << "nothing drawn outside the glyphs";
   }
 }

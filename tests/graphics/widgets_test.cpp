@@ -118,11 +118,12 @@ TEST_F(WidgetsTest, MultiLineButtons) {
   EXPECT_EQ(platform::ReadPixel(kX + 16, kY + 47), 3);       // dark edge
   // Only the "+" on the middle row, at column + 1, sets pixels in the caption colour.
   int plus = 0;
-  for (int r = 0; r < 16; ++r) plus += __builtin_popcount(platform::kRomFont8x16['+'][r]);
+  for (int r = 0; r < 16; ++r)
+    plus += __builtin_popcount(platform::kRomFont8x16[static_cast<uint8_t>('+')][r]);
   EXPECT_EQ(graphics_test::CountColour(14), plus);
   for (int r = 0; r < 16; ++r)
     for (int b = 0; b < 8; ++b)
-      if (platform::kRomFont8x16['+'][r] >> (7 - b) & 1) {
+      if (platform::kRomFont8x16[static_cast<uint8_t>('+')][r] >> (7 - b) & 1) {
         EXPECT_EQ(platform::ReadPixel(kX + 8 + b, kY + 16 + r), 14);
       }
   // The last line is printed without an added blank.
@@ -263,11 +264,12 @@ TEST_F(WidgetsTest, TextFieldPrintsItsText) {
   std::string glyphs;
   for (int r = 0; r < 16; ++r)
     for (int b = 0; b < 8; ++b) {
-      EXPECT_EQ(platform::ReadPixel(kX + b, kY + r), (platform::kRomFont8x16['A'][r] >> (7 - b) & 1)
-                                                         ? 15
-                                                         : (r == 0    ? 0
-                                                            : r == 15 ? 7
-                                                                      : 1));
+      EXPECT_EQ(platform::ReadPixel(kX + b, kY + r),
+                (platform::kRomFont8x16[static_cast<uint8_t>('A')][r] >> (7 - b) & 1)
+                    ? 15
+                    : (r == 0    ? 0
+                       : r == 15 ? 7
+                                 : 1));
     }
   EXPECT_EQ(launchr::TextCursor.column, kColumn + 2);
   EXPECT_EQ(launchr::TextColours.background, launchr::Transparent);

@@ -196,10 +196,10 @@ TEST(RomFont, HoldsCodePage437Glyphs) {
   while (stem < 16 && f[0x81][stem] == 0) ++stem;
   ASSERT_LT(stem, 16);
   EXPECT_EQ(f[0x81][stem], f[0x81][dots]);
-  // The blank and 'A' differ; the space sets no pixel.
-  for (int r = 0; r < 16; ++r) EXPECT_EQ(f[' '][r], 0);
+  // The blank (0x20) and 'A' (0x41) differ; the space sets no pixel.
+  for (int r = 0; r < 16; ++r) EXPECT_EQ(f[0x20][r], 0);
   int ink = 0;
-  for (int r = 0; r < 16; ++r) ink += __builtin_popcount(f['A'][r]);
+  for (int r = 0; r < 16; ++r) ink += __builtin_popcount(f[0x41][r]);
   EXPECT_GT(ink, 20);
 }
 

@@ -491,7 +491,10 @@ void DecodePlanesSlack(PlaneDecode* planes, size_t count) {
   SlackCursor a = CursorFor(planes[first]);
   SlackCursor b = CursorFor(planes[second]);
   for (;;) {
-    while (SlackPacket(a) & SlackPacket(b)) {  // both, every turn
+    for (;;) {  // both take a packet every turn
+      const bool a_took = SlackPacket(a);
+      const bool b_took = SlackPacket(b);
+      if (!a_took || !b_took) break;
     }
     // A cursor that has refused refuses again; the other may take one more packet here.
     if (!SlackPacket(a)) {
