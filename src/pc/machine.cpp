@@ -189,6 +189,7 @@ void Machine::ForgetChild() {
 
 bool Machine::Create(const PcOptions& options, const std::array<std::string, 26>& roots,
                      std::string& error) {
+  platform::RemoveAbandonedPcMemory();
   memory_ = platform::CreateSharedPcMemory(shm_name_);
   if (memory_ == nullptr) {
     error = "cannot create the PC's shared memory";

@@ -1,8 +1,11 @@
 // The PC's memory block: the private one of a program outside any PC, or the shared one of lnrpc.
 #include "platform/pc.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +19,7 @@
 #include <new>
 #include <string>
 
+#include "platform/process_identity.h"
 #include "platform/shared_pc.h"
 
 namespace platform {
@@ -70,6 +74,15 @@ PcMemory* AttachFromEnvironment(const char* handle) {
     why = "made by another version of lnrpc";
   } else if (pc->size_bytes != sizeof(PcMemory)) {
     why = "its size does not match this program's";
+  }
+  if (why == nullptr) {
+    // This program ends with the program that started it, so that nothing is left running when
+    // the PC is killed; the check after it catches a PC that was gone before that took hold.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (!ProcessRunning(pc->machine.pc_pid.load(std::memory_order_relaxed),
+                        pc->machine.pc_start_ticks.load(std::memory_order_relaxed))) {
+      why = "its PC is no longer running";
+    }
   }
   if (why != nullptr) {
     munmap(address, sizeof(PcMemory));
@@ -149,10 +162,73 @@ PcMemory* CreateSharedPcMemory(std::string& name_out) {
     auto* pc = static_cast<PcMemory*>(address);
     InitialisePcMemory(*pc);
     pc->machine.pc_pid.store(static_cast<uint32_t>(getpid()));
+    pc->machine.pc_start_ticks.store(ProcessStartTicks(getpid()));
+    pc->machine.pc_pid_namespace.store(ProcessIdNamespace());
     name_out = name;
     return pc;
   }
   return nullptr;
+}
+
+namespace {
+
+constexpr const char kShmFolder[] = "/dev/shm";
+constexpr const char kBlockPrefix[] = "lnrpc-";
+
+// The process id in a block name "lnrpc-PID-SERIAL-TICKS"; 0 when the name has none.
+uint32_t NamedOwner(const char* entry) {
+  const size_t prefix = sizeof(kBlockPrefix) - 1;
+  if (std::strncmp(entry, kBlockPrefix, prefix) != 0) return 0;
+  uint64_t pid = 0;
+  const char* c = entry + prefix;
+  for (; *c >= '0' && *c <= '9' && pid <= 0x7FFFFFFFu; ++c) pid = pid * 10 + (*c - '0');
+  return *c == '-' && pid <= 0x7FFFFFFFu ? static_cast<uint32_t>(pid) : 0;
+}
+
+// True when the block's PC has certainly ended. A block of this version says who made it and
+// when; any other (an older version, or one whose creator has not filled it in yet) goes by the
+// id in its name alone, so that it is kept while any process has that id.
+bool OwnerGone(const std::string& name, uint32_t named_owner) {
+  const int fd = shm_open(name.c_str(), O_RDONLY, 0);
+  if (fd < 0) return false;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || info.st_uid != geteuid()) {
+    close(fd);
+    return false;
+  }
+  bool filled = false;
+  bool gone = false;
+  if (info.st_size >= static_cast<off_t>(sizeof(PcMemory))) {
+    void* address = mmap(nullptr, sizeof(PcMemory), PROT_READ, MAP_SHARED, fd, 0);
+    if (address != MAP_FAILED) {
+      const auto* pc = static_cast<const PcMemory*>(address);
+      const uint32_t pid = pc->machine.pc_pid.load(std::memory_order_acquire);
+      const uint64_t start = pc->machine.pc_start_ticks.load(std::memory_order_acquire);
+      filled = pc->magic == kPcMemoryMagic && pc->version == kPcMemoryVersion &&
+               pc->size_bytes == sizeof(PcMemory) && pid == named_owner && start != 0;
+      const uint64_t space = pc->machine.pc_pid_namespace.load(std::memory_order_acquire);
+      if (filled) gone = space == ProcessIdNamespace() && !ProcessRunning(pid, start);
+      munmap(address, sizeof(PcMemory));
+    }
+  }
+  close(fd);
+  return filled ? gone : !ProcessIdInUse(named_owner);
+}
+
+}  // namespace
+
+int RemoveAbandonedPcMemory() {
+  DIR* folder = opendir(kShmFolder);
+  if (folder == nullptr) return 0;
+  int removed = 0;
+  while (const dirent* entry = readdir(folder)) {
+    const uint32_t owner = NamedOwner(entry->d_name);
+    if (owner == 0) continue;
+    const std::string name = std::string("/") + entry->d_name;
+    if (OwnerGone(name, owner) && shm_unlink(name.c_str()) == 0) ++removed;
+  }
+  closedir(folder);
+  return removed;
 }
 
 void DestroySharedPcMemory(PcMemory* pc, const std::string& name) {

@@ -143,6 +143,12 @@ struct PrinterState {
 struct MachineState {
   std::atomic<uint8_t> power_off{0};  // set by the PC when it is switching off
   std::atomic<uint32_t> pc_pid{0};    // process id of lnrpc, 0 in a private block
+  // When lnrpc started (ProcessStartTicks): with pc_pid it tells the block's own PC from a later
+  // process that was given the same id.
+  std::atomic<uint64_t> pc_start_ticks{0};
+  // The process-id namespace pc_pid belongs to (ProcessIdNamespace); hosts that share /dev/shm
+  // between containers see blocks whose ids mean nothing here.
+  std::atomic<uint64_t> pc_pid_namespace{0};
   // Bumped by Pc() each time a program attaches to the shared block (pc.cpp does this). RunProgram
   // feeds typed keys to a child's standard input only while this has not changed since the child
   // started: a program that knows the PC reads the key ring itself.

@@ -8,9 +8,14 @@
 namespace platform {
 
 // Creates a new, uniquely named shared block (mode 0600), initialised as a freshly booted PC with
-// this process as its PC. `name_out` receives the handle to pass to programs in LNRPC_SHM.
-// Returns nullptr (and leaves `name_out` empty) when no block can be created.
+// this process (its id and start) as its PC. `name_out` receives the handle to pass to programs in
+// LNRPC_SHM. Returns nullptr (and leaves `name_out` empty) when no block can be created.
 PcMemory* CreateSharedPcMemory(std::string& name_out);
+
+// Removes the blocks left behind by PCs that have ended without removing theirs (a PC that was
+// killed). A block whose PC still runs is never touched, nor one of another user. Returns how many
+// were removed.
+int RemoveAbandonedPcMemory();
 
 // Unmaps a block made by CreateSharedPcMemory and removes its name. Programs still attached keep
 // their mapping until they end.

@@ -16,6 +16,7 @@
 
 #include "platform/bios_keyboard.h"
 #include "platform/pc.h"
+#include "platform/process_identity.h"
 #include "platform/shared_pc.h"
 #include "platform/test_pc.h"
 
@@ -79,6 +80,51 @@ TEST(SharedPcChild, Run) {
     ASSERT_TRUE(KeyboardStore(key));
     EXPECT_EQ(KeyboardWaiting(), 1);
   }
+}
+
+// The id of a process that has ended and been reaped.
+uint32_t EndedProcessId() {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(0);
+  waitpid(pid, nullptr, 0);
+  return static_cast<uint32_t>(pid);
+}
+
+// Makes a block in a process that then ends without removing it, as a killed PC leaves its block.
+std::string BlockOfAnEndedPc() {
+  int pipe_fds[2] = {-1, -1};
+  if (pipe(pipe_fds) != 0) return "";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::string name;
+    CreateSharedPcMemory(name);
+    (void)!write(pipe_fds[1], name.data(), name.size());
+    _exit(0);
+  }
+  close(pipe_fds[1]);
+  std::string name;
+  char buffer[256];
+  ssize_t got = 0;
+  while ((got = read(pipe_fds[0], buffer, sizeof(buffer))) > 0) name.append(buffer, got);
+  close(pipe_fds[0]);
+  waitpid(pid, nullptr, 0);
+  return name;
+}
+
+bool BlockExists(const std::string& name) {
+  const int fd = shm_open(name.c_str(), O_RDONLY, 0);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
+// A block of `bytes` bytes of the given value under `name`.
+void MakeRawBlock(const std::string& name, size_t bytes, uint8_t value) {
+  const int fd = shm_open(name.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(fd, 0);
+  const std::string contents(bytes, static_cast<char>(value));
+  ASSERT_EQ(write(fd, contents.data(), contents.size()), static_cast<ssize_t>(bytes));
+  close(fd);
 }
 
 class SharedPcTest : public ::testing::Test {
@@ -164,6 +210,19 @@ TEST_F(SharedPcTest, BadHandleFallsBackToAPrivatePcWithAMessage) {
       {"wrong magic", name_, [](PcMemory& pc) { pc.magic = 0x12345678; }},
       {"wrong version", name_, [](PcMemory& pc) { pc.version = kPcMemoryVersion + 1; }},
       {"wrong size", name_, [](PcMemory& pc) { pc.size_bytes = sizeof(PcMemory) - 8; }},
+      // A good header whose PC is gone: none recorded, one that has ended, or a later process
+      // that was given the PC's id.
+      {"no PC recorded", name_, [](PcMemory& pc) { pc.machine.pc_pid.store(0); }},
+      {"its PC has ended", name_,
+       [](PcMemory& pc) {
+         pc.machine.pc_pid.store(EndedProcessId());
+         pc.machine.pc_start_ticks.store(ProcessStartTicks(getpid()));
+       }},
+      {"its id taken over", name_,
+       [](PcMemory& pc) {
+         pc.machine.pc_pid.store(static_cast<uint32_t>(getpid()));
+         pc.machine.pc_start_ticks.store(ProcessStartTicks(getpid()) + 1);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -179,6 +238,52 @@ TEST_F(SharedPcTest, BadHandleFallsBackToAPrivatePcWithAMessage) {
     EXPECT_EQ(block_->keyboard.tail, 0);
   }
   shm_unlink(small_name.c_str());
+}
+
+TEST_F(SharedPcTest, BlockRecordsItsPcsStart) {
+  block_ = CreateSharedPcMemory(name_);
+  ASSERT_NE(block_, nullptr);
+  EXPECT_NE(block_->machine.pc_start_ticks.load(), 0u);
+  EXPECT_EQ(block_->machine.pc_start_ticks.load(), ProcessStartTicks(getpid()));
+  EXPECT_TRUE(ProcessRunning(block_->machine.pc_pid.load(), block_->machine.pc_start_ticks.load()));
+  EXPECT_FALSE(ProcessRunning(EndedProcessId(), block_->machine.pc_start_ticks.load()));
+  EXPECT_EQ(ProcessStartTicks(static_cast<pid_t>(EndedProcessId())), 0u);
+}
+
+TEST_F(SharedPcTest, OnlyBlocksOfEndedPcsAreRemoved) {
+  block_ = CreateSharedPcMemory(name_);  // this process's own PC: running
+  ASSERT_NE(block_, nullptr);
+  const std::string ended = BlockOfAnEndedPc();
+  ASSERT_FALSE(ended.empty());
+  ASSERT_TRUE(BlockExists(ended));
+  // A program started by hand on the ended PC's block refuses it.
+  const ChildResult child = RunChild(ended, "fallback");
+  EXPECT_EQ(child.exit_code, 0) << child.errors;
+  EXPECT_NE(child.errors.find("no longer running"), std::string::npos) << child.errors;
+
+  const std::string dead_pid = std::to_string(EndedProcessId());
+  struct Case {
+    std::string name;
+    size_t bytes;
+    bool removed;
+  };
+  const Case raw[] = {
+      {"/lnrpc-" + dead_pid + "-0-0", 4096, true},              // older or garbled, owner ended
+      {"/lnrpc-" + dead_pid + "-1-0", sizeof(PcMemory), true},  // zeros: never filled in
+      {"/lnrpc-1-0-0", sizeof(PcMemory), false},                // its id is in use: kept
+      {"/lnrpc-x-0-0", 16, false},                              // no owner in the name
+  };
+  for (const Case& c : raw) MakeRawBlock(c.name, c.bytes, 0);
+
+  EXPECT_GE(RemoveAbandonedPcMemory(), 3);
+  EXPECT_FALSE(BlockExists(ended));
+  EXPECT_TRUE(BlockExists(name_));
+  EXPECT_EQ(block_->magic, kPcMemoryMagic);
+  for (const Case& c : raw) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(BlockExists(c.name), !c.removed);
+    shm_unlink(c.name.c_str());
+  }
 }
 
 }  // namespace
