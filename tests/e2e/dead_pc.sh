@@ -10,7 +10,7 @@ pc=
 garbled=/dev/shm/lnrpc-garbled-$$
 cleanup() {
   [ -n "$pc" ] && kill -9 "$pc" 2>/dev/null
-  for p in ${command_pid:-} ${launchr_pid:-}; do kill -9 "$p" 2>/dev/null; done
+  for p in ${command_pid:-} ${launchr_pid:-}; do ended "$p" || kill -9 "$p" 2>/dev/null; done
   rm -f "$garbled"
   rm -rf "$work"
 }
