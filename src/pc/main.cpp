@@ -126,7 +126,8 @@ int main(int argc, char** argv) {
     }
   }
 
-  if (!pc::ProvisionDriveC(roots[2], pc::SourcesBeside(pc::ProgramDirectory()), error)) {
+  const pc::ProvisionSources sources = pc::SourcesBeside(pc::ProgramDirectory());
+  if (!pc::ProvisionDriveC(roots[2], sources, error)) {
     std::fprintf(stderr, "lnrpc: %s\n", error.c_str());
     return 1;
   }
@@ -136,6 +137,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lnrpc: %s\n", error.c_str());
     return 1;
   }
+  pc::RecordOwnPrograms(roots[2], sources, machine.memory());
   if (options.vnc.port != 0 || options.vnc_web.port != 0) {
     presenter = ServeRemotely(options, machine.memory(), std::move(presenter), error);
     if (presenter == nullptr) {
@@ -152,7 +154,7 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
 
   const std::string pc_path = pc::PcPathFromHost(Env("PATH"), roots);
-  if (!machine.Boot(roots[2] + "/COMMAND", pc_path, error)) {
+  if (!machine.Boot(sources.command_program, pc_path, error)) {
     std::fprintf(stderr, "lnrpc: %s\n", error.c_str());
     return 1;
   }

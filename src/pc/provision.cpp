@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -75,20 +76,6 @@ bool CopyTreeUpper(const fs::path& from, const fs::path& to, std::string& error)
     }
   }
   return true;
-}
-
-// True when `target` is missing, or differs from `source` in size or is older than it.
-bool Outdated(const fs::path& source, const fs::path& target) {
-  std::error_code ec;
-  if (!fs::exists(target, ec)) return true;
-  const auto source_size = fs::file_size(source, ec);
-  if (ec) return false;
-  const auto target_size = fs::file_size(target, ec);
-  if (ec || source_size != target_size) return true;
-  const auto source_time = fs::last_write_time(source, ec);
-  if (ec) return false;
-  const auto target_time = fs::last_write_time(target, ec);
-  return ec || source_time > target_time;
 }
 
 // Holds an exclusive lock on a directory while a drive is set up, so that a second PC booting on
@@ -168,21 +155,35 @@ bool ProvisionDriveC(const std::string& root_text, const ProvisionSources& sourc
     return true;
   }
 
-  // A drive in use: refresh the PC's own programs where the build has newer ones. A drive that
-  // cannot be written (read-only) boots with the programs it has; only a missing interpreter
-  // stops the boot.
-  std::string refresh_error;
-  if (Outdated(sources.command_program, command) &&
-      !CopyInto(sources.command_program, command, true, refresh_error) &&
-      !fs::is_regular_file(command, ec)) {
-    error = refresh_error;
+  // A drive in use keeps its files, the PC's programs included: the PC runs its own build of them
+  // (RecordOwnPrograms), so a drive shared by PCs of two builds is never rewritten under either.
+  // Only a missing interpreter is put back, for the DOS name that starts a shell; a drive that
+  // cannot take it cannot boot.
+  if (!fs::exists(command, ec) && !CopyInto(sources.command_program, command, true, error)) {
     return false;
   }
-  if (have_launchr && fs::is_regular_file(launchr, ec) &&
-      Outdated(sources.launchr_program, launchr)) {
-    CopyInto(sources.launchr_program, launchr, true, refresh_error);
-  }
   return true;
+}
+
+void RecordOwnPrograms(const std::string& root_text, const ProvisionSources& sources,
+                       platform::PcMemory& pc) {
+  const fs::path root(root_text);
+  const std::pair<fs::path, std::string> programs[platform::kOwnProgramCount] = {
+      {root / "COMMAND", sources.command_program},
+      {root / "LAUNCHR" / "LAUNCHR", sources.launchr_program},
+  };
+  for (int i = 0; i < platform::kOwnProgramCount; ++i) {
+    platform::OwnProgram& own = pc.machine.own_programs[i];
+    own.drive_file[0] = own.installed[0] = '\0';
+    std::error_code ec;
+    const std::string copy = programs[i].first.string();
+    const std::string installed = fs::absolute(programs[i].second, ec).string();
+    if (ec || copy.size() >= sizeof(own.drive_file) || installed.size() >= sizeof(own.installed)) {
+      continue;  // a path too long for the block: the drive's copy runs
+    }
+    std::memcpy(own.drive_file, copy.c_str(), copy.size() + 1);
+    std::memcpy(own.installed, installed.c_str(), installed.size() + 1);
+  }
 }
 
 }  // namespace pc

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/pc_memory.h"
+
 namespace pc {
 
 // Where the PC's own programs and LAUNCHR's staged installation live on the host.
@@ -23,11 +25,16 @@ std::string ProgramDirectory();
 
 // Makes `root` ready to boot. A missing or empty directory receives COMMAND (the interpreter),
 // AUTOEXEC.BAT, and \LAUNCHR\ with LAUNCHR and every installation file, all under upper-case DOS
-// names. A drive set up before keeps its files, but COMMAND and \LAUNCHR\LAUNCHR are brought up to
-// date when the build's programs differ from them, so that a rebuilt PC boots rebuilt programs.
-// Files are written to a temporary name and renamed, so that two PCs booting on one directory at
-// once never see half a file. False with a message when the drive cannot be made bootable.
+// names. A drive set up before keeps its files, the programs' copies included (a missing COMMAND
+// is put back). Files are written to a temporary name and renamed, so that two PCs booting on one
+// directory at once never see half a file. False with a message when the drive cannot be made
+// bootable.
 bool ProvisionDriveC(const std::string& root, const ProvisionSources& sources, std::string& error);
+
+// Makes the PC run its own build of its programs whenever the drive's copies of them (COMMAND and
+// \LAUNCHR\LAUNCHR under `root`) are started.
+void RecordOwnPrograms(const std::string& root, const ProvisionSources& sources,
+                       platform::PcMemory& pc);
 
 // The lines of the AUTOEXEC.BAT a new drive receives.
 inline constexpr const char kAutoexecText[] = "@ECHO OFF\r\nCD \\LAUNCHR\r\nLAUNCHR\r\n";

@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +25,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -89,6 +91,29 @@ std::string ChildDirectory() {
   return !root.empty() && std::filesystem::is_directory(root, error) ? Absolute(root) : "";
 }
 
+// The host program that runs for `host_path`: this PC's own build when the file is one of the
+// drive's copies of the PC's programs (the same file, whatever name reached it), else the file.
+std::string ProgramToRun(const std::string& host_path) {
+  struct stat wanted {};
+  if (stat(host_path.c_str(), &wanted) != 0) return host_path;
+  for (const OwnProgram& own : Pc().machine.own_programs) {
+    const size_t copy_length = strnlen(own.drive_file, sizeof(own.drive_file));
+    const size_t installed_length = strnlen(own.installed, sizeof(own.installed));
+    if (copy_length == 0 || copy_length == sizeof(own.drive_file) || installed_length == 0 ||
+        installed_length == sizeof(own.installed)) {
+      continue;
+    }
+    struct stat copy {};
+    if (stat(std::string(own.drive_file, copy_length).c_str(), &copy) != 0 ||
+        copy.st_dev != wanted.st_dev || copy.st_ino != wanted.st_ino) {
+      continue;
+    }
+    const std::string installed(own.installed, installed_length);
+    if (access(installed.c_str(), X_OK) == 0) return installed;
+  }
+  return host_path;
+}
+
 int ExitCodeOf(int status) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return (128 + WTERMSIG(status)) & 0xFF;
@@ -147,7 +172,7 @@ int RunProgram(std::string_view dos_path, std::string_view tail, int& exit_code)
   tail = tail.substr(0, tail.find('\0'));
 
   SpawnRequest request;
-  request.program = Absolute(program.host_path);
+  request.program = Absolute(ProgramToRun(program.host_path));
   request.argv.push_back(request.program);
   // Host programs take their arguments in UTF-8; LNRPC_TAIL keeps the PC's own bytes.
   for (const std::string& word : SplitQuotedArguments(tail)) {

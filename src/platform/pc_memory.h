@@ -140,6 +140,16 @@ struct PrinterState {
 };
 
 // ---- the machine --------------------------------------------------------------------------------
+// The PC's own programs (its interpreter and LAUNCHR): the file a drive holds under the program's
+// DOS name, and this PC's build of it, which runs whenever that file is started. PCs of two builds
+// sharing one drive each run their own build, the one that matches their block, and neither
+// rewrites a program the other runs.
+inline constexpr int kOwnProgramCount = 2;
+struct OwnProgram {
+  char drive_file[kHostPathBytes]{};  // NUL-terminated host paths; "" when unused
+  char installed[kHostPathBytes]{};
+};
+
 struct MachineState {
   std::atomic<uint8_t> power_off{0};  // set by the PC when it is switching off
   std::atomic<uint32_t> pc_pid{0};    // process id of lnrpc, 0 in a private block
@@ -154,6 +164,7 @@ struct MachineState {
   // started: a program that knows the PC reads the key ring itself.
   std::atomic<uint32_t> attach_count{0};
   char node[3]{'0', '1', '\0'};  // --node, handed to programs as LNRNODE
+  OwnProgram own_programs[kOwnProgramCount]{};
 };
 
 struct PcMemory {

@@ -69,7 +69,7 @@ TEST_F(Provision, AnEmptyOrMissingDriveReceivesTheSystem) {
   }
 }
 
-TEST_F(Provision, ADriveInUseKeepsItsFilesButGetsNewPrograms) {
+TEST_F(Provision, ADriveInUseKeepsItsFilesAndItsProgramsCopies) {
   const fs::path c = dir_ / "c";
   Write(c / "AUTOEXEC.BAT", "@echo off\r\nmine\r\n");
   Write(c / "LAUNCHR/LAUNCHR", "old launchr");
@@ -79,7 +79,11 @@ TEST_F(Provision, ADriveInUseKeepsItsFilesButGetsNewPrograms) {
   EXPECT_EQ(Read(c / "AUTOEXEC.BAT"), "@echo off\r\nmine\r\n");
   EXPECT_EQ(Read(c / "LAUNCHR/MAINT.SCR"), "edited screen");
   EXPECT_EQ(Read(c / "COMMAND"), "command program") << "a missing interpreter is put back";
-  EXPECT_EQ(Read(c / "LAUNCHR/LAUNCHR"), "launchr program");
+  // Another build's program is left alone: this PC runs its own build in its place.
+  EXPECT_EQ(Read(c / "LAUNCHR/LAUNCHR"), "old launchr");
+  Write(c / "COMMAND", "other build's command");
+  ASSERT_TRUE(pc::ProvisionDriveC(c.string(), sources_, error)) << error;
+  EXPECT_EQ(Read(c / "COMMAND"), "other build's command");
   EXPECT_FALSE(fs::exists(c / "LAUNCHR/TITLE1.VGA"));
   EXPECT_TRUE(fs::is_directory(c / "TEMP"));  // a drive set up before gets the folder TEMP names
 
@@ -105,6 +109,19 @@ TEST_F(Provision, ADriveThatCannotBeWrittenBootsWithTheProgramsItHas) {
   fs::remove(c / "COMMAND");
   EXPECT_FALSE(pc::ProvisionDriveC(c.string(), sources_, error));
   EXPECT_NE(error.find("COMMAND"), std::string::npos) << error;
+}
+
+TEST_F(Provision, ThePcRunsItsOwnBuildForTheDrivesCopies) {
+  platform::PcMemory pc;
+  pc::RecordOwnPrograms("/drive/c", sources_, pc);
+  EXPECT_STREQ(pc.machine.own_programs[0].drive_file, "/drive/c/COMMAND");
+  EXPECT_EQ(pc.machine.own_programs[0].installed, (dir_ / "bin/command").string());
+  EXPECT_STREQ(pc.machine.own_programs[1].drive_file, "/drive/c/LAUNCHR/LAUNCHR");
+  EXPECT_EQ(pc.machine.own_programs[1].installed, (dir_ / "bin/launchr").string());
+  // A drive path too long for the block records nothing: the drive's copy runs.
+  pc::RecordOwnPrograms("/" + std::string(600, 'd'), sources_, pc);
+  EXPECT_STREQ(pc.machine.own_programs[0].drive_file, "");
+  EXPECT_STREQ(pc.machine.own_programs[1].installed, "");
 }
 
 TEST_F(Provision, WithoutTheInterpreterThePcCannotBoot) {

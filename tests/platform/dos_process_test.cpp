@@ -193,6 +193,33 @@ TEST_F(DosProcess, ADriveMappedToARelativeFolderRunsItsProgramsThere) {
   EXPECT_EQ(Row(0), std::filesystem::canonical(root_ + "/SUB").string());
 }
 
+TEST_F(DosProcess, TheDrivesCopyOfAPcProgramRunsThePcsOwnBuild) {
+  // The drive holds a copy of the PC's program; the PC's build prints something else.
+  Put("COMMAND", "#!/bin/sh\necho drive copy\n", 0755);
+  Dir("LAUNCHR");
+  Put("LAUNCHR/LAUNCHR", "#!/bin/sh\necho drive launchr\n", 0755);
+  Put("OWN", "#!/bin/sh\necho own build \"$@\"\n", 0755);
+  Put("OTHER", "#!/bin/sh\necho other\n", 0755);
+  OwnProgram& own = Pc().machine.own_programs[0];
+  std::snprintf(own.drive_file, sizeof own.drive_file, "%s/COMMAND", root_.c_str());
+  std::snprintf(own.installed, sizeof own.installed, "%s/OWN", root_.c_str());
+  EXPECT_EQ(Run("C:\\COMMAND.EXE", "/C X"), 0);
+  EXPECT_EQ(Row(0), "own build /C X");
+  EXPECT_EQ(Run("c:\\command", ""), 0);  // any DOS name of the same file
+  EXPECT_EQ(Row(1), "own build");
+  EXPECT_EQ(Run("C:\\OTHER.EXE", ""), 0);
+  EXPECT_EQ(Row(2), "other");
+  EXPECT_EQ(Run("C:\\LAUNCHR\\LAUNCHR.EXE", ""), 0);  // no entry for it: the drive's file
+  EXPECT_EQ(Row(3), "drive launchr");
+  // An entry that leads nowhere, or is not terminated inside the block, is passed by.
+  std::snprintf(own.installed, sizeof own.installed, "%s/GONE", root_.c_str());
+  EXPECT_EQ(Run("C:\\COMMAND.EXE", ""), 0);
+  EXPECT_EQ(Row(4), "drive copy");
+  std::memset(own.installed, 'x', sizeof own.installed);
+  EXPECT_EQ(Run("C:\\COMMAND.EXE", ""), 0);
+  EXPECT_EQ(Row(5), "drive copy");
+}
+
 TEST_F(DosProcess, ProgramsThatCannotRun) {
   Put("NOTEXEC.EXE", "text", 0644);
   Dir("FOLDER");
