@@ -17,6 +17,7 @@ enum DosError : int {
   kDosNoMoreFiles = 18,
   kDosWriteFault = 29,
   kDosReadFault = 30,
+  kDosDiskFull = 39,  // the extended error "insufficient disk space"
   kDosFileExists = 80,
 };
 

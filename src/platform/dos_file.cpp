@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -85,6 +86,9 @@ int ErrorFromErrno(int error) {
     case EMFILE:
     case ENFILE:
       return kDosTooManyOpenFiles;
+    case ENOSPC:
+    case EDQUOT:
+      return kDosDiskFull;
     default:
       return kDosAccessDenied;
   }
@@ -341,7 +345,7 @@ int DosWrite(int handle, const void* data, size_t count, size_t& actual) {
     const ssize_t put = write(file->fd, bytes + actual, count - actual);
     if (put < 0) {
       if (errno == EINTR) continue;
-      return kDosWriteFault;
+      return errno == ENOSPC || errno == EDQUOT ? kDosDiskFull : kDosWriteFault;
     }
     if (put == 0) return kDosWriteFault;
     actual += static_cast<size_t>(put);
@@ -587,13 +591,76 @@ bool DosReadWholeFile(std::string_view path, std::string& bytes) {
   return ok;
 }
 
-bool DosWriteWholeFile(std::string_view path, std::string_view bytes) {
+namespace {
+
+int WriteFault(int error) {
+  return error == ENOSPC || error == EDQUOT ? kDosDiskFull : kDosWriteFault;
+}
+
+// Writes the whole file through a handle, in place (devices, and names that are host links).
+int WriteInPlace(std::string_view path, std::string_view bytes) {
   int handle = -1;
-  if (DosCreate(path, handle) != kDosOk) return false;
+  int error = DosCreate(path, handle);
+  if (error != kDosOk) return error;
   size_t actual = 0;
-  const bool ok =
-      DosWrite(handle, bytes.data(), bytes.size(), actual) == kDosOk && actual == bytes.size();
-  return DosClose(handle) == kDosOk && ok;
+  error = DosWrite(handle, bytes.data(), bytes.size(), actual);
+  if (error == kDosOk && actual != bytes.size()) error = kDosWriteFault;
+  const int closed = DosClose(handle);
+  return error != kDosOk ? error : closed;
+}
+
+}  // namespace
+
+int DosSaveWholeFile(std::string_view path, std::string_view bytes) {
+  if (DeviceOf(path) >= 0) return WriteInPlace(path, bytes);
+  ResolvedPath resolved;
+  const int error = ResolveDosPath(path, resolved);
+  if (error != kDosOk) return error;
+  struct stat old {};
+  const bool had_file = lstat(resolved.host_path.c_str(), &old) == 0;
+  if (had_file && S_ISLNK(old.st_mode)) return WriteInPlace(path, bytes);
+  if (resolved.is_directory || (had_file && !S_ISREG(old.st_mode))) return kDosAccessDenied;
+  if (had_file && IsReadOnly(resolved)) return kDosAccessDenied;
+
+  // A hidden name beside the file (host names starting with "." are not in the DOS view).
+  const size_t slash = resolved.host_path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : resolved.host_path.substr(0, slash);
+  const std::string name =
+      slash == std::string::npos ? resolved.host_path : resolved.host_path.substr(slash + 1);
+  static std::atomic<unsigned> serial{0};
+  std::string temporary;
+  int fd = -1;
+  for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+    temporary = folder + "/." + name + "." + std::to_string(getpid()) + "-" +
+                std::to_string(serial++) + ".new";
+    fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return ErrorFromErrno(errno);
+  }
+  if (fd < 0) return kDosAccessDenied;
+  // The new file keeps the old one's permissions (a folder shared by a group stays shared).
+  if (had_file) fchmod(fd, old.st_mode & 07777);
+  int result = kDosOk;
+  size_t done = 0;
+  while (done < bytes.size() && result == kDosOk) {
+    const ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      result = put < 0 ? WriteFault(errno) : kDosWriteFault;
+      break;
+    }
+    done += static_cast<size_t>(put);
+  }
+  // Some file systems (network ones) report a full disk only when the file is closed.
+  if (close(fd) != 0 && result == kDosOk) result = WriteFault(errno);
+  if (result == kDosOk && rename(temporary.c_str(), resolved.host_path.c_str()) != 0) {
+    result = ErrorFromErrno(errno);
+  }
+  if (result != kDosOk) unlink(temporary.c_str());
+  return result;
+}
+
+bool DosWriteWholeFile(std::string_view path, std::string_view bytes) {
+  return DosSaveWholeFile(path, bytes) == kDosOk;
 }
 
 }  // namespace platform

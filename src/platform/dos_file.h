@@ -54,6 +54,13 @@ int DosGetAttributes(std::string_view path, uint8_t& attributes);
 
 // Whole-file helpers over the calls above (true on success).
 bool DosReadWholeFile(std::string_view path, std::string& bytes);
-bool DosWriteWholeFile(std::string_view path, std::string_view bytes);
+// Replaces a file whole: the bytes go to a hidden file beside it, which takes the file's name only
+// once everything is written, so a full or failing disk leaves the old file as it was (and no
+// trace of the attempt). A read-only file is refused as DosCreate refuses it. Returns kDosOk,
+// kDosDiskFull, kDosAccessDenied (a folder or file that cannot be written), or another DosError.
+// Devices, and names that are host links, are written in place.
+int DosSaveWholeFile(std::string_view path, std::string_view bytes);
+bool DosWriteWholeFile(std::string_view path,
+                       std::string_view bytes);  // DosSaveWholeFile == kDosOk
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include "platform/dos_fixture.h"
 #include "platform/dos_process.h"
 #include "platform/test_pc.h"
+#include "small_disk.h"
 
 namespace platform {
 namespace {
@@ -393,6 +394,70 @@ TEST_F(DosFile, WholeFileHelpers) {
   EXPECT_FALSE(DosReadWholeFile("C:\\NONE.BIN", back));
   EXPECT_TRUE(back.empty());
   EXPECT_FALSE(DosWriteWholeFile("C:\\NODIR\\X.BIN", bytes));
+}
+
+// The host folder's names, hidden ones included.
+std::vector<std::string> FolderNames(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(DosFile, SavingAFileWholeReplacesItAndLeavesNothingElse) {
+  Put("TAPE.CLC", "old tape", 0640);
+  ASSERT_EQ(DosSaveWholeFile("C:\\TAPE.CLC", "the new tape, longer"), kDosOk);
+  EXPECT_EQ(Slurp(root_ + "/TAPE.CLC"), "the new tape, longer");
+  struct stat info {};
+  ASSERT_EQ(stat((root_ + "/TAPE.CLC").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);  // the old file's permissions
+  ASSERT_EQ(DosSaveWholeFile("C:\\NEW.BIN", std::string("\0\1", 2)), kDosOk);
+  EXPECT_EQ(Slurp(root_ + "/NEW.BIN"), std::string("\0\1", 2));
+  EXPECT_EQ(FolderNames(root_), (std::vector<std::string>{"NEW.BIN", "TAPE.CLC"}));
+
+  // Refused: a read-only file, a folder, a missing folder; the old file stays as it was.
+  Put("RO.TXT", "kept", 0444);
+  Dir("SUB");
+  EXPECT_EQ(DosSaveWholeFile("C:\\RO.TXT", "lost"), kDosAccessDenied);
+  EXPECT_EQ(Slurp(root_ + "/RO.TXT"), "kept");
+  EXPECT_EQ(DosSaveWholeFile("C:\\SUB", "x"), kDosAccessDenied);
+  EXPECT_EQ(DosSaveWholeFile("C:\\NODIR\\X.BIN", "x"), kDosPathNotFound);
+  EXPECT_EQ(FolderNames(root_), (std::vector<std::string>{"NEW.BIN", "RO.TXT", "SUB", "TAPE.CLC"}));
+}
+
+TEST_F(DosFile, AFullDiskKeepsTheOldFileWhole) {
+  lnr_test::TestMount disk;
+  if (!disk.MountSmallDisk(64)) GTEST_SKIP() << "needs root to mount a small disk";
+  TestMapDrive('E', disk.folder());
+  const std::string old_tape(950, 'T');
+  ASSERT_EQ(DosSaveWholeFile("E:\\TAPE.CLC", old_tape), kDosOk);
+  // Fill the disk, then rewrite the file with more than is left.
+  std::string filler(48 * 1024, 'F');
+  size_t written = 0;
+  int handle = -1;
+  ASSERT_EQ(DosCreate("E:\\FILLER.BIN", handle), kDosOk);
+  EXPECT_EQ(DosWrite(handle, filler.data(), filler.size(), written), kDosDiskFull);
+  DosClose(handle);
+  EXPECT_EQ(DosSaveWholeFile("E:\\TAPE.CLC", std::string(20 * 1024, 'N')), kDosDiskFull);
+  EXPECT_EQ(Slurp(disk.folder() + "/TAPE.CLC"), old_tape);
+  EXPECT_EQ(FolderNames(disk.folder()), (std::vector<std::string>{"FILLER.BIN", "TAPE.CLC"}));
+  // Room again: the save goes through.
+  ASSERT_EQ(DosDelete("E:\\FILLER.BIN"), kDosOk);
+  EXPECT_EQ(DosSaveWholeFile("E:\\TAPE.CLC", std::string(20 * 1024, 'N')), kDosOk);
+  EXPECT_EQ(Slurp(disk.folder() + "/TAPE.CLC"), std::string(20 * 1024, 'N'));
+}
+
+TEST_F(DosFile, AReadOnlyFolderRefusesTheSaveAndKeepsItsFile) {
+  Put("RO/MACROS.MAC", "old macros");
+  lnr_test::TestMount view;
+  if (!view.MountReadOnlyView(root_ + "/RO")) GTEST_SKIP() << "needs root to mount a view";
+  TestMapDrive('R', view.folder());
+  EXPECT_EQ(DosSaveWholeFile("R:\\MACROS.MAC", "new macros"), kDosAccessDenied);
+  EXPECT_EQ(DosSaveWholeFile("R:\\OTHER.MAC", "new"), kDosAccessDenied);
+  EXPECT_EQ(Slurp(view.folder() + "/MACROS.MAC"), "old macros");
+  EXPECT_EQ(FolderNames(view.folder()), (std::vector<std::string>{"MACROS.MAC"}));
 }
 
 }  // namespace
