@@ -1,0 +1,2 @@
+@echo off
+echo NEXT got [%1]

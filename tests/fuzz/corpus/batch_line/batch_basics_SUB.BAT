@@ -1,0 +1,2 @@
+@echo off
+echo SUB got [%1]

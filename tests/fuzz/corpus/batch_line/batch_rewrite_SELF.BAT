@@ -1,0 +1,5 @@
+@echo off
+echo old first
+rewrite SELF.BAT echo BY-OFFSET
+echo old line
+echo BY-LINE-NUMBER

@@ -1,0 +1,3 @@
+@echo off
+D:
+writefil NODE%LNRNODE%.TXT written on node %LNRNODE%
