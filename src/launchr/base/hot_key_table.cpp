@@ -21,4 +21,8 @@ void HotKeyDosShell(std::string_view password) {
   if (HotKeyTable.DosShell != nullptr) HotKeyTable.DosShell(password);
 }
 
+void HotKeyShowNotice(std::string_view text1, std::string_view text2) {
+  if (HotKeyTable.ShowNotice != nullptr) HotKeyTable.ShowNotice(text1, text2);
+}
+
 }  // namespace launchr

@@ -1,6 +1,7 @@
 #include "launchr/base/shared_state.h"
 
 #include "launchr/base/fixed_text.h"
+#include "launchr/base/save_file.h"
 #include "platform/dos_process.h"
 
 namespace launchr {
@@ -31,6 +32,7 @@ std::string TextFilePrefix;
 std::string MasterPassword{kDefaultMasterPassword};
 
 void ResetSharedState() {
+  ForgetSaveFailures();
   NodeNumber = kDefaultNodeNumber;
   TempDir = kDefaultTempDir;
   IdleSeconds = kStartIdleSeconds;

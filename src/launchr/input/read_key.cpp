@@ -2,6 +2,7 @@
 
 #include "launchr/base/hot_key_table.h"
 #include "launchr/base/key_names.h"
+#include "launchr/base/save_file.h"
 #include "platform/bios_keyboard.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
@@ -66,17 +67,15 @@ void StartRecording() {
   }
 }
 
-// Writes the recorded macro to its file. A file that cannot be written leaves the macro in
-// memory, where it can still be played.
+// Writes the recorded macro to its file. A file that cannot be written keeps the macro it held
+// and says so; the new macro stays in memory, where it can still be played.
 void StopRecording() {
   HotKeyShowPrompt(" STOP RECORDING ", "");
-  if (!MacroBuffer.empty()) {
-    const std::string name = MacroFileName(MacroBuffer[0]);
-    platform::DosDelete(name);
-    platform::DosWriteWholeFile(name, MacroBuffer);
-  }
+  int error = platform::kDosOk;
+  if (!MacroBuffer.empty()) error = SaveWholeFile(MacroFileName(MacroBuffer[0]), MacroBuffer);
   MacroState = 0;
   HotKeyClosePrompt();
+  ReportSaveFailure(SavedFile::kMacro, error);
 }
 
 std::string PlayNextKey() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "launchr/base/save_file.h"
 #include "launchr/screens/calculator_number.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
@@ -58,7 +59,9 @@ bool WriteTapeFile(const TapeRecord& tape) {
   std::string bytes;
   bytes.reserve(kTapeLines * (kTapeLineWidth + 2));
   for (const std::string& line : tape) bytes += TapeWidth(line) + "\r\n";
-  return platform::DosWriteWholeFile(kTapeFileName, bytes);
+  const int error = SaveWholeFile(kTapeFileName, bytes);
+  ReportSaveFailure(SavedFile::kTape, error);
+  return error == platform::kDosOk;
 }
 
 }  // namespace launchr

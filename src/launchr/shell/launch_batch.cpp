@@ -1,5 +1,6 @@
 #include "launchr/shell/launch_batch.h"
 
+#include "launchr/base/save_file.h"
 #include "launchr/base/shared_state.h"
 #include "launchr/data/menu_file.h"
 #include "platform/dos_error.h"
@@ -7,22 +8,29 @@
 
 namespace launchr {
 
+int LastBatchError = platform::kDosOk;
+
 namespace {
 
+// The batch file is made whole in memory and replaces the old one only once it is all written: a
+// full disk leaves the last whole form in place, which the interpreter then runs as it is.
 bool WriteBatch(std::string_view line2, const std::vector<std::string>& lines) {
-  int handle = -1;
-  if (platform::DosCreate(LaunchBatchName(), handle) != platform::kDosOk) return false;
-  bool ok = platform::DosWriteLine(handle, kBatchLine1) == platform::kDosOk &&
-            platform::DosWriteLine(handle, line2) == platform::kDosOk;
+  std::string text;
+  const auto add = [&text](std::string_view line) {
+    text.append(line);
+    text.append("\r\n");
+  };
+  add(kBatchLine1);
+  add(line2);
   for (const std::string& given : lines) {
-    if (!ok) break;
     std::string line = given;
     for (char& c : line) {
       if (c == '\r' || c == '\n' || c == '\x1A') c = ' ';
     }
-    ok = platform::DosWriteLine(handle, line) == platform::kDosOk;
+    add(line);
   }
-  return platform::DosClose(handle) == platform::kDosOk && ok;
+  LastBatchError = SaveWholeFile(LaunchBatchName(), text);
+  return LastBatchError == platform::kDosOk;
 }
 
 }  // namespace

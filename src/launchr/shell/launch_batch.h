@@ -19,7 +19,9 @@ static_assert(kStartLine2.size() == 18 && kEndLine2.size() == 18);
 // "MAIN" + NodeNumber + ".BAT".
 std::string LaunchBatchName();
 
-// Each form replaces the whole file; every line ends with CR LF. False when it cannot be written.
+// Each form replaces the whole file; every line ends with CR LF. False when it cannot be written,
+// with the DOS error in LastBatchError; the file then keeps its last whole form.
+extern int LastBatchError;
 bool WriteStartForm();
 bool WriteEndForm();
 // Lines 1 and 2 of the end form followed by `lines` (the launch form's program lines). A CR, LF

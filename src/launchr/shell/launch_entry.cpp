@@ -1,6 +1,8 @@
 #include "launchr/shell/launch_entry.h"
 
 #include "launchr/base/fixed_text.h"
+#include "launchr/base/hot_key_table.h"
+#include "launchr/base/save_file.h"
 #include "launchr/base/shared_state.h"
 #include "launchr/data/settings_file.h"
 #include "launchr/forms/message_box.h"
@@ -88,7 +90,7 @@ bool LaunchEntry(int entry_number) {
   if (!WriteLaunchBatch(lines)) {
     // The batch file still holds its last form; ending now would not run the program.
     MouseShow();
-    ShowUnableToRun();
+    HotKeyShowNotice(kLaunchFileNotWritten, SaveFailureLine2(LastBatchError));
     return false;
   }
   return true;

@@ -24,6 +24,7 @@ namespace launchr {
 
 inline constexpr std::string_view kUnableToRun = " Unable to run this option ";
 inline constexpr std::string_view kCheckMaintenance = " Please check menu maintenance ";
+inline constexpr std::string_view kLaunchFileNotWritten = " Unable to write the launch file ";
 // DOS takes at most this many characters of a search path.
 inline constexpr size_t kSearchPathLimit = 63;
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "launchr/base/fixed_text.h"
+#include "launchr/base/save_file.h"
 #include "launchr/base/shared_state.h"
 #include "launchr/data/help_file.h"
 #include "launchr/data/settings_file.h"
@@ -60,15 +61,17 @@ std::string TempHelpName() {
 
 int WriteTempHelp(int menu, int entry) {
   const std::vector<std::string> lines = ReadHelpLines(menu, entry, INT_MAX);
-  int handle = -1;
-  if (platform::DosCreate(TempHelpName(), handle) != platform::kDosOk) return -1;
-  bool ok = true;
+  std::string text;
   for (const std::string& line : lines) {
-    if (!ok) break;
-    ok = platform::DosWriteLine(handle, line) == platform::kDosOk;
+    text.append(line);
+    text.append("\r\n");
   }
-  ok = platform::DosClose(handle) == platform::kDosOk && ok;
-  return ok ? static_cast<int>(lines.size()) : -1;
+  const int error = SaveWholeFile(TempHelpName(), text);
+  if (error != platform::kDosOk) {
+    ReportSaveFailure(SavedFile::kHelpCopy, error);
+    return -1;
+  }
+  return static_cast<int>(lines.size());
 }
 
 void ShowEntryHelp() {

@@ -18,6 +18,7 @@
 #include "launchr/shell/dos_shell.h"
 #include "launchr/shell/launch_batch.h"
 #include "launchr/shell/main_menu.h"
+#include "launchr/shell/mouse.h"
 #include "platform/bios_clock.h"
 #include "platform/bios_keyboard.h"
 #include "platform/console.h"
@@ -73,6 +74,25 @@ bool CheckTempDir() {
   return true;
 }
 
+std::string CannotStartText(int dos_error, std::string_view folder, std::string_view batch) {
+  if (dos_error == platform::kDosDiskFull) {
+    return "LAUNCHR cannot start: the disk is full, so " + std::string(batch) +
+           " cannot be written in " + std::string(folder) +
+           ".\r\nMake room on the disk, then type LAUNCHR.\r\n";
+  }
+  return "LAUNCHR cannot start: the folder " + std::string(folder) + " cannot be written (" +
+         std::string(batch) +
+         ").\r\nMake the folder writable, or start LAUNCHR in one that is, then type LAUNCHR.\r\n";
+}
+
+void SayWhyLaunchrCannotStart(int dos_error) {
+  const int drive = platform::GetCurrentDrive();
+  std::string directory;
+  platform::GetCurrentDirectory(drive, directory);
+  const std::string folder = std::string(1, static_cast<char>('A' + drive)) + ":\\" + directory;
+  platform::ConsoleWrite(CannotStartText(dos_error, folder, LaunchBatchName()));
+}
+
 bool TypeIntoKeyboard(std::string_view text) {
   for (char c : text) {
     if (!platform::KeyboardStore(platform::KeyStroke{static_cast<uint8_t>(c), 0})) return false;
@@ -88,6 +108,12 @@ void FillHotKeyTable() {
   };
   HotKeyTable.ClosePrompt = CloseScreen;
   HotKeyTable.DosShell = DosShell;
+  HotKeyTable.ShowNotice = [](std::string_view text1, std::string_view text2) {
+    std::string shown(text1);
+    MouseHide();
+    MessageBox(shown, text2, kMessageNotice);
+    MouseShow();
+  };
 }
 
 void ResetLaunchr() {
@@ -110,7 +136,10 @@ int LaunchrMain() {
     // First start: the start form makes the batch file run LAUNCHR with the tail "1"; typing the
     // batch file's name makes the command interpreter run it as soon as LAUNCHR has ended. When
     // the file cannot be written, nothing is typed, so no older batch file is run instead.
-    if (!WriteStartForm()) return 1;
+    if (!WriteStartForm()) {
+      SayWhyLaunchrCannotStart(LastBatchError);
+      return 1;
+    }
     platform::KeyboardDiscard();
     TypeIntoKeyboard(LaunchBatchName() + kEnter);
     return 0;

@@ -2,6 +2,7 @@
 // files and the hand-over to the main menu.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "launchr/base/shared_state.h"
@@ -36,5 +37,10 @@ bool CheckTempDir();
 // Stores each character in the keyboard buffer with scan code 0. Stops at the first keystroke the
 // full buffer refuses and returns false then.
 bool TypeIntoKeyboard(std::string_view text);
+
+// What LAUNCHR says on the text screen when its first start cannot write the launch batch file
+// `batch` in `folder` (a full disk, or a folder it cannot write), and how to mend it.
+std::string CannotStartText(int dos_error, std::string_view folder, std::string_view batch);
+void SayWhyLaunchrCannotStart(int dos_error);
 
 }  // namespace launchr

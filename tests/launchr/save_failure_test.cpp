@@ -1,0 +1,237 @@
+// Files that cannot be saved (a full disk, a folder that cannot be written): the last whole file
+// stays, the user is told once per kind of file, and LAUNCHR says at its first start why it cannot
+// run. The full disk is a tmpfs of a few kilobytes and the read-only folder a read-only view of
+// one (both need root; the tests skip without it).
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "launchr/base/fixed_text.h"
+#include "launchr/base/hot_key_table.h"
+#include "launchr/base/key_names.h"
+#include "launchr/base/save_file.h"
+#include "launchr/base/shared_state.h"
+#include "launchr/data/help_file.h"
+#include "launchr/data/menu_file.h"
+#include "launchr/data/settings_file.h"
+#include "launchr/input/read_key.h"
+#include "launchr/screens/calculator_tape.h"
+#include "launchr/shell/launch_batch.h"
+#include "launchr/shell/launch_entry.h"
+#include "launchr/shell/menu_checks.h"
+#include "launchr/shell/mouse.h"
+#include "launchr/shell/startup.h"
+#include "launchr_fixture.h"
+#include "platform/dos_error.h"
+#include "platform/dos_path.h"
+#include "platform/dos_process.h"
+#include "platform/pc.h"
+#include "small_disk.h"
+
+namespace launchr_test {
+namespace {
+
+using Notice = std::pair<std::string, std::string>;
+std::vector<Notice> g_notices;
+
+class SaveFailureTest : public LaunchrTest {
+ protected:
+  void SetUp() override {
+    LaunchrTest::SetUp();
+    g_notices.clear();
+    launchr::HotKeyTable.ShowNotice = [](std::string_view text1, std::string_view text2) {
+      g_notices.emplace_back(std::string(text1), std::string(text2));
+    };
+  }
+  void TearDown() override {
+    launchr::HotKeyTable.ShowNotice = nullptr;
+    disk_.Unmount();
+    LaunchrTest::TearDown();
+  }
+
+  // C: becomes a disk of a few kilobytes holding `files`, then filled to the last byte.
+  bool FullDisk(const std::vector<Notice>& files) {
+    if (!disk_.MountSmallDisk(32)) return false;
+    for (const auto& [name, bytes] : files) WriteHost(disk_.folder() + "/" + name, bytes);
+    const std::string filler = disk_.folder() + "/FILLER";
+    const int fd = open(filler.c_str(), O_WRONLY | O_CREAT, 0644);
+    const std::string block(4096, 'F');
+    while (write(fd, block.data(), block.size()) > 0) {
+    }
+    while (write(fd, block.data(), 1) > 0) {
+    }
+    close(fd);
+    UseDrive(disk_.folder());
+    return true;
+  }
+  // C: becomes a read-only view of a folder holding `files`.
+  bool ReadOnlyFolder(const std::vector<Notice>& files) {
+    const std::string source = (dir_ / "RO").string();
+    std::filesystem::create_directories(source);
+    for (const auto& [name, bytes] : files) WriteHost(source + "/" + name, bytes);
+    if (!disk_.MountReadOnlyView(source)) return false;
+    UseDrive(disk_.folder());
+    return true;
+  }
+  std::string Host(const std::string& name) const {
+    std::ifstream in(disk_.folder() + "/" + name, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  // The names in the folder, hidden ones included: no temporary file may be left.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(disk_.folder())) {
+      const std::string name = entry.path().filename().string();
+      if (name != "FILLER") names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  lnr_test::TestMount disk_;
+
+ private:
+  static void WriteHost(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  static void UseDrive(const std::string& folder) {
+    platform::TestMapDrive('C', folder);
+    platform::ChangeDirectory("C:\\");
+  }
+};
+
+TEST_F(SaveFailureTest, MessagesNameTheFileAndTheCause) {
+  using launchr::SavedFile;
+  struct Case {
+    SavedFile kind;
+    int error;
+    const char* line1;
+    const char* line2;
+  };
+  const Case cases[] = {
+      {SavedFile::kTape, platform::kDosDiskFull, " Disk full - tape not saved ",
+       " Make room on the disk "},
+      {SavedFile::kMacro, platform::kDosAccessDenied, " Read-only - macro not saved ",
+       " The folder cannot be written "},
+      {SavedFile::kHelpCopy, platform::kDosWriteFault, " Write error - help text not saved ",
+       " Check the disk "},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(launchr::SaveFailureLine1(c.kind, c.error), c.line1);
+    EXPECT_EQ(launchr::SaveFailureLine2(c.error), c.line2);
+  }
+  // Each kind is told once in a run; a save that worked tells nothing.
+  launchr::ReportSaveFailure(SavedFile::kTape, platform::kDosOk);
+  launchr::ReportSaveFailure(SavedFile::kTape, platform::kDosDiskFull);
+  launchr::ReportSaveFailure(SavedFile::kTape, platform::kDosDiskFull);
+  launchr::ReportSaveFailure(SavedFile::kMacro, platform::kDosAccessDenied);
+  EXPECT_EQ(g_notices, (std::vector<Notice>{
+                           {" Disk full - tape not saved ", " Make room on the disk "},
+                           {" Read-only - macro not saved ", " The folder cannot be written "},
+                       }));
+  launchr::ResetSharedState();  // a new run
+  launchr::ReportSaveFailure(SavedFile::kTape, platform::kDosDiskFull);
+  EXPECT_EQ(g_notices.size(), 3u);
+}
+
+TEST_F(SaveFailureTest, AFullDiskKeepsTheTapeAndSaysSoOnce) {
+  launchr::TapeRecord old_tape;
+  launchr::ClearTape(old_tape);
+  for (int i = 0; i < 50; ++i) launchr::AddTapeLine(old_tape, launchr::TapeNumberLine(i, '+'));
+  std::string old_bytes;
+  for (const std::string& line : old_tape) old_bytes += line + "\r\n";
+  ASSERT_EQ(old_bytes.size(), 950u);
+  if (!FullDisk({{"PAPERTAP.CLC", old_bytes}})) GTEST_SKIP() << "needs root to mount a disk";
+
+  launchr::TapeRecord new_tape = old_tape;
+  launchr::AddTapeLine(new_tape, launchr::TapeNumberLine(777, 'T'));
+  EXPECT_FALSE(launchr::WriteTapeFile(new_tape));
+  EXPECT_FALSE(launchr::WriteTapeFile(new_tape));
+  EXPECT_EQ(Host("PAPERTAP.CLC"), old_bytes);
+  launchr::TapeRecord read_back;
+  launchr::ReadTapeFile(read_back);
+  EXPECT_EQ(read_back, old_tape);
+  EXPECT_EQ(g_notices,
+            (std::vector<Notice>{{" Disk full - tape not saved ", " Make room on the disk "}}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"PAPERTAP.CLC"}));
+}
+
+TEST_F(SaveFailureTest, AReadOnlyFolderKeepsTheMacroTheHelpCopyAndTellsEachOnce) {
+  if (!ReadOnlyFolder({{"MACRO_A.KEY", "old keys"}, {"TMPHELP.01", "old help\r\n"}})) {
+    GTEST_SKIP() << "needs root to mount a read-only view";
+  }
+  // Recording a macro for A and stopping it with Alt+/, twice.
+  for (int round = 0; round < 2; ++round) {
+    launchr::MacroState = -1;
+    launchr::MacroBuffer = "Anew keys";
+    platform::TestPushKey(0, launchr::kScanAltSlash);
+    EXPECT_EQ(launchr::ReadKey(), "");
+    EXPECT_EQ(launchr::MacroState, 0);
+  }
+  EXPECT_EQ(Host("MACRO_A.KEY"), "old keys");
+  // The help copy F1 shows.
+  EXPECT_EQ(launchr::WriteTempHelp(1, 1), -1);
+  EXPECT_EQ(launchr::WriteTempHelp(1, 1), -1);
+  EXPECT_EQ(Host("TMPHELP.01"), "old help\r\n");
+  EXPECT_EQ(g_notices, (std::vector<Notice>{
+                           {" Read-only - macro not saved ", " The folder cannot be written "},
+                           {" Read-only - help text not saved ", " The folder cannot be written "},
+                       }));
+}
+
+TEST_F(SaveFailureTest, ALaunchOnAFullDiskKeepsTheBatchFileWholeAndSaysWhy) {
+  const std::string start_form = "@echo off\r\nlaunchr 1 %1 %2 %3\r\n";
+  if (!FullDisk({{"MAIN01.BAT", start_form}, {"ED.EXE", "x"}})) {
+    GTEST_SKIP() << "needs root to mount a disk";
+  }
+  launchr::Settings = launchr::DefaultSettingsRecord();
+  launchr::MouseAvailable = false;
+  launchr::CurrentMenuRecord = launchr::BlankMenuRecord();
+  launchr::MenuEntry& entry = launchr::EntryOf(launchr::CurrentMenuRecord, 2);
+  entry = launchr::BlankMenuEntry();
+  launchr::PutFixedText(entry.Description, 40, "EDITOR");
+  entry.Drive = 'C';
+  launchr::PutFixedText(entry.Command, 50, "ED.EXE A VERY LONG TAIL THAT NEEDS ROOM");
+  entry.Kind = 'P';
+  EXPECT_FALSE(launchr::LaunchEntry(2));
+  EXPECT_EQ(Host("MAIN01.BAT"), start_form);
+  ASSERT_EQ(g_notices.size(), 1u);
+  EXPECT_EQ(g_notices[0], (Notice{" Unable to write the launch file ", " Make room on the disk "}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"ED.EXE", "MAIN01.BAT"}));
+}
+
+// The text screen's rows as text.
+std::string TextScreen() {
+  std::string text;
+  for (int row = 0; row < platform::kTextRows; ++row) {
+    for (int col = 0; col < platform::kTextColumns; ++col) {
+      text +=
+          static_cast<char>(platform::Pc().video.text_cells[row * platform::kTextColumns + col]);
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+TEST_F(SaveFailureTest, AFirstStartThatCannotWriteSaysWhyAndHowToMendIt) {
+  EXPECT_EQ(launchr::CannotStartText(platform::kDosDiskFull, "C:\\LAUNCHR", "MAIN01.BAT"),
+            "LAUNCHR cannot start: the disk is full, so MAIN01.BAT cannot be written in "
+            "C:\\LAUNCHR.\r\nMake room on the disk, then type LAUNCHR.\r\n");
+  EXPECT_EQ(launchr::CannotStartText(platform::kDosAccessDenied, "C:\\LAUNCHR", "MAIN02.BAT"),
+            "LAUNCHR cannot start: the folder C:\\LAUNCHR cannot be written (MAIN02.BAT).\r\n"
+            "Make the folder writable, or start LAUNCHR in one that is, then type LAUNCHR.\r\n");
+  if (!ReadOnlyFolder({})) GTEST_SKIP() << "needs root to mount a read-only view";
+  ScopedEnv tail(platform::kCommandTailEnv, "");
+  EXPECT_EQ(launchr::LaunchrMain(), 1);
+  EXPECT_NE(TextScreen().find("the folder C:\\ cannot be written (MAIN01.BAT)"), std::string::npos)
+      << TextScreen();
+  EXPECT_TRUE(TakeKeys().empty());  // no older batch file is started instead
+}
+
+}  // namespace
+}  // namespace launchr_test
