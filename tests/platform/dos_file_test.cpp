@@ -434,7 +434,7 @@ TEST_F(DosFile, AFullDiskKeepsTheOldFileWhole) {
   const std::string old_tape(950, 'T');
   ASSERT_EQ(DosSaveWholeFile("E:\\TAPE.CLC", old_tape), kDosOk);
   // Fill the disk, then rewrite the file with more than is left.
-  std::string filler(48 * 1024, 'F');
+  std::string filler(80 * 1024, 'F');  // more than the disk holds
   size_t written = 0;
   int handle = -1;
   ASSERT_EQ(DosCreate("E:\\FILLER.BIN", handle), kDosOk);
