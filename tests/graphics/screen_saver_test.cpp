@@ -75,6 +75,14 @@ class ScreenSaverTest : public GraphicsTest {
     watcher.join();
   }
 
+  // Runs the saver until the key is typed, once it has started drawing.
+  void RunSaverEndedBy(uint8_t character, uint8_t scan) {
+    RunSaverWith([&](const std::atomic<bool>& done) {
+      WaitForDrawing(Generation(), 1, done);
+      platform::TestPushKey(character, scan);
+    });
+  }
+
   static uint32_t Generation() { return platform::Pc().video.generation.load(); }
 
   // Waits until the video generation has moved `steps` past `from`, or the
@@ -286,8 +294,7 @@ TEST_F(ScreenSaverTest, AKeyEndsItIsConsumedAndTheScreenComesBackFromTheFile) {
   for (const Case& c : cases) {
     PatternScreen();
     const std::vector<uint8_t> expected = PlanesWithOriginBlack();
-    platform::TestPushKey(c.character, c.scan);
-    launchr::ScreenSaver();
+    RunSaverEndedBy(c.character, c.scan);
     EXPECT_EQ(Planes(), expected) << c.name;
     EXPECT_EQ(platform::KeyboardWaiting(), 0) << c.name;
     const std::string file = HostFile("TEMPDIM.01");
@@ -308,6 +315,28 @@ TEST_F(ScreenSaverTest, DrawsUntilAKeyIsTyped) {
   EXPECT_TRUE(saw_lines);
   EXPECT_EQ(Planes(), expected);
   EXPECT_EQ(platform::KeyboardWaiting(), 0);
+}
+
+TEST_F(ScreenSaverTest, KeysTypedBeforeItStartsWaitForTheMenu) {
+  // Typed in the same instant as the saver's keys went down: the saver ends only on the key typed
+  // while it runs, and the earlier ones are still there, in order, in front of any typed after.
+  PatternScreen();
+  const std::vector<uint8_t> expected = PlanesWithOriginBlack();
+  platform::TestPushKey(0, 80);     // Down
+  platform::TestPushKey('\r', 28);  // Enter
+  bool ran = false;
+  RunSaverWith([&](const std::atomic<bool>& done) {
+    ran = WaitForDrawing(Generation(), 50, done);
+    platform::TestPushKey('q', 0x10);  // ends it
+  });
+  EXPECT_TRUE(ran) << "the waiting keys ended the saver";
+  EXPECT_EQ(Planes(), expected);
+  ASSERT_EQ(platform::KeyboardWaiting(), 2);
+  platform::KeyStroke key;
+  ASSERT_TRUE(platform::KeyboardRead(key));
+  EXPECT_EQ(key.scan, 80);
+  ASSERT_TRUE(platform::KeyboardRead(key));
+  EXPECT_EQ(key.character, '\r');
 }
 
 TEST_F(ScreenSaverTest, AModifierPressedWhileItRunsEndsIt) {
@@ -374,8 +403,7 @@ TEST_F(ScreenSaverTest, ScreenComesBackWhenTheFileCannotBeWritten) {
       PatternScreen();
     }
     const std::vector<uint8_t> expected = PlanesWithOriginBlack();
-    platform::TestPushKey('x', 0x2D);
-    launchr::ScreenSaver();
+    RunSaverEndedBy('x', 0x2D);
     EXPECT_EQ(Planes(), expected) << c.name;
     EXPECT_EQ(platform::KeyboardWaiting(), 0) << c.name;
     std::error_code ignored;
@@ -425,8 +453,7 @@ TEST_F(ScreenSaverTest, WorkstationNumberNamesTheFileInTheTemporaryDirectory) {
     launchr::TempDir = c.temp_dir;
     EXPECT_EQ(launchr::SavedScreenName(), std::string("tempdim.") + c.node);
     PatternScreen();
-    platform::TestPushKey('x', 0x2D);
-    launchr::ScreenSaver();
+    RunSaverEndedBy('x', 0x2D);
     EXPECT_TRUE(HostFileExists(c.host_name)) << c.host_name;
   }
 }

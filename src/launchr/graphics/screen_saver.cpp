@@ -139,6 +139,15 @@ void ScreenSaver() {
   SaverStateRecord state;
   StartSaver(state, SaverColours(scheme));
 
+  // Keys typed before the saver started (with the keys that start it, say) are the menu's: they
+  // wait aside and go back in front of the ring as it ends, so only a new key ends the saver.
+  platform::KeyStroke typed_before[platform::kKeyRingCapacity];
+  int typed_before_count = 0;
+  while (typed_before_count < platform::kKeyRingCapacity &&
+         platform::KeyboardReadNow(typed_before[typed_before_count])) {
+    ++typed_before_count;
+  }
+
   // Modifiers held at the start are forgotten as they are let go; any other one pressed ends it.
   uint8_t held_at_start = platform::KeyboardShiftState() & kModifierBits;
   for (;;) {
@@ -150,6 +159,7 @@ void ScreenSaver() {
   }
 
   RestoreWholeScreen(saved);
+  platform::KeyboardPutBack(typed_before, typed_before_count);
 }
 
 }  // namespace launchr
