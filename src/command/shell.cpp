@@ -342,8 +342,9 @@ StartupOptions ParseStartup(std::string_view tail) {
       rest.remove_prefix(2);
       continue;
     }
-    // Anything else (the directory COMMAND.EXE came from, as DOS allows) is passed over.
-    size_t end = 0;
+    // Anything else (the directory COMMAND.EXE came from, as DOS allows) is passed over, and so is
+    // a "/" that ends the tail.
+    size_t end = 1;
     while (end < rest.size() && rest[end] != ' ' && rest[end] != '\t' && rest[end] != '/') ++end;
     rest.remove_prefix(end);
   }

@@ -7,6 +7,9 @@
 
 #include <csignal>
 
+#include <fstream>
+#include <iterator>
+
 #include "command/messages.h"
 #include "command_fixture.h"
 #include "platform/dos_process.h"
@@ -54,6 +57,36 @@ TEST_F(StartupTest, OneLineRunsAndEndsWithItsErrorlevel) {
   EXPECT_EQ(Screen(), "in batch one");
   EXPECT_EQ(Run("/C exit"), 0);
   EXPECT_EQ(platform::KeyboardWaiting(), 1);
+}
+
+TEST(StartupTail, OptionsAmongOtherWordsAndStrayCharacters) {
+  struct Case {
+    std::string tail;
+    bool permanent;
+    bool run_one_line;
+    std::string line;
+  };
+  std::ifstream fixture(
+      std::string(LNR_SOURCE_TREE) + "/tests/command/fixtures/startup_lone_slash.bin",
+      std::ios::binary);
+  const std::string found((std::istreambuf_iterator<char>(fixture)), {});
+  ASSERT_EQ(found.size(), 5u);
+  const Case cases[] = {
+      {"/P", true, false, ""},
+      {"C:\\ /p", true, false, ""},
+      {"/c echo hi", false, true, " echo hi"},
+      {"/", false, false, ""},
+      {"/P /", true, false, ""},
+      {"C:\\DOS/", false, false, ""},
+      {"/X/P", true, false, ""},
+      {found, false, false, ""},  // a tail the fuzzer found: it once never ended
+  };
+  for (const Case& c : cases) {
+    const command::StartupOptions options = command::ParseStartup(c.tail);
+    EXPECT_EQ(options.permanent, c.permanent) << c.tail;
+    EXPECT_EQ(options.run_one_line, c.run_one_line) << c.tail;
+    EXPECT_EQ(options.line, c.line) << c.tail;
+  }
 }
 
 TEST_F(StartupTest, InteractiveShellEndsOnExit) {
