@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/dos_path.h"
@@ -15,12 +16,13 @@
 
 namespace fuzz {
 
-// The host folder behind C:, made once per run and current on the PC.
+// The host folder behind C:, made once per run and current on the PC; removed as the run ends.
 inline const std::string& DriveFolder() {
   static const std::string folder = [] {
     char pattern[] = "/tmp/lnr-fuzz-XXXXXX";
     const char* made = mkdtemp(pattern);
     if (made == nullptr) std::abort();
+    std::atexit([] { std::filesystem::remove_all(DriveFolder()); });
     return std::string(made);
   }();
   return folder;
