@@ -222,10 +222,12 @@ TEST_F(ReadKeyTest, UnreadableAndUnwritableMacroFilesBreakNothing) {
   PushAltSlash();
   platform::TestPushText("fab");
   PushAlt(kAltF);
+  platform::TestPushText(" ");  // acknowledges the notice that the macro was not saved
   EXPECT_EQ(ReadKey(), kNoKey);
   EXPECT_EQ(ReadKey(), "a");
   EXPECT_EQ(ReadKey(), "b");
   EXPECT_EQ(ReadKey(), kNoKey);
+  EXPECT_EQ(platform::KeyboardWaiting(), 0) << "no notice took the key";
   EXPECT_EQ(MacroState, 0);
   EXPECT_EQ(ScreenLevel, 0);
   EXPECT_EQ(MacroBuffer, "Fab");
