@@ -18,13 +18,21 @@ namespace fuzz {
 
 // The host folder behind C:, made once per run and current on the PC; removed as the run ends.
 inline const std::string& DriveFolder() {
-  static const std::string folder = [] {
+  // Never destroyed, so that the removal at exit still finds the name.
+  static const std::string& folder = *[] {
     char pattern[] = "/tmp/lnr-fuzz-XXXXXX";
     const char* made = mkdtemp(pattern);
     if (made == nullptr) std::abort();
-    std::atexit([] { std::filesystem::remove_all(DriveFolder()); });
-    return std::string(made);
+    return new std::string(made);
   }();
+  static const bool removed_at_exit = [] {
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(DriveFolder(), ignored);
+    });
+    return true;
+  }();
+  (void)removed_at_exit;
   return folder;
 }
 
