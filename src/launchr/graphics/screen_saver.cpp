@@ -129,6 +129,14 @@ bool SaverDue(IdleTimerRecord& idle, bool idle_time_counts) {
 }
 
 void ScreenSaver() {
+  // Keys typed before the saver started (with the keys that start it, say) are the menu's: they
+  // wait aside and go back in front of the ring as it ends, so only a new key ends the saver.
+  platform::KeyStroke typed_before[platform::kKeyRingCapacity];
+  int typed_before_count = 0;
+  while (typed_before_count < platform::kKeyRingCapacity &&
+         platform::KeyboardReadNow(typed_before[typed_before_count])) {
+    ++typed_before_count;
+  }
   platform::RandomSeedFromClock();
   SavedScreenRecord saved;
   SaveWholeScreen(saved);
@@ -138,15 +146,6 @@ void ScreenSaver() {
   if (scheme == 0) scheme = SaverRandomScheme(platform::RandomUniform());
   SaverStateRecord state;
   StartSaver(state, SaverColours(scheme));
-
-  // Keys typed before the saver started (with the keys that start it, say) are the menu's: they
-  // wait aside and go back in front of the ring as it ends, so only a new key ends the saver.
-  platform::KeyStroke typed_before[platform::kKeyRingCapacity];
-  int typed_before_count = 0;
-  while (typed_before_count < platform::kKeyRingCapacity &&
-         platform::KeyboardReadNow(typed_before[typed_before_count])) {
-    ++typed_before_count;
-  }
 
   // Modifiers held at the start are forgotten as they are let go; any other one pressed ends it.
   uint8_t held_at_start = platform::KeyboardShiftState() & kModifierBits;
