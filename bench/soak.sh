@@ -8,12 +8,13 @@
 #   lost     runs without their log line
 #   crossed  log lines or launch batch files of one workstation found under another's number
 # Usage: bench/soak.sh [WORKSTATIONS] [MINUTES] [FOLDER]   (default 8, 10, a new temporary folder)
+# SOAK_BUILDS="DIR DIR" names the two build folders (default build/default and build/asan).
 set -u
 cd "$(dirname "$0")/.."
 stations=${1:-8}
 minutes=${2:-10}
 work=${3:-$(mktemp -d "${TMPDIR:-/tmp}/lnr-soak.XXXXXX")}
-builds=(build/default build/asan)
+read -r -a builds <<<"${SOAK_BUILDS:-build/default build/asan}"
 for b in "${builds[@]}"; do
   [ -x "$b/bin/lnrpc" ] || { echo "no $b/bin/lnrpc: build both presets first" >&2; exit 1; }
 done
@@ -24,7 +25,7 @@ log=$work/launches.log
 : >"$log"
 
 # The shared drive as on first use, with the menu, help and settings of the menu test.
-build/default/bin/lnrpc --headless --drive "C=$work/c" --script /dev/null >/dev/null 2>&1
+"${builds[0]}/bin/lnrpc" --headless --drive "C=$work/c" --script /dev/null >/dev/null 2>&1
 cp "$fixture/MENU.CF1" "$work/c/LAUNCHR/LAUNCHR.CF1"
 cp "$fixture/HELP.CF2" "$work/c/LAUNCHR/LAUNCHR.CF2"
 cp "$fixture/SETTINGS.CF0" "$work/c/LAUNCHR/LAUNCHR.CF0"
