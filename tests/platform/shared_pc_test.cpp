@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -82,11 +83,17 @@ TEST(SharedPcChild, Run) {
   }
 }
 
+// Reaps `pid`, however often the wait is interrupted.
+void Reap(pid_t pid) {
+  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+}
+
 // The id of a process that has ended and been reaped.
 uint32_t EndedProcessId() {
   const pid_t pid = fork();
   if (pid == 0) _exit(0);
-  waitpid(pid, nullptr, 0);
+  Reap(pid);
   return static_cast<uint32_t>(pid);
 }
 
@@ -107,7 +114,7 @@ std::string BlockOfAnEndedPc() {
   ssize_t got = 0;
   while ((got = read(pipe_fds[0], buffer, sizeof(buffer))) > 0) name.append(buffer, got);
   close(pipe_fds[0]);
-  waitpid(pid, nullptr, 0);
+  Reap(pid);
   return name;
 }
 
@@ -255,13 +262,10 @@ TEST_F(SharedPcTest, OnlyBlocksOfEndedPcsAreRemoved) {
   ASSERT_NE(block_, nullptr);
   const std::string ended = BlockOfAnEndedPc();
   ASSERT_FALSE(ended.empty());
-  ASSERT_TRUE(BlockExists(ended));
-  // A program started by hand on the ended PC's block refuses it.
-  const ChildResult child = RunChild(ended, "fallback");
-  EXPECT_EQ(child.exit_code, 0) << child.errors;
-  EXPECT_NE(child.errors.find("no longer running"), std::string::npos) << child.errors;
-
+  // (A program refusing such a block is the "its PC has ended" case above: any lnrpc starting
+  // meanwhile may already have removed this one.)
   const std::string dead_pid = std::to_string(EndedProcessId());
+  const std::string mine = std::to_string(getpid());  // names no other run of this test uses
   struct Case {
     std::string name;
     size_t bytes;
@@ -270,12 +274,13 @@ TEST_F(SharedPcTest, OnlyBlocksOfEndedPcsAreRemoved) {
   const Case raw[] = {
       {"/lnrpc-" + dead_pid + "-0-0", 4096, true},              // older or garbled, owner ended
       {"/lnrpc-" + dead_pid + "-1-0", sizeof(PcMemory), true},  // zeros: never filled in
-      {"/lnrpc-1-0-0", sizeof(PcMemory), false},                // its id is in use: kept
-      {"/lnrpc-x-0-0", 16, false},                              // no owner in the name
+      {"/lnrpc-1-" + mine + "-0", sizeof(PcMemory), false},     // its id is in use: kept
+      {"/lnrpc-x-" + mine + "-0", 16, false},                   // no owner in the name
   };
   for (const Case& c : raw) MakeRawBlock(c.name, c.bytes, 0);
 
-  EXPECT_GE(RemoveAbandonedPcMemory(), 3);
+  // Another PC starting meanwhile may remove some first; what is left afterwards is the same.
+  RemoveAbandonedPcMemory();
   EXPECT_FALSE(BlockExists(ended));
   EXPECT_TRUE(BlockExists(name_));
   EXPECT_EQ(block_->magic, kPcMemoryMagic);
