@@ -70,7 +70,9 @@ for handle in "$block" "${garbled#/dev/shm/}"; do
   [ $rc = 1 ] || fail "launchr on block $handle: exit code $rc, wanted 1 ($out)"
   [[ "$out" == *"Start the PC with"* ]] || fail "launchr on block $handle said: $out"
 done
-[[ "$(cd "$work" && LNRPC_SHM=$block timeout 10 "$bin/launchr" 1 2>&1)" == *"no longer running"* ]] ||
+# (Another PC booting meanwhile may have removed the block already.)
+said=$(cd "$work" && LNRPC_SHM=$block timeout 10 "$bin/launchr" 1 2>&1)
+[[ "$said" == *"no longer running"* ]] || [ ! -e "/dev/shm/$block" ] ||
   fail "launchr on the dead PC's block does not say why it cannot use it"
 
 # The next PC removes the dead one's block and boots as usual.
