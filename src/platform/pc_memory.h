@@ -14,7 +14,7 @@
 namespace platform {
 
 inline constexpr uint32_t kPcMemoryMagic = 0x50524E4Cu;  // "LNRP"
-inline constexpr uint32_t kPcMemoryVersion = 2;
+inline constexpr uint32_t kPcMemoryVersion = 3;
 
 // ---- video
 // ---------------------------------------------------------------------------------------
