@@ -18,10 +18,6 @@
 namespace launchr {
 namespace {
 
-// Colours 8 to 14 stand at k = colour - 3; the four below them at k = 1 to 4.
-constexpr int kFirstBrightColour = 8;
-constexpr int kBrightOffset = 3;
-
 // The sample window: five lines of 59 blanks.
 constexpr int kSampleWidth = 59;
 constexpr int kSampleLines = 5;
