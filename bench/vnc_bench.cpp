@@ -23,24 +23,14 @@
 #include <thread>
 #include <vector>
 
+#include "tests/pc/loopback_port.h"
+
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
 void Quiet(const char*, ...) {}
-
-int FreePort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof addr;
-  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &size);
-  close(fd);
-  return ntohs(addr.sin_port);
-}
 
 // CPU nanoseconds a process has used so far (its threads included).
 int64_t CpuNs(pid_t pid) {
@@ -88,7 +78,7 @@ int main(int argc, char** argv) {
               "type copy D:\\SETTINGS.CF0 C:\\LAUNCHR\\LAUNCHR.CF0{Enter}\n"
               "type launchr{Enter}\nwait-text \"ACME TEST OFFICE\" 20000\nwait-exit 600000\n";
   }
-  const int port = FreePort();
+  const int port = pc_test::FreeLoopbackPort();
   std::vector<std::string> args = {(bin / "lnrpc").string(),
                                    "--headless",
                                    "--drive",

@@ -172,10 +172,7 @@ bool HeadlessPresenter::Step(platform::PcMemory& pc, const PcStatus& status) {
       return true;
     case ScriptOp::kMouse: {
       MovePointerTo(pc, cmd.x, cmd.y);
-      if (pc.mouse.buttons.load() != cmd.buttons) {
-        platform::MouseSetButtons(pc.mouse, cmd.buttons);
-        platform::KeyboardWakeWaiters(pc.keyboard);  // a program napping on the keyboard looks
-      }
+      SetMouseButtons(pc, cmd.buttons);
       return true;
     }
     case ScriptOp::kWait:

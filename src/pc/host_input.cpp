@@ -25,6 +25,12 @@ KeyOutcome TypeHostKey(platform::PcMemory& pc, const SdlKeyEvent& event, HeldMod
   return outcome;
 }
 
+void SetMouseButtons(platform::PcMemory& pc, uint16_t buttons) {
+  if (pc.mouse.buttons.load() == buttons) return;
+  platform::MouseSetButtons(pc.mouse, buttons);
+  platform::KeyboardWakeWaiters(pc.keyboard);
+}
+
 void MovePointerTo(platform::PcMemory& pc, int x, int y) {
   platform::MouseMoveTo(pc.mouse, x, y);
 }

@@ -21,6 +21,10 @@ bool TypeKeyWord(platform::PcMemory& pc, uint16_t word);
 // full-screen request is the caller's to act on.
 KeyOutcome TypeHostKey(platform::PcMemory& pc, const SdlKeyEvent& event, HeldModifiers& held);
 
+// Sets the mouse buttons held (bit 0 left, bit 1 right) as the driver counts presses, and wakes a
+// program napping on the keyboard when they changed, so that it looks at the mouse now.
+void SetMouseButtons(platform::PcMemory& pc, uint16_t buttons);
+
 // Moves the pointer to (x, y), held inside the driver's limits (in whichever order they stand).
 void MovePointerTo(platform::PcMemory& pc, int x, int y);
 

@@ -282,7 +282,7 @@ void VncServer::OnPointer(int button_mask, int x, int y) {
   uint16_t buttons = 0;
   if ((button_mask & 1) != 0) buttons |= 1;
   if ((button_mask & 4) != 0) buttons |= 2;
-  platform::MouseSetButtons(pc_.mouse, buttons);
+  SetMouseButtons(pc_, buttons);
   Poke();
 }
 

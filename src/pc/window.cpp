@@ -275,12 +275,11 @@ bool WindowPresenter::HandleEvent(platform::PcMemory& pc, const SDL_Event& event
       if (event.button.button == SDL_BUTTON_RIGHT) bit = 2;
       const uint16_t held = pc.mouse.buttons.load();
       if (bit != 0 && event.type == SDL_MOUSEBUTTONDOWN) {
-        platform::MouseSetButtons(pc.mouse, static_cast<uint16_t>(held | bit));
+        SetMouseButtons(pc, static_cast<uint16_t>(held | bit));
       }
       if (bit != 0 && event.type == SDL_MOUSEBUTTONUP) {
-        platform::MouseSetButtons(pc.mouse, static_cast<uint16_t>(held & ~bit));
+        SetMouseButtons(pc, static_cast<uint16_t>(held & ~bit));
       }
-      if (bit != 0) platform::KeyboardWakeWaiters(pc.keyboard);  // a napping program looks now
       break;
     }
     case SDL_WINDOWEVENT:
@@ -288,7 +287,7 @@ bool WindowPresenter::HandleEvent(platform::PcMemory& pc, const SDL_Event& event
         case SDL_WINDOWEVENT_FOCUS_LOST:
           // Keys let go of elsewhere never come back as key-up events here.
           SetHeld(pc, HeldModifiers{});
-          platform::MouseSetButtons(pc.mouse, 0);
+          SetMouseButtons(pc, 0);
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           SetHeld(pc, HeldFromSdl(SDL_GetModState()));

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "pc/frame.h"
+#include "pc/loopback_port.h"
 #include "pc/screen_compare.h"
 
 extern char** environ;
@@ -30,18 +31,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 void Quiet(const char*, ...) {}
-
-int FreeLoopbackPort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof addr;
-  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &size);
-  close(fd);
-  return ntohs(addr.sin_port);
-}
 
 pc::Frame ViewerFrame(const rfbClient* client) {
   pc::Frame frame;
@@ -113,7 +102,7 @@ class VncPcTest : public ::testing::Test {
 };
 
 TEST_F(VncPcTest, ViewerSeesTheMainMenuAndLeavesItWithAKey) {
-  const int port = FreeLoopbackPort();
+  const int port = pc_test::FreeLoopbackPort();
   Boot(
       "wait-text \"EXIT TO DOS\" 20000\n"
       "screenshot menu.png\n"
