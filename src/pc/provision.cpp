@@ -10,6 +10,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/host_file.h"
+
 namespace pc {
 namespace fs = std::filesystem;
 namespace {
@@ -40,24 +42,7 @@ bool CopyInto(const fs::path& source, const fs::path& target, bool executable, s
 }
 
 bool WriteText(const fs::path& target, const std::string& text, std::string& error) {
-  const fs::path temporary = target.parent_path() / (".lnrpc-" + std::to_string(getpid()) + "-" +
-                                                     target.filename().string());
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out) {
-      error = "cannot write " + target.string();
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temporary, target, ec);
-  if (ec) {
-    fs::remove(temporary, ec);
-    error = "cannot write " + target.string();
-    return false;
-  }
-  return true;
+  return platform::WriteHostFileWhole(target.string(), text, error);
 }
 
 // Copies a folder's files (and sub-folders) under upper-case names.

@@ -13,6 +13,7 @@
 #include "launchr/data/menu_file.h"
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
+#include "platform/host_file.h"
 #include "platform/pc.h"
 #include "tools/app_entries.h"
 #include "tools/desktop_apps.h"
@@ -64,21 +65,8 @@ bool WriteBatchFiles(const fs::path& folder, const std::vector<lnrmenu::Imported
   std::set<std::string> written;
   for (const lnrmenu::ImportedEntry& entry : entries) {
     if (entry.batch_name.empty()) continue;
-    const fs::path target = folder / entry.batch_name;
-    const fs::path temporary = folder / (".lnrmenu-" + entry.batch_name);
-    {
-      std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-      out << entry.batch_text;
-      if (!out) {
-        error = "cannot write " + target.string();
-        return false;
-      }
-    }
-    std::error_code ec;
-    fs::rename(temporary, target, ec);
-    if (ec) {
-      fs::remove(temporary, ec);
-      error = "cannot write " + target.string();
+    if (!platform::WriteHostFileWhole((folder / entry.batch_name).string(), entry.batch_text,
+                                      error)) {
       return false;
     }
     written.insert(entry.batch_name);
