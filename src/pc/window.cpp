@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "pc/host_input.h"
+#include "pc/window_manager.h"
 #include "platform/bios_keyboard.h"
 #include "platform/mouse_driver.h"
 
@@ -232,8 +233,33 @@ void WindowPresenter::HandleKey(platform::PcMemory& pc, const SDL_KeyboardEvent&
 }
 
 void WindowPresenter::ToggleFullScreen() {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  const bool managed = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  // The window manager may have ended its full screen by a key of its own meanwhile.
+  if (full_screen_ && by_manager_ && !managed) full_screen_ = false;
+  if (!full_screen_) {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    by_manager_ = WindowManagerDoesFullScreen(window_);
+    if (by_manager_) {
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+      // No one to ask: the window covers its display itself, above the other windows.
+      const int index = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+      SDL_Rect display{0, 0, 0, 0};
+      if (SDL_GetDisplayBounds(index, &display) != 0) return;
+      SDL_SetWindowPosition(window_, display.x, display.y);
+      SDL_SetWindowSize(window_, display.w, display.h);
+      SDL_RaiseWindow(window_);
+    }
+    full_screen_ = true;
+  } else {
+    if (managed) SDL_SetWindowFullscreen(window_, 0);
+    // Back to the size and place it had, whatever the window manager (or the lack of one) made of
+    // the change.
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    full_screen_ = false;
+  }
   redraw_ = true;
 }
 

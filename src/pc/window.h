@@ -6,7 +6,9 @@
 // of the video memory, with only its changed rows sent to the display; the window only reads the
 // PC's memory, never locks it, so neither side ever waits for the other.
 //
-// Alt+Enter toggles full screen (see sdl_keys.h); closing the window switches the PC off.
+// Alt+Enter toggles full screen (see sdl_keys.h): the window manager's full screen where it has
+// one, else the window moved and sized over its display by itself; leaving puts the window back at
+// the size and place it had. Closing the window switches the PC off.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -50,6 +52,8 @@ class WindowPresenter : public Presenter {
   // Draws the current picture and reads the whole drawable area back, row by row (tests).
   bool ReadBack(std::vector<Pixel>& pixels, int& width, int& height);
   SDL_Window* window() const { return window_; }
+  // Alt+Enter's state: the window covers its display.
+  bool full_screen() const { return full_screen_; }
 
  private:
   WindowPresenter() = default;
@@ -106,6 +110,9 @@ class WindowPresenter : public Presenter {
   bool host_cursor_shown_{true};
   bool quit_{false};    // the window was closed
   bool titled_{false};  // the title names the workstation
+  bool full_screen_{false};
+  bool by_manager_{false};         // full screen is the window manager's (else the window's own)
+  SDL_Rect windowed_{0, 0, 0, 0};  // the window's place and size before full screen
   HeldModifiers held_;
   uint32_t video_event_{0};                       // the event type the watcher sends
   std::atomic<bool> video_event_pending_{false};  // one such event at a time in the queue

@@ -10,13 +10,21 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "pc/headless.h"
 #include "pc/script.h"
+
+// Xlib's macros (None, Status, ...) clash with names in gtest's headers: Xlib comes after them.
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 // The host's display libraries keep allocations for the life of the process, and the GL driver's
 // worker threads may still be winding down when the process ends; the leak checker's end-of-process
@@ -369,13 +377,9 @@ TEST_F(WindowTest, AFullRingDropsKeysWithoutHarm) {
 }
 
 TEST_F(WindowTest, AltEnterTogglesFullScreenAndNeverReachesThePc) {
-  const auto full = [&] {
-    return (SDL_GetWindowFlags(window_->window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
-           SDL_WINDOW_FULLSCREEN_DESKTOP;
-  };
+  const auto full = [&] { return window_->full_screen(); };
   ASSERT_FALSE(full());
-  // (An X server without a window manager does not really resize the window, so only the
-  // window's state is checked here; the picture at every size is checked above.)
+  // (What the display shows in full screen is checked below.)
   for (bool expected : {true, false}) {
     PushKey(SDL_SCANCODE_LALT, SDLK_LALT, true);
     PushKey(SDL_SCANCODE_RETURN, SDLK_RETURN, true);
@@ -386,6 +390,130 @@ TEST_F(WindowTest, AltEnterTogglesFullScreenAndNeverReachesThePc) {
     EXPECT_TRUE(TakeKeys().empty()) << "Alt+Enter is the host's";
     EXPECT_EQ(memory_->keyboard.shift_state.load() & platform::kShiftAlt, 0);
   }
+}
+
+// What the X display shows, read from its root window as a person looking at the screen sees it
+// (what the renderer believes it drew is not enough: without a window manager the two can differ).
+class DisplayShot {
+ public:
+  explicit DisplayShot(const std::string& name) : display_(XOpenDisplay(name.c_str())) {}
+  ~DisplayShot() {
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
+  DisplayShot(const DisplayShot&) = delete;
+  DisplayShot& operator=(const DisplayShot&) = delete;
+  bool open() const { return display_ != nullptr; }
+
+  // The size of the display.
+  SDL_Rect Root() {
+    XWindowAttributes root{};
+    XGetWindowAttributes(display_, DefaultRootWindow(display_), &root);
+    return {0, 0, root.width, root.height};
+  }
+  // Where the SDL window lies on the display, as the X server has it.
+  SDL_Rect Placed(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+      return {0, 0, 0, 0};
+    }
+    XWindowAttributes attributes{};
+    Window child = 0;
+    int x = 0;
+    int y = 0;
+    if (XGetWindowAttributes(display_, info.info.x11.window, &attributes) == 0 ||
+        attributes.map_state != IsViewable ||
+        XTranslateCoordinates(display_, info.info.x11.window, DefaultRootWindow(display_), 0, 0, &x,
+                              &y, &child) == 0) {
+      return {0, 0, 0, 0};
+    }
+    return {x, y, attributes.width, attributes.height};
+  }
+  // True when `area` of the display shows the frame scaled and centred in it, black around; else
+  // false and the first pixel that differs in `why`.
+  bool Shows(const Frame& frame, const SDL_Rect& area, std::string& why) {
+    XImage* image =
+        XGetImage(display_, DefaultRootWindow(display_), area.x, area.y,
+                  static_cast<unsigned>(area.w), static_cast<unsigned>(area.h), AllPlanes, ZPixmap);
+    if (image == nullptr) {
+      why = "the display cannot be read there";
+      return false;
+    }
+    const SDL_Rect picture = PictureRect(area.w, area.h);
+    const int scale = std::max(picture.w / kFrameWidth, 1);
+    bool same = true;
+    for (int y = 0; y < area.h && same; ++y) {
+      for (int x = 0; x < area.w && same; ++x) {
+        const bool inside = x >= picture.x && x < picture.x + picture.w && y >= picture.y &&
+                            y < picture.y + picture.h;
+        const Pixel expected =
+            inside ? frame.At((x - picture.x) / scale, (y - picture.y) / scale) : Pixel{0};
+        const Pixel seen = static_cast<Pixel>(XGetPixel(image, x, y) & 0xFFFFFFu);
+        if (seen != expected) {
+          char text[160];
+          std::snprintf(text, sizeof text, "display pixel %d,%d is %06X, not %06X", area.x + x,
+                        area.y + y, seen, expected);
+          why = text;
+          same = false;
+        }
+      }
+    }
+    XDestroyImage(image);
+    return same;
+  }
+
+ private:
+  Display* display_{nullptr};
+};
+
+// A rectangle as X geometry is written: 1280x960+384+288.
+std::string Geometry(const SDL_Rect& r) {
+  return std::to_string(r.w) + "x" + std::to_string(r.h) + "+" + std::to_string(r.x) + "+" +
+         std::to_string(r.y);
+}
+
+TEST_F(WindowTest, FullScreenWithoutAWindowManagerFillsTheDisplayAndLeavingRestoresTheWindow) {
+  DisplayShot display(xvfb_.display());
+  ASSERT_TRUE(display.open());
+  memory_->video.mode = static_cast<uint8_t>(platform::VideoMode::kGraphics);
+  const SDL_Rect whole = display.Root();
+  // The fixture's display takes the picture three times over in full screen, twice in the window,
+  // so a picture left at the window's scale or place shows.
+  ASSERT_EQ(Geometry(PictureRect(whole.w, whole.h)), "1920x1440+64+48");
+  const Frame frame = Expected(status_.uptime_ms);
+
+  // Turns until the window lies at `place` and the display shows the whole picture in it.
+  const auto shown_at = [&](const SDL_Rect& place) {
+    std::string why = "the window never lay there";
+    SDL_Rect now{0, 0, 0, 0};
+    for (int i = 0; i < 500; ++i) {
+      if (!window_->Turn(*memory_, status_)) return ::testing::AssertionFailure() << "switched off";
+      now = display.Placed(window_->window());
+      if (Geometry(now) == Geometry(place) && display.Shows(frame, place, why))
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "window at " << Geometry(now) << ", wanted " << Geometry(place) << ": " << why;
+  };
+  const auto alt_enter = [&] {
+    PushKey(SDL_SCANCODE_LALT, SDLK_LALT, true);
+    PushKey(SDL_SCANCODE_RETURN, SDLK_RETURN, true);
+    PushKey(SDL_SCANCODE_RETURN, SDLK_RETURN, false);
+    PushKey(SDL_SCANCODE_LALT, SDLK_LALT, false);
+  };
+
+  // Opened centred at twice the PC's size.
+  const SDL_Rect windowed{(whole.w - 1280) / 2, (whole.h - 960) / 2, 1280, 960};
+  ASSERT_TRUE(shown_at(windowed));
+  for (int round = 0; round < 2; ++round) {  // the second time round as the first
+    alt_enter();
+    EXPECT_TRUE(shown_at(whole)) << "full screen, round " << round;
+    EXPECT_TRUE(window_->full_screen());
+    alt_enter();
+    EXPECT_TRUE(shown_at(windowed)) << "back in the window, round " << round;
+    EXPECT_FALSE(window_->full_screen());
+  }
+  EXPECT_TRUE(TakeKeys().empty()) << "Alt+Enter is the host's";
 }
 
 TEST_F(WindowTest, TheHostMouseMovesThePcPointerWithinTheDriversLimits) {
