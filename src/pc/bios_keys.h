@@ -116,6 +116,9 @@ enum class PcKey : uint8_t {
   kDelete = 0xD3,
 };
 
+// The word the BIOS stores for Ctrl+Break (after throwing away the keys waiting).
+inline constexpr uint16_t kCtrlBreakWord = 0x0000;
+
 // One key's row of the BIOS table. A word of 0 means the BIOS delivers nothing for that
 // combination. `normal`/`shift` swap under Caps Lock for letters and under Num Lock for the
 // keypad's digit keys.

@@ -21,7 +21,11 @@ KeyOutcome TypeHostKey(platform::PcMemory& pc, const SdlKeyEvent& event, HeldMod
     outcome = TranslateSdlKey(event, after, state);
   } while (!pc.keyboard.shift_state.compare_exchange_weak(state, outcome.shift_state));
   held = after;
-  if (outcome.word) TypeKeyWord(pc, *outcome.word);
+  if (outcome.ctrl_break) {
+    platform::KeyboardBreakIn(pc.keyboard);
+  } else if (outcome.word) {
+    TypeKeyWord(pc, *outcome.word);
+  }
   return outcome;
 }
 

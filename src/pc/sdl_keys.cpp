@@ -200,7 +200,17 @@ KeyOutcome TranslateSdlKey(const SdlKeyEvent& event, HeldModifiers& held, uint8_
   const PcKey key = PcKeyFromSdl(event.scancode, event.keycode);
   const bool is_modifier = TrackModifier(key, event.down, held);
   outcome.shift_state = static_cast<uint8_t>((shift_state & ~kHeldBits) | held.Bits());
-  if (is_modifier || !event.down || key == PcKey::kNone) return outcome;
+  if (is_modifier || !event.down) return outcome;
+
+  const bool ctrl = held.left_ctrl || held.right_ctrl;
+  if (ctrl && (event.scancode == SDL_SCANCODE_PAUSE || key == PcKey::kScrollLock)) {
+    if (!event.repeat) {  // once per press; Scroll Lock stays as it is
+      outcome.word = kCtrlBreakWord;
+      outcome.ctrl_break = true;
+    }
+    return outcome;
+  }
+  if (key == PcKey::kNone) return outcome;
 
   if ((key == PcKey::kEnter || key == PcKey::kPadEnter) && (held.left_alt || held.right_alt)) {
     outcome.toggle_full_screen = !event.repeat;

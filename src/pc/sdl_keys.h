@@ -8,6 +8,9 @@
 //
 // Alt+Enter (either Enter key, either Alt) is the host's: it toggles full screen and never reaches
 // the PC. LAUNCHR gives it no meaning.
+//
+// Ctrl+Break is Ctrl with Pause, as on the enhanced keyboard, or with Scroll Lock, where the PC/AT
+// keyboard had Break (the BIOS takes both): it makes the word 0000h, and no other key does.
 #pragma once
 
 #include <SDL2/SDL_keyboard.h>
@@ -48,6 +51,7 @@ struct KeyOutcome {
   std::optional<uint16_t> word;  // the word for the ring: scan code high, character low
   uint8_t shift_state{0};        // the new shift-state byte
   bool toggle_full_screen{false};
+  bool ctrl_break{false};  // the word is Ctrl+Break's: the keys waiting go, as the BIOS has it
 };
 
 // One key event. `shift_state` is the byte as it stands in the PC now (a program may have set Num

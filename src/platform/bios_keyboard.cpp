@@ -138,6 +138,17 @@ bool KeyboardStoreIn(KeyboardState& keyboard, KeyStroke key) {
   return true;
 }
 
+void KeyboardBreakIn(KeyboardState& keyboard) {
+  {
+    SpinLockGuard guard(keyboard.lock);
+    const int head = Slot(keyboard.tail);
+    keyboard.ring[head] = 0x0000;
+    keyboard.head = static_cast<uint8_t>(head);
+    keyboard.tail = static_cast<uint8_t>((head + 1) % kKeyRingSlots);
+  }
+  KeyboardNoteStored(keyboard);
+}
+
 int KeyboardPutBack(const KeyStroke* keys, int count) {
   KeyboardState& keyboard = Pc().keyboard;
   int put = 0;

@@ -27,6 +27,9 @@ bool KeyboardStore(KeyStroke key);
 // The same for the ring of a given block: the PC's own presenters type into the block they show,
 // which need not be the one this process works on.
 bool KeyboardStoreIn(KeyboardState& keyboard, KeyStroke key);
+// Ctrl+Break as the BIOS takes it into the ring of `keyboard`: the keys waiting are thrown away and
+// the word 0000h stored in their place, which a program reading keys takes as Ctrl+Break.
+void KeyboardBreakIn(KeyboardState& keyboard);
 // Puts keys back at the head of the ring, in order, ahead of those waiting: keys a program was
 // given but never took, for whatever reads the keyboard next. The ring keeps the oldest 15 keys,
 // so waiting keys that no longer fit are dropped from its end; returns how many were put back.

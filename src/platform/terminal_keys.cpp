@@ -125,6 +125,7 @@ TerminalKeyPress ExtendedKey(uint8_t scan) {
 
 TerminalKeyPress TerminalKeyOf(KeyStroke stroke) {
   const uint8_t c = stroke.character;
+  if (c == 0 && stroke.scan == 0) return Character(0x03);  // Ctrl+Break interrupts as Ctrl+C does
   if (c == 0 || (c == 0xE0 && stroke.scan != 0)) return ExtendedKey(stroke.scan);
   switch (c) {
     case 13:

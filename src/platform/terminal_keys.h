@@ -24,9 +24,10 @@ struct TerminalKeyPress {
 };
 
 // What a keystroke from the BIOS ring is for the terminal. Ctrl+letter arrives as its control
-// code and passes as that byte (Ctrl+C is the interrupt character); Alt+letter arrives as 0 and
-// the letter's scan code and goes as the letter with Alt (ESC and the letter); Backspace is DEL,
-// Ctrl+Backspace BS. Keys a terminal has no sequence for (the keypad's 5) are kNone.
+// code and passes as that byte (Ctrl+C is the interrupt character, and Ctrl+Break, the word 0000h,
+// goes as Ctrl+C too); Alt+letter arrives as 0 and the letter's scan code and goes as the letter
+// with Alt (ESC and the letter); Backspace is DEL, Ctrl+Backspace BS. Keys a terminal has no
+// sequence for (the keypad's 5) are kNone.
 TerminalKeyPress TerminalKeyOf(KeyStroke stroke);
 
 // Input a program left unread on its terminal (UTF-8, after the terminal's line editing), as the

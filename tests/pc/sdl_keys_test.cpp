@@ -288,6 +288,79 @@ TEST(SdlKeys, AltEnterTogglesFullScreenAndNeverReachesThePc) {
   EXPECT_EQ(Hex(WordOf(out)), Hex(0x1C0A));
 }
 
+TEST(SdlKeys, CtrlPauseAndCtrlScrollLockAreCtrlBreak) {
+  const struct {
+    const char* what;
+    SDL_Scancode scancode;
+    uint8_t held;
+  } cases[] = {
+      {"Ctrl+Pause", SDL_SCANCODE_PAUSE, kShiftCtrl},
+      {"Ctrl+Scroll Lock", SDL_SCANCODE_SCROLLLOCK, kShiftCtrl},
+      {"Ctrl+Alt+Pause", SDL_SCANCODE_PAUSE, kShiftCtrl | kShiftAlt},
+      {"Shift+Ctrl+Pause", SDL_SCANCODE_PAUSE, kShiftCtrl | kShiftLeft},
+  };
+  for (const auto& c : cases) {
+    HeldModifiers held = Hold(c.held);
+    const uint8_t state = static_cast<uint8_t>(kShiftNumLock | c.held);
+    KeyOutcome out = TranslateSdlKey(Down(c.scancode), held, state);
+    EXPECT_EQ(Hex(WordOf(out)), Hex(0x0000)) << c.what;
+    EXPECT_TRUE(out.ctrl_break) << c.what;
+    EXPECT_EQ(int{out.shift_state}, int{state}) << c.what << ": no lock toggles";
+    SdlKeyEvent repeat = Down(c.scancode);
+    repeat.repeat = true;
+    out = TranslateSdlKey(repeat, held, state);
+    EXPECT_FALSE(out.word.has_value()) << c.what << ": once per press";
+  }
+  // The right Ctrl key is Ctrl too.
+  HeldModifiers right;
+  right.right_ctrl = true;
+  EXPECT_TRUE(TranslateSdlKey(Down(SDL_SCANCODE_PAUSE), right, kShiftCtrl).ctrl_break);
+  // Pause alone types nothing.
+  HeldModifiers none;
+  const KeyOutcome pause = TranslateSdlKey(Down(SDL_SCANCODE_PAUSE), none, 0);
+  EXPECT_FALSE(pause.word.has_value());
+  EXPECT_FALSE(pause.ctrl_break);
+}
+
+TEST(SdlKeys, NoOtherKeyMakesTheCtrlBreakWord) {
+  // Every host key, with the letter keycodes too, under every mix of modifiers and locks.
+  const uint8_t helds[] = {0,
+                           kShiftLeft,
+                           kShiftRight,
+                           kShiftCtrl,
+                           kShiftAlt,
+                           kShiftLeft | kShiftCtrl,
+                           kShiftCtrl | kShiftAlt,
+                           kShiftLeft | kShiftAlt,
+                           kShiftLeft | kShiftCtrl | kShiftAlt};
+  const uint8_t locks[] = {0, kShiftCapsLock, kShiftNumLock, kShiftCapsLock | kShiftNumLock};
+  int breaks = 0;
+  for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode) {
+    const SDL_Keycode keycodes[] = {SDLK_UNKNOWN, SDLK_a + scancode % 26};
+    for (SDL_Keycode keycode : keycodes) {
+      for (uint8_t h : helds) {
+        for (uint8_t lock : locks) {
+          HeldModifiers held = Hold(h);
+          const auto code = static_cast<SDL_Scancode>(scancode);
+          const KeyOutcome out =
+              TranslateSdlKey(Down(code, keycode), held, static_cast<uint8_t>(h | lock));
+          if (!out.word || *out.word != 0) {
+            EXPECT_FALSE(out.ctrl_break) << "scancode " << scancode;
+            continue;
+          }
+          const bool is_break = (h & kShiftCtrl) != 0 &&
+                                (code == SDL_SCANCODE_PAUSE || code == SDL_SCANCODE_SCROLLLOCK);
+          EXPECT_TRUE(is_break) << "scancode " << scancode << " keycode " << keycode << " held "
+                                << int{h} << " locks " << int{lock};
+          EXPECT_TRUE(out.ctrl_break) << "scancode " << scancode;
+          ++breaks;
+        }
+      }
+    }
+  }
+  EXPECT_GT(breaks, 0);
+}
+
 TEST(SdlKeys, ModifiersReportedByTheHostAfterFocus) {
   const HeldModifiers held = HeldFromSdl(static_cast<SDL_Keymod>(KMOD_LSHIFT | KMOD_RCTRL));
   EXPECT_EQ(int{held.Bits()}, kShiftLeft | kShiftCtrl);

@@ -187,10 +187,11 @@ TEST_F(VncServerTest, KeysAndMouseReachThePc) {
       {{{0xFFE1, true}, {'A', true}, {'A', false}, {0xFFE1, false}}, 0x1E41},
       {{{'!', true}, {'!', false}}, 0x0221},  // typed as "!" even without Shift
       {{{0xFF0D, true}, {0xFF0D, false}}, 0x1C0D},
-      {{{0xFF54, true}, {0xFF54, false}}, 0x5000},                             // Down
-      {{{0xFFBE, true}, {0xFFBE, false}}, 0x3B00},                             // F1
-      {{{0xFFE3, true}, {'c', true}, {'c', false}, {0xFFE3, false}}, 0x2E03},  // Ctrl+C
-      {{{0xFFE9, true}, {'x', true}, {'x', false}, {0xFFE9, false}}, 0x2D00},  // Alt+X
+      {{{0xFF54, true}, {0xFF54, false}}, 0x5000},                                   // Down
+      {{{0xFFBE, true}, {0xFFBE, false}}, 0x3B00},                                   // F1
+      {{{0xFFE3, true}, {'c', true}, {'c', false}, {0xFFE3, false}}, 0x2E03},        // Ctrl+C
+      {{{0xFFE9, true}, {'x', true}, {'x', false}, {0xFFE9, false}}, 0x2D00},        // Alt+X
+      {{{0xFFE3, true}, {0xFF6B, true}, {0xFF6B, false}, {0xFFE3, false}}, 0x0000},  // Ctrl+Break
       {{{0xE9, true}, {0xE9, false}}, 0x0082},  // e acute, code page 437's 0x82
   };
   for (const Case& c : cases) {

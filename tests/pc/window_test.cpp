@@ -368,6 +368,18 @@ TEST_F(WindowTest, KeysReachTheRingAsBiosWords) {
   EXPECT_EQ(memory_->keyboard.shift_state.load(), platform::kShiftInsert);
 }
 
+TEST_F(WindowTest, CtrlBreakThrowsTheWaitingKeysAwayAndStoresWordZero) {
+  PushKey(SDL_SCANCODE_A, SDLK_a, true);
+  PushKey(SDL_SCANCODE_B, SDLK_b, true);
+  PushKey(SDL_SCANCODE_RCTRL, SDLK_RCTRL, true);
+  PushKey(SDL_SCANCODE_PAUSE, SDLK_PAUSE, true);
+  PushKey(SDL_SCANCODE_PAUSE, SDLK_PAUSE, false);
+  PushKey(SDL_SCANCODE_RCTRL, SDLK_RCTRL, false);
+  PushKey(SDL_SCANCODE_C, SDLK_c, true);
+  ASSERT_TRUE(window_->Turn(*memory_, status_));
+  EXPECT_EQ(TakeKeys(), (std::vector<uint16_t>{0x0000, 0x2E63}));
+}
+
 TEST_F(WindowTest, AFullRingDropsKeysWithoutHarm) {
   for (int i = 0; i < 20; ++i) PushKey(SDL_SCANCODE_B, SDLK_b, true);
   ASSERT_TRUE(window_->Turn(*memory_, status_));

@@ -177,6 +177,30 @@ bool ReadableWithin(int fd, int ms) {
   return poll(&ready, 1, ms) == 1;
 }
 
+// Ctrl+Break throws away what waits and leaves the word 0000h, waking a program waiting for a key.
+TEST_F(KeyboardTest, CtrlBreakLeavesOnlyWordZeroWhateverWasWaiting) {
+  // An empty ring, a full one, one wrapped round its end, and garbled indices.
+  const struct {
+    const char* what;
+    uint8_t head, tail;
+  } rings[] = {{"empty", 3, 3}, {"full", 0, 15}, {"wrapped", 14, 2}, {"garbled", 200, 250}};
+  KeyStoreWatcher watcher;
+  ASSERT_GE(watcher.fd(), 0);
+  for (const auto& r : rings) {
+    watcher.Clear();
+    Pc().keyboard.head = r.head;
+    Pc().keyboard.tail = r.tail;
+    KeyboardBreakIn(Pc().keyboard);
+    EXPECT_EQ(KeyboardWaiting(), 1) << r.what;
+    EXPECT_TRUE(ReadableWithin(watcher.fd(), 5000)) << r.what << ": a waiting program wakes";
+    KeyStroke key = Key(1, 2);
+    ASSERT_TRUE(KeyboardRead(key)) << r.what;
+    EXPECT_EQ(key.character, 0) << r.what;
+    EXPECT_EQ(key.scan, 0) << r.what;
+    EXPECT_EQ(KeyboardWaiting(), 0) << r.what;
+  }
+}
+
 // The watcher's descriptor is readable exactly when a key has been stored since it was last
 // cleared, whether the key came before the thread got going or while it slept.
 TEST_F(KeyboardTest, KeyStoreWatcherSignalsEachStoredKey) {

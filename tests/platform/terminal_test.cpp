@@ -132,6 +132,7 @@ TEST(TerminalKeys, BiosKeysBecomeTheTerminalTypesSequences) {
       {0, 0x0F, "\x1b[Z"},
       {0x01, 0x1E, "\x01"},
       {0x03, 0x2E, "\x03"},
+      {0, 0, "\x03"},  // Ctrl+Break
       {0x1A, 0x2C, "\x1a"},
       {0, 0x2D, "\x1bx"},
       {0, 0x1E,
