@@ -6,14 +6,12 @@
 #include "platform/bios_keyboard.h"
 
 #include <linux/futex.h>
-#include <sys/eventfd.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstdint>
 
 #include "platform/pc.h"
@@ -218,62 +216,6 @@ void KeyboardNoteStored(KeyboardState& keyboard) {
   syscall(SYS_futex, FutexWord(keyboard.stored), FUTEX_WAKE, INT32_MAX, nullptr, nullptr, 0);
 }
 
-KeyStoreWatcher::KeyStoreWatcher() {
-  fd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  if (fd_ < 0) return;
-  // The count is taken here, before the caller looks at the ring, so that a key stored from now on
-  // is signalled even if the thread starts late.
-  const uint32_t seen = Pc().keyboard.stored.load(std::memory_order_acquire);
-  try {
-    thread_ = std::thread([this, seen] { Watch(seen); });
-  } catch (...) {
-    close(fd_);
-    fd_ = -1;
-  }
-}
-
-KeyStoreWatcher::~KeyStoreWatcher() {
-  if (thread_.joinable()) {
-    stop_.store(1, std::memory_order_release);
-    syscall(SYS_futex, FutexWord(stop_), FUTEX_WAKE | FUTEX_PRIVATE_FLAG, 1, nullptr, nullptr, 0);
-    thread_.join();
-  }
-  if (fd_ >= 0) close(fd_);
-}
-
-void KeyStoreWatcher::Clear() {
-  uint64_t count = 0;
-  while (read(fd_, &count, sizeof count) < 0 && errno == EINTR) {
-  }
-}
-
-// Sleeps on two words at once, the ring's store count (shared with the PC) and the stop word
-// (this process's own), so that neither a key nor the end is ever missed between a look and
-// the sleep.
-void KeyStoreWatcher::Watch(uint32_t seen) {
-  KeyboardState& keyboard = Pc().keyboard;
-  while (stop_.load(std::memory_order_acquire) == 0) {
-    futex_waitv words[2] = {};
-    words[0].val = seen;
-    words[0].uaddr = reinterpret_cast<uintptr_t>(FutexWord(keyboard.stored));
-    words[0].flags = FUTEX_32;
-    words[1].val = 0;
-    words[1].uaddr = reinterpret_cast<uintptr_t>(FutexWord(stop_));
-    words[1].flags = FUTEX_32 | FUTEX_PRIVATE_FLAG;
-    const long woken = syscall(SYS_futex_waitv, words, 2, 0, nullptr, CLOCK_MONOTONIC);
-    if (woken < 0 && errno == ENOSYS) {
-      // A kernel without the vectored wait: one word, woken by every store.
-      timespec tick{0, 10'000'000};
-      syscall(SYS_futex, FutexWord(keyboard.stored), FUTEX_WAIT, seen, &tick, nullptr, 0);
-    }
-    const uint32_t now = keyboard.stored.load(std::memory_order_acquire);
-    if (now != seen) {
-      seen = now;
-      const uint64_t one = 1;
-      while (write(fd_, &one, sizeof one) < 0 && errno == EINTR) {
-      }
-    }
-  }
-}
+KeyStoreWatcher::KeyStoreWatcher() : CountWatcher(Pc().keyboard.stored) {}
 
 }  // namespace platform

@@ -3,8 +3,8 @@
 
 #include <atomic>
 #include <cstdint>
-#include <thread>
 
+#include "platform/count_watcher.h"
 #include "platform/pc_memory.h"
 
 namespace platform {
@@ -51,24 +51,10 @@ void KeyboardNoteStored(KeyboardState& keyboard);
 void KeyboardWakeWaiters(KeyboardState& keyboard);
 
 // A descriptor that becomes readable when a key is stored in the PC's ring after the object was
-// made, for a poll set. A thread sleeps on the ring's store count and signals an eventfd; it ends
-// with the object.
-class KeyStoreWatcher {
+// made, for a poll set.
+class KeyStoreWatcher : public CountWatcher {
  public:
   KeyStoreWatcher();
-  ~KeyStoreWatcher();
-  KeyStoreWatcher(const KeyStoreWatcher&) = delete;
-  KeyStoreWatcher& operator=(const KeyStoreWatcher&) = delete;
-
-  int fd() const { return fd_; }  // -1 when no watcher could be set up
-  void Clear();                   // takes the signal, after the keys have been looked at
-
- private:
-  void Watch(uint32_t seen);
-
-  int fd_{-1};
-  std::atomic<uint32_t> stop_{0};
-  std::thread thread_;
 };
 
 }  // namespace platform

@@ -39,6 +39,7 @@
 #include "platform/dos_path.h"
 #include "platform/dos_spawn.h"
 #include "platform/host_environment.h"
+#include "platform/mouse_driver.h"
 #include "platform/pc.h"
 #include "platform/terminal_console.h"
 
@@ -53,12 +54,9 @@ std::vector<std::string> g_arguments;
 // A program that knows the PC attaches as it starts; keys are left in the ring this long so that
 // such a program finds them there.
 constexpr auto kAttachGrace = std::chrono::milliseconds(300);
-// Only where the kernel gives no process descriptor (or no key watcher could be set up): how often
-// the wait looks at the child and the keys.
+// Only where the kernel gives no process descriptor (or no key or mouse watcher could be set up):
+// how often the wait looks at the child, the keys and the mouse.
 constexpr int kNoPidfdPollMs = 5;
-// No descriptor tells of the mouse moving: while the program has asked for mouse reports the wait
-// looks at the mouse this often.
-constexpr int kMousePollMs = 10;
 
 // A host program's environment with the raw tail: inside a PC the host's variables and PATH with
 // the DOS variables over them, and the DOS view riding along for a program that knows the PC,
@@ -198,17 +196,19 @@ int RunProgram(std::string_view dos_path, std::string_view tail, int& exit_code)
 
   // One poll set wakes the wait: the child's end (its process descriptor), its terminal (output,
   // or room for keys held back), and, while typed keys go to the terminal, a key stored in the
-  // ring.
+  // ring and, while the program asks for mouse reports, a change of the mouse.
   const int child_fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
   std::unique_ptr<KeyStoreWatcher> keys;
+  std::unique_ptr<MouseChangeWatcher> mouse;
   bool terminal_open = true;
   bool attached = false;
   int status = 0;
   for (;;) {
-    pollfd ready[3] = {};
+    pollfd ready[4] = {};
     int count = 0;
     int terminal_slot = -1;
     int keys_slot = -1;
+    int mouse_slot = -1;
     if (child_fd >= 0) ready[count++] = pollfd{child_fd, POLLIN, 0};
     if (terminal_open) {
       terminal_slot = count;
@@ -219,12 +219,14 @@ int RunProgram(std::string_view dos_path, std::string_view tail, int& exit_code)
       keys_slot = count;
       ready[count++] = pollfd{keys->fd(), POLLIN, 0};
     }
-    const auto since_start = std::chrono::steady_clock::now() - started;
-    const bool keys_unwatched = !attached && since_start >= kAttachGrace && keys_slot < 0;
-    int wait_ms = child_fd >= 0 && !keys_unwatched ? -1 : kNoPidfdPollMs;
-    if (!attached && console.WantsMouse()) {
-      wait_ms = wait_ms < 0 ? kMousePollMs : std::min(wait_ms, kMousePollMs);
+    if (mouse && mouse->fd() >= 0) {
+      mouse_slot = count;
+      ready[count++] = pollfd{mouse->fd(), POLLIN, 0};
     }
+    const auto since_start = std::chrono::steady_clock::now() - started;
+    const bool feeding = !attached && since_start >= kAttachGrace;
+    const bool unwatched = feeding && (keys_slot < 0 || (mouse && mouse_slot < 0));
+    int wait_ms = child_fd >= 0 && !unwatched ? -1 : kNoPidfdPollMs;
     if (!attached && since_start < kAttachGrace) {
       const auto left =
           std::chrono::ceil<std::chrono::milliseconds>(kAttachGrace - since_start).count();
@@ -233,6 +235,7 @@ int RunProgram(std::string_view dos_path, std::string_view tail, int& exit_code)
     if (poll(ready, static_cast<nfds_t>(count), wait_ms) > 0) {
       if (terminal_slot >= 0 && ready[terminal_slot].revents != 0) terminal_open = console.Read();
       if (keys_slot >= 0 && ready[keys_slot].revents != 0) keys->Clear();
+      if (mouse_slot >= 0 && ready[mouse_slot].revents != 0) mouse->Clear();
     }
     const pid_t done = waitpid(pid, &status, WNOHANG | WUNTRACED);
     if (done == pid && WIFSTOPPED(status)) {
@@ -244,9 +247,16 @@ int RunProgram(std::string_view dos_path, std::string_view tail, int& exit_code)
     if (!attached) {
       attached = Pc().machine.attach_count.load(std::memory_order_acquire) != attaches;
       if (attached) {
-        keys.reset();  // the program reads the ring itself
+        keys.reset();  // the program reads the ring and the mouse itself
+        mouse.reset();
       } else if (std::chrono::steady_clock::now() - started >= kAttachGrace) {
         if (!keys) keys = std::make_unique<KeyStoreWatcher>();
+        // Watched from before the mouse is looked at, so that no change after the look is missed.
+        if (!console.WantsMouse()) {
+          mouse.reset();
+        } else if (!mouse) {
+          mouse = std::make_unique<MouseChangeWatcher>();
+        }
         console.SendKeys();
         console.SendMouse();
       }

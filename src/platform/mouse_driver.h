@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "platform/count_watcher.h"
 #include "platform/pc_memory.h"
 
 namespace platform {
@@ -25,5 +26,16 @@ void MouseMoveTo(MouseState& mouse, int x, int y);
 // driver until a program has asked for the status once, as the driver's press counters keep it,
 // so that a press and release between two polls (a quick click) is still one click.
 void MouseSetButtons(MouseState& mouse, uint16_t buttons);
+
+// Tells whoever watches the mouse of a PC that its position or buttons just changed. The moves
+// and button changes above do this themselves.
+void MouseNoteChanged(MouseState& mouse);
+
+// A descriptor that becomes readable when the PC's mouse moves or its buttons change after the
+// object was made, for a poll set.
+class MouseChangeWatcher : public CountWatcher {
+ public:
+  MouseChangeWatcher();
+};
 
 }  // namespace platform

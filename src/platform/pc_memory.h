@@ -14,7 +14,7 @@
 namespace platform {
 
 inline constexpr uint32_t kPcMemoryMagic = 0x50524E4Cu;  // "LNRP"
-inline constexpr uint32_t kPcMemoryVersion = 3;
+inline constexpr uint32_t kPcMemoryVersion = 4;
 
 // ---- video
 // ---------------------------------------------------------------------------------------
@@ -90,6 +90,11 @@ struct MouseState {
   std::atomic<int16_t> max_x{kScreenWidth - 1};
   std::atomic<int16_t> min_y{0};
   std::atomic<int16_t> max_y{kScreenHeight - 1};
+  // Moves and button changes ever made, bumped after each: a program reporting the mouse sleeps on
+  // this word (a futex) from the count it saw when it last looked. Writers wake sleepers only while
+  // `watchers` counts any, so that moving the mouse costs no system call when nobody listens.
+  std::atomic<uint32_t> changes{0};
+  std::atomic<uint32_t> watchers{0};
 };
 
 // ---- speaker ------------------------------------------------------------------------------------

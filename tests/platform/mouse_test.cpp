@@ -1,7 +1,10 @@
 // The interrupt 33h mouse driver: each function as a table of register cases.
 #include <gtest/gtest.h>
+#include <poll.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/mouse_driver.h"
@@ -217,6 +220,69 @@ TEST_F(MouseTest, AHardwareMoveTakesLimitsInEitherOrderFromTheBlock) {
     EXPECT_EQ(mouse.x.load(), c.got_x);
     EXPECT_EQ(mouse.y.load(), c.got_y);
   }
+}
+
+// Every step that moves the pointer or changes the buttons, and only such a step, moves the
+// change count on.
+TEST_F(MouseTest, EachRealChangeMovesTheChangeCountOn) {
+  struct Case {
+    std::string name;
+    void (*step)();
+    bool changes;
+  };
+  const std::vector<Case> cases = {
+      {"hardware move", [] { MouseMoveTo(Pc().mouse, 100, 50); }, true},
+      {"hardware move to where it is", [] { MouseMoveTo(Pc().mouse, 320, 240); }, false},
+      {"move held at the limit", [] { MouseMoveTo(Pc().mouse, 900, 240); }, true},
+      {"button pressed", [] { MouseSetButtons(Pc().mouse, 1); }, true},
+      {"no button changed", [] { MouseSetButtons(Pc().mouse, 0); }, false},
+      {"position set by a program", [] { Call(4, 0, 10, 20); }, true},
+      {"reset when centred", [] { Call(0); }, false},
+      {"limits that pull the pointer in", [] { Call(7, 0, 400, 500); }, true},
+      {"limits it is already inside", [] { Call(8, 0, 0, 479); }, false},
+      {"status asked", [] { Call(3); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Call(0);  // centred, inside the whole screen
+    MouseSetButtons(Pc().mouse, 0);
+    const uint32_t before = Pc().mouse.changes.load();
+    c.step();
+    EXPECT_EQ(Pc().mouse.changes.load() != before, c.changes);
+  }
+  Call(4, 0, 5, 5);
+  const uint32_t before = Pc().mouse.changes.load();
+  Call(0);
+  EXPECT_NE(Pc().mouse.changes.load(), before) << "a reset that centres the pointer";
+}
+
+bool ReadableWithin(int fd, int ms) {
+  pollfd ready{fd, POLLIN, 0};
+  return poll(&ready, 1, ms) == 1;
+}
+
+// The watcher's descriptor becomes readable on a change made before its thread got going or while
+// it slept, and only then; it is counted among the mouse's watchers while it lives.
+TEST_F(MouseTest, AChangeWatcherSignalsMovesAndButtons) {
+  {
+    MouseChangeWatcher watcher;
+    ASSERT_GE(watcher.fd(), 0);
+    EXPECT_EQ(Pc().mouse.watchers.load(), 1u);
+    MouseMoveTo(Pc().mouse, 7, 9);  // at once, maybe before the thread runs
+    EXPECT_TRUE(ReadableWithin(watcher.fd(), 5000));
+    watcher.Clear();
+    MouseMoveTo(Pc().mouse, 7, 9);  // no move
+    EXPECT_FALSE(ReadableWithin(watcher.fd(), 20));
+    std::thread hand([] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      MouseSetButtons(Pc().mouse, 2);
+    });
+    EXPECT_TRUE(ReadableWithin(watcher.fd(), 5000));
+    hand.join();
+    watcher.Clear();
+    EXPECT_FALSE(ReadableWithin(watcher.fd(), 0));
+  }
+  EXPECT_EQ(Pc().mouse.watchers.load(), 0u);
 }
 
 TEST_F(MouseTest, OtherFunctionsChangeNothing) {
