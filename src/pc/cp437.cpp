@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/cp437_glyphs.h"
+#include "platform/dos_cp437.h"
 
 namespace pc {
 namespace {
@@ -12,25 +13,12 @@ char16_t GlyphOf(uint8_t byte) {
   return byte == 0 ? u' ' : static_cast<char16_t>(platform::kCp437Glyphs[byte]);
 }
 
-void AppendUtf8(std::string& out, char16_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 }  // namespace
 
 std::string Cp437ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (char b : bytes) AppendUtf8(out, GlyphOf(static_cast<uint8_t>(b)));
+  for (char b : bytes) platform::AppendUtf8(out, GlyphOf(static_cast<uint8_t>(b)));
   return out;
 }
 

@@ -15,4 +15,9 @@ std::string Utf8ToCp437(std::string_view bytes, std::string& pending);
 // The UTF-8 form of one code page 437 byte.
 std::string Cp437ToUtf8(uint8_t byte);
 
+// Appends the UTF-8 form of a Unicode code point to `out`; a value beyond U+10FFFF, which UTF-8
+// cannot hold, goes as U+FFFD, the replacement character. The one encoder of the platform and the
+// PC.
+void AppendUtf8(std::string& out, uint32_t code_point);
+
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/cp437_glyphs.h"
+#include "platform/dos_cp437.h"
 #include "platform/terminal_colour.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_text.h"
@@ -16,19 +17,6 @@ namespace platform {
 namespace {
 
 constexpr uint32_t kAllRows = (uint32_t{1} << kTextRows) - 1;
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 uint8_t ColourOf(const VTermColor& colour, uint8_t default_colour, bool dark_only) {
   if (VTERM_COLOR_IS_DEFAULT_FG(&colour) || VTERM_COLOR_IS_DEFAULT_BG(&colour)) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,32 @@ TEST(DosCp437, EveryByteGoesToUtf8AndBack) {
     const std::string utf8 = Cp437ToUtf8(static_cast<uint8_t>(byte));
     EXPECT_EQ(utf8.size() == 1, byte < 0x80) << byte;
     EXPECT_EQ(Utf8ToCp437(utf8, pending), std::string(1, static_cast<char>(byte))) << byte;
+  }
+}
+
+TEST(DosCp437, CodePointsBecomeUtf8AtEachLengthsEdges) {
+  const struct {
+    uint32_t code_point;
+    const char* utf8;
+  } cases[] = {
+      {0x00, "\x00"},
+      {0x7F, "\x7F"},
+      {0x80, "\xC2\x80"},
+      {0x7FF, "\xDF\xBF"},
+      {0x800, "\xE0\xA0\x80"},
+      {0x2591, "\xE2\x96\x91"},  // light shade, code page 437's 0xB0
+      {0xFFFF, "\xEF\xBF\xBF"},
+      {0x10000, "\xF0\x90\x80\x80"},
+      {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+      {0x110000, "\xEF\xBF\xBD"},  // beyond Unicode: the replacement character
+      {0xFFFFFFFF, "\xEF\xBF\xBD"},
+  };
+  for (const auto& c : cases) {
+    std::string out = "<";
+    AppendUtf8(out, c.code_point);
+    const std::string expected =
+        std::string("<") + std::string(c.utf8, c.code_point == 0 ? 1 : std::strlen(c.utf8));
+    EXPECT_EQ(out, expected) << std::hex << c.code_point;
   }
 }
 
