@@ -371,6 +371,18 @@ int DosSeek(int handle, int64_t offset, SeekOrigin origin, int64_t& position) {
   return kDosOk;
 }
 
+int DosSetFileLength(int handle, int64_t length) {
+  OpenFile* file = Lookup(handle);
+  if (file == nullptr) return kDosInvalidHandle;
+  if (file->kind != Kind::kFile || file->mode == OpenMode::kRead || length < 0) {
+    return kDosAccessDenied;
+  }
+  while (ftruncate(file->fd, static_cast<off_t>(length)) != 0) {
+    if (errno != EINTR) return ErrorFromErrno(errno);
+  }
+  return kDosOk;
+}
+
 int DosFileLength(int handle, int64_t& length) {
   length = 0;
   OpenFile* file = Lookup(handle);

@@ -23,13 +23,16 @@ int DosRead(int handle, void* buffer, size_t count, size_t& actual);
 int DosWrite(int handle, const void* data, size_t count, size_t& actual);
 int DosSeek(int handle, int64_t offset, SeekOrigin origin, int64_t& position);
 int DosFileLength(int handle, int64_t& length);
+// Cuts (or extends) a file to `length` bytes, as a DOS write of no bytes at that position does.
+int DosSetFileLength(int handle, int64_t length);
 // Closing a printer port that leads to a command waits for the command to finish: one that ends
 // with an exit code other than 0, or by a signal, gives kDosWriteFault.
 int DosClose(int handle);
 void DosCloseAll();  // closes every handle of this program (done at exit)
 
 // Region locks (DOS file sharing), kept by the host as record locks: they hold across a network
-// file system and the host drops them when the program ends. A shared lock needs a handle open for
+// file system that carries locks to its server (NFS, SMB; two sshfs mounts of one folder never
+// share them) and the host drops them when the program ends. A shared lock needs a handle open for
 // reading, an exclusive one a handle open for writing. Locking waits until no other program holds
 // a conflicting lock; kDosAccessDenied when the handle cannot take the lock.
 enum class LockKind { kShared, kExclusive };

@@ -5,7 +5,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -25,6 +28,7 @@
 #include "launchr/shell/mouse.h"
 #include "launchr/shell/startup.h"
 #include "launchr_fixture.h"
+#include "platform/bios_keyboard.h"
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
 #include "platform/dos_process.h"
@@ -205,6 +209,86 @@ TEST_F(SaveFailureTest, ALaunchOnAFullDiskKeepsTheBatchFileWholeAndSaysWhy) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"ED.EXE", "MAIN01.BAT"}));
 }
 
+// Whole records of the three files written by record: the settings, a menu record, a help line.
+std::string SettingsBytes() {
+  const launchr::SettingsBytes bytes =
+      launchr::EncodeSettingsRecord(launchr::DefaultSettingsRecord());
+  return std::string(bytes.begin(), bytes.end());
+}
+std::string MenuRecordBytes(const char* title) {
+  launchr::MenuRecord record = launchr::BlankMenuRecord();
+  launchr::PutFixedText(record.Title, launchr::kMenuTitleWidth, title);
+  std::string bytes(launchr::kMenuRecordBytes, '\0');
+  launchr::EncodeMenuRecord(record, reinterpret_cast<uint8_t*>(bytes.data()));
+  return bytes;
+}
+std::string HelpLineBytes(int m, int e, const char* text) {
+  launchr::HelpLine line;
+  line.HelpMenu = static_cast<int16_t>(m);
+  line.HelpEntry = static_cast<int16_t>(e);
+  launchr::PutFixedText(line.HelpText, launchr::kHelpTextWidth, text);
+  const launchr::HelpLineBytes bytes = launchr::EncodeHelpLine(line);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// Settings, menu and help file are written in place, record by record: a write that fails leaves
+// the file as it was and is told once per kind of file, as for the files written whole.
+TEST_F(SaveFailureTest, RecordWritesInAReadOnlyFolderAreToldOncePerKind) {
+  const std::string settings = SettingsBytes();
+  const std::string menu = MenuRecordBytes("MAIN MENU");
+  const std::string help = HelpLineBytes(1, 1, "OLD LINE");
+  if (!ReadOnlyFolder({{"LAUNCHR.CF0", settings}, {"LAUNCHR.CF1", menu}, {"LAUNCHR.CF2", help}})) {
+    GTEST_SKIP() << "needs root to mount a read-only view";
+  }
+  ASSERT_TRUE(launchr::OpenMenuFile()) << "opened for reading";
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_FALSE(launchr::SaveSettings());
+    EXPECT_FALSE(launchr::WriteMenuRecord(1));
+    EXPECT_FALSE(launchr::WriteMenuEntry(1, 3, launchr::BlankMenuEntry()));
+    EXPECT_FALSE(launchr::WriteHelpLines(1, 1, {"NEW LINE"}));
+    EXPECT_FALSE(launchr::RenumberHelpLines(1, {0, 2}, {}));
+  }
+  launchr::CloseMenuFile();
+  EXPECT_EQ(Host("LAUNCHR.CF0"), settings);
+  EXPECT_TRUE(Host("LAUNCHR.CF1") == menu) << Host("LAUNCHR.CF1").size() << " bytes";
+  EXPECT_EQ(Host("LAUNCHR.CF2"), help);
+  EXPECT_EQ(g_notices, (std::vector<Notice>{
+                           {" Read-only - settings not saved ", " The folder cannot be written "},
+                           {" Read-only - menu not saved ", " The folder cannot be written "},
+                           {" Read-only - entry help not saved ", " The folder cannot be written "},
+                       }));
+}
+
+// On a full disk a record that would make its file longer is not written in part: the file keeps
+// its old length, whole records only, and the user is told once per kind of file.
+TEST_F(SaveFailureTest, ARecordThatDoesNotFitOnAFullDiskLeavesNoPartOfItself) {
+  // Each file ends inside a page of the disk with room for part of a record after it.
+  const std::string menu = MenuRecordBytes("MAIN MENU");
+  std::string help;
+  for (int i = 0; i < 49; ++i) help += HelpLineBytes(1, 1, "OLD LINE");
+  if (!FullDisk({{"LAUNCHR.CF0", ""}, {"LAUNCHR.CF1", menu}, {"LAUNCHR.CF2", help}})) {
+    GTEST_SKIP() << "needs root to mount a disk";
+  }
+  ASSERT_TRUE(launchr::OpenMenuFile());
+  launchr::MenuRecord sub = launchr::BlankMenuRecord();
+  launchr::PutFixedText(sub.Title, launchr::kMenuTitleWidth, "SUB MENU");
+  EXPECT_FALSE(launchr::WriteMenuRecord(2, sub));
+  EXPECT_FALSE(launchr::MenuRecordInFile(2));
+  // Lines of another entry need new records at the end of the help file.
+  const std::vector<std::string> lines(3, "A LINE OF HELP THAT NEEDS A RECORD OF ITS OWN");
+  EXPECT_FALSE(launchr::WriteHelpLines(1, 2, lines));
+  EXPECT_FALSE(launchr::SaveSettings());
+  launchr::CloseMenuFile();
+  EXPECT_TRUE(Host("LAUNCHR.CF1") == menu) << Host("LAUNCHR.CF1").size() << " bytes";
+  EXPECT_TRUE(Host("LAUNCHR.CF2") == help) << Host("LAUNCHR.CF2").size() << " bytes";
+  EXPECT_EQ(Host("LAUNCHR.CF0"), "");
+  EXPECT_EQ(g_notices, (std::vector<Notice>{
+                           {" Disk full - menu not saved ", " Make room on the disk "},
+                           {" Disk full - entry help not saved ", " Make room on the disk "},
+                           {" Disk full - settings not saved ", " Make room on the disk "},
+                       }));
+}
+
 // The text screen's rows as text.
 std::string TextScreen() {
   std::string text;
@@ -231,6 +315,60 @@ TEST_F(SaveFailureTest, AFirstStartThatCannotWriteSaysWhyAndHowToMendIt) {
   EXPECT_NE(TextScreen().find("the folder C:\\ cannot be written (MAIN01.BAT)"), std::string::npos)
       << TextScreen();
   EXPECT_TRUE(TakeKeys().empty());  // no older batch file is started instead
+}
+
+}  // namespace
+}  // namespace launchr_test
+
+namespace launchr_test {
+namespace {
+
+TEST(TextScreenNotice, SaysBothLinesOfTheBoxAndAsksForAKey) {
+  EXPECT_EQ(launchr::TextScreenNoticeText(" Read-only - settings not saved ",
+                                          " The folder cannot be written "),
+            "LAUNCHR: Read-only - settings not saved. The folder cannot be written.\r\n"
+            "Press any key to continue\r\n");
+}
+
+// While LAUNCHR starts the screen is in text mode: a settings record and a first menu record that
+// cannot be written are told there, each waiting for a key, and not told again in the run.
+TEST_F(SaveFailureTest, AtStartUpARecordNotWrittenIsToldOnTheTextScreen) {
+  if (!ReadOnlyFolder({{"LAUNCHR.CF0", ""}, {"LAUNCHR.CF1", ""}})) {
+    GTEST_SKIP() << "needs root to mount a read-only view";
+  }
+  ScopedEnv tail(platform::kCommandTailEnv, "1");
+  std::atomic<bool> settings_told{false}, menu_told{false}, done{false};
+  // Waits until the text is on the screen; the limit only guards against a hang.
+  const auto shown = [](const char* text) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (TextScreen().find(text) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > limit) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  };
+  std::thread typist([&] {
+    settings_told = shown("LAUNCHR: Read-only - settings not saved. The folder cannot be written.");
+    platform::TestPushKey(' ', 57);
+    menu_told = shown("LAUNCHR: Read-only - menu not saved. The folder cannot be written.");
+    // Then F10 until the main menu has left.
+    while (!done.load()) {
+      if (platform::KeyboardWaiting() == 0) platform::TestPushKey(0, launchr::kScanF10);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  EXPECT_EQ(launchr::LaunchrMain(), 0);
+  done = true;
+  typist.join();
+  platform::KeyboardDiscard();
+  EXPECT_TRUE(settings_told);
+  EXPECT_TRUE(menu_told);
+  EXPECT_EQ(Host("LAUNCHR.CF0"), "");
+  launchr::HotKeyTable.ShowNotice = [](std::string_view text1, std::string_view text2) {
+    g_notices.emplace_back(std::string(text1), std::string(text2));
+  };
+  EXPECT_FALSE(launchr::SaveSettings());
+  EXPECT_TRUE(g_notices.empty()) << "the settings were told once in this run already";
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "launchr/data/settings_file.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "launchr/base/fixed_text.h"
+#include "launchr/base/hot_key_table.h"
 #include "launchr_fixture.h"
 
 namespace launchr_test {
@@ -148,7 +151,15 @@ TEST_F(SettingsFileTest, FileThatCannotBeOpenedLeavesARecordToWorkWith) {
   std::memcpy(Settings.CompanyName, "KEPT", 4);
   EXPECT_FALSE(launchr::ReloadSettings());
   EXPECT_EQ(launchr::FixedText(Settings.CompanyName, 4), "KEPT");
+  // The record that could not be saved is told, as any file not saved is.
+  static std::vector<std::string> notices;
+  notices.clear();
+  launchr::HotKeyTable.ShowNotice = [](std::string_view text1, std::string_view) {
+    notices.emplace_back(text1);
+  };
   EXPECT_FALSE(launchr::SaveSettings());
+  launchr::HotKeyTable.ShowNotice = nullptr;
+  EXPECT_EQ(notices, std::vector<std::string>{" Read-only - settings not saved "});
   EXPECT_TRUE(std::filesystem::is_directory(dir_ / "LAUNCHR.CF0"));
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "launchr/base/fixed_text.h"
+#include "launchr/base/save_file.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
 
@@ -42,14 +43,17 @@ struct HelpFile {
 
   int handle{-1};
   int64_t length{0};
+  int error{platform::kDosOk};  // of the first open or write that failed
   std::vector<uint8_t> cache;
   int64_t cache_start{0};  // file position of cache[0]
 
   bool Open() {
-    if (platform::DosOpenOrCreate(kHelpFileName, handle) != platform::kDosOk) {
+    if (const int opened = platform::DosOpenOrCreate(kHelpFileName, handle);
+        opened != platform::kDosOk) {
       handle = -1;
       if (platform::DosOpen(kHelpFileName, platform::OpenMode::kRead, handle) != platform::kDosOk) {
         handle = -1;
+        error = opened;
         return false;
       }
     }
@@ -59,6 +63,11 @@ struct HelpFile {
   void Close() {
     if (handle >= 0) platform::DosClose(handle);
     handle = -1;
+  }
+  // Reports a failed open or write (once per run); false when there was one.
+  bool Reported() const {
+    ReportSaveFailure(SavedFile::kEntryHelp, error);
+    return error == platform::kDosOk;
   }
   // Reads the record at p (p < length), as far as the file goes (blanks after).
   bool Read(int64_t p, HelpLine& line) {
@@ -87,8 +96,16 @@ struct HelpFile {
     cache.clear();  // what is cached may be what this write changes
     int64_t position = 0;
     size_t actual = 0;
-    if (platform::DosSeek(handle, p, platform::SeekOrigin::kStart, position) != platform::kDosOk ||
-        platform::DosWrite(handle, data, count, actual) != platform::kDosOk || actual != count) {
+    int failed = platform::DosSeek(handle, p, platform::SeekOrigin::kStart, position);
+    if (failed == platform::kDosOk) failed = platform::DosWrite(handle, data, count, actual);
+    if (failed == platform::kDosOk && actual != count) failed = platform::kDosWriteFault;
+    if (failed != platform::kDosOk) {
+      if (error == platform::kDosOk) error = failed;
+      // A record appended in part (a full disk) goes again, so the file stays whole records.
+      if (int64_t now = 0;
+          platform::DosFileLength(handle, now) == platform::kDosOk && now > length) {
+        platform::DosSetFileLength(handle, length);
+      }
       return false;
     }
     length = std::max<int64_t>(length, p + static_cast<int64_t>(count));
@@ -152,7 +169,7 @@ bool WriteHelpLines(int m, int e, const std::vector<std::string>& given) {
   }
 
   HelpFile file;
-  if (!file.Open()) return false;
+  if (!file.Open()) return file.Reported();
   bool ok = true;
   int w = 0;  // lines written so far
   HelpLine line;
@@ -201,13 +218,13 @@ bool WriteHelpLines(int m, int e, const std::vector<std::string>& given) {
     p += kHelpLineBytes;
   }
   file.Close();
-  return ok;
+  return file.Reported() && ok;
 }
 
 bool RenumberHelpLines(int m, const std::vector<int>& new_entry,
                        const std::vector<int>& freed_menus) {
   HelpFile file;
-  if (!file.Open()) return false;
+  if (!file.Open()) return file.Reported();
   bool ok = true;
   HelpLine line;
   const HelpLine free_line = MakeLine(0, 0, "");
@@ -237,7 +254,7 @@ bool RenumberHelpLines(int m, const std::vector<int>& new_entry,
     }
   }
   file.Close();
-  return ok;
+  return file.Reported() && ok;
 }
 
 }  // namespace launchr

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "launchr/base/fixed_text.h"
+#include "launchr/base/save_file.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
 
@@ -89,26 +90,35 @@ bool ReadAt(int64_t offset, uint8_t* buffer, size_t count, size_t& actual) {
 }
 
 // Writes at `offset`; a gap between the end of the file and `offset` is filled with blanks, so
-// that every byte of the file belongs to a readable record.
+// that every byte of the file belongs to a readable record. A write that fails (a full disk) is
+// reported once per run, and a file it made longer gets its old length back, so that no record is
+// left cut short.
 bool WriteAt(int64_t offset, const uint8_t* data, size_t count) {
   int64_t length = 0;
-  if (!FileLength(length)) return false;
+  int error = MenuFileHandle < 0 ? platform::kDosInvalidHandle
+                                 : platform::DosFileLength(MenuFileHandle, length);
   int64_t position = 0;
   size_t actual = 0;
-  if (offset > length) {
+  const auto write = [&](int64_t at, const uint8_t* bytes, size_t n) {
+    if (error == platform::kDosOk) {
+      error = platform::DosSeek(MenuFileHandle, at, platform::SeekOrigin::kStart, position);
+    }
+    if (error == platform::kDosOk) error = platform::DosWrite(MenuFileHandle, bytes, n, actual);
+    if (error == platform::kDosOk && actual != n) error = platform::kDosWriteFault;
+  };
+  if (error == platform::kDosOk && offset > length) {
     const std::vector<uint8_t> blanks(static_cast<size_t>(offset - length), ' ');
-    if (platform::DosSeek(MenuFileHandle, length, platform::SeekOrigin::kStart, position) !=
-            platform::kDosOk ||
-        platform::DosWrite(MenuFileHandle, blanks.data(), blanks.size(), actual) !=
-            platform::kDosOk ||
-        actual != blanks.size()) {
-      return false;
+    write(length, blanks.data(), blanks.size());
+  }
+  write(offset, data, count);
+  if (error != platform::kDosOk && MenuFileHandle >= 0) {
+    int64_t now = 0;
+    if (platform::DosFileLength(MenuFileHandle, now) == platform::kDosOk && now > length) {
+      platform::DosSetFileLength(MenuFileHandle, length);
     }
   }
-  return platform::DosSeek(MenuFileHandle, offset, platform::SeekOrigin::kStart, position) ==
-             platform::kDosOk &&
-         platform::DosWrite(MenuFileHandle, data, count, actual) == platform::kDosOk &&
-         actual == count;
+  ReportSaveFailure(SavedFile::kMenu, error);
+  return error == platform::kDosOk;
 }
 
 bool ValidRecordNumber(int n) {

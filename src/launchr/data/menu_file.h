@@ -77,7 +77,8 @@ bool MenuRecordInFile(int n);
 // Reads record n. A record that starts at or past the end of the file reads as BlankMenuRecord; a
 // record cut short by the end of the file is read as far as it goes, blank after. False (and the
 // blank record) when the file is not open, n < 1 or the read fails.
-// Writes extend a short file with blanks up to the record written.
+// Writes extend a short file with blanks up to the record written. A write that fails is reported
+// once per run (ReportSaveFailure).
 bool ReadMenuRecord(int n, MenuRecord& record);
 bool ReadMenuRecord(int n);  // into CurrentMenuRecord
 bool WriteMenuRecord(int n, const MenuRecord& record);
@@ -95,7 +96,8 @@ bool WriteMenuHead(int n, std::string_view title, int16_t parent_menu, int16_t p
 bool WriteBlankMenuHead(int n);
 
 // Region locks on the open menu file, which workstations sharing it take as a host record lock
-// (released by the host when a program dies, and kept across a network file system).
+// (released by the host when a program dies). Workstations on a network drive share them only
+// where its file system carries locks to the server (NFS, SMB); two sshfs mounts never do.
 // The records: an exclusive lock held over a read-modify-write of the tree. Nested calls count,
 // and only the outermost unlock releases it. False when the lock could not be taken.
 bool LockMenuRecords();

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "launchr/base/fixed_text.h"
+#include "launchr/base/save_file.h"
 #include "launchr/base/shared_state.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
@@ -88,13 +89,27 @@ bool ReadRecord(int handle, int64_t length, SettingsRecord& record) {
   return ok;
 }
 
-bool WriteRecord(int handle, const SettingsRecord& record) {
+// Writes the record at byte 0; the DOS error. A failure is reported once per run, and a file the
+// write made longer (a full disk) gets its old length back rather than keep a record in part.
+int WriteRecord(int handle, const SettingsRecord& record) {
   const SettingsBytes bytes = EncodeSettingsRecord(record);
   size_t actual = 0;
   int64_t position = 0;
-  return platform::DosSeek(handle, 0, platform::SeekOrigin::kStart, position) == platform::kDosOk &&
-         platform::DosWrite(handle, bytes.data(), bytes.size(), actual) == platform::kDosOk &&
-         actual == bytes.size();
+  int64_t length = 0;
+  int error = platform::DosFileLength(handle, length);
+  if (error == platform::kDosOk) {
+    error = platform::DosSeek(handle, 0, platform::SeekOrigin::kStart, position);
+  }
+  if (error == platform::kDosOk) {
+    error = platform::DosWrite(handle, bytes.data(), bytes.size(), actual);
+  }
+  if (error == platform::kDosOk && actual != bytes.size()) error = platform::kDosWriteFault;
+  if (int64_t now = 0; error != platform::kDosOk &&
+                       platform::DosFileLength(handle, now) == platform::kDosOk && now > length) {
+    platform::DosSetFileLength(handle, length);
+  }
+  ReportSaveFailure(SavedFile::kSettings, error);
+  return error;
 }
 
 // Load and Reload differ only in what an empty (or new) file gives.
@@ -110,7 +125,7 @@ bool LoadOrReload(bool write_default) {
   if (ok && length == 0) {
     if (write_default) {
       Settings = DefaultSettingsRecord();
-      ok = WriteRecord(handle, Settings);
+      ok = WriteRecord(handle, Settings) == platform::kDosOk;
     } else {
       Settings = BlankSettingsRecord();
     }
@@ -202,14 +217,16 @@ bool ReloadSettings() {
 }
 
 bool SaveSettings() {
-  bool ok = false;
   int handle = -1;
-  if (platform::DosOpenOrCreate(kSettingsFileName, handle) == platform::kDosOk) {
-    ok = WriteRecord(handle, Settings);
+  int error = platform::DosOpenOrCreate(kSettingsFileName, handle);
+  if (error == platform::kDosOk) {
+    error = WriteRecord(handle, Settings);
     platform::DosClose(handle);
+  } else {
+    ReportSaveFailure(SavedFile::kSettings, error);
   }
   IdleSeconds = SaverSeconds(Settings);
-  return ok;
+  return error == platform::kDosOk;
 }
 
 int SaverSeconds(const SettingsRecord& record) {

@@ -47,12 +47,13 @@ SettingsRecord DecodeSettingsRecord(const uint8_t* bytes, size_t length);
 
 // Start-up: creates the file with the default record when it is missing or empty, otherwise reads
 // it. When the file cannot be opened at all the default record is used in memory. False when the
-// file could not be read or written.
+// file could not be read or written; a record not written is reported (ReportSaveFailure).
 bool LoadSettings();
 // On entry to the setup screens: as LoadSettings, but an empty file yields the blank record and
 // nothing is written. When the file cannot be opened the record in memory is kept.
 bool ReloadSettings();
-// Writes the whole record at byte 0 and recomputes IdleSeconds. False when it could not be written.
+// Writes the whole record at byte 0 and recomputes IdleSeconds. False when it could not be written,
+// which is reported as at start-up.
 bool SaveSettings();
 
 // Numeric value of SaverMinutes (leading number, blanks ignored) times 60; 0 = never.

@@ -26,6 +26,7 @@
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
 #include "platform/dos_process.h"
+#include "platform/pc.h"
 
 namespace launchr {
 
@@ -33,6 +34,17 @@ namespace {
 
 // Record numbers are 16-bit in the files (ParentMenu, SubMenu), so no menu lies beyond this.
 constexpr int kLargestMenuNumber = 32767;
+
+// The PC wakes a program waiting for a key when it switches off; the bound only covers a wake-up
+// that never came.
+constexpr int kNoticeWaitBoundMs = 1000;
+
+void NoticeBox(std::string_view text1, std::string_view text2) {
+  std::string shown(text1);
+  MouseHide();
+  MessageBox(shown, text2, kMessageNotice);
+  MouseShow();
+}
 
 }  // namespace
 
@@ -93,6 +105,19 @@ void SayWhyLaunchrCannotStart(int dos_error) {
   platform::ConsoleWrite(CannotStartText(dos_error, folder, LaunchBatchName()));
 }
 
+std::string TextScreenNoticeText(std::string_view text1, std::string_view text2) {
+  return "LAUNCHR: " + TrimBlanks(text1) + ". " + TrimBlanks(text2) +
+         ".\r\nPress any key to continue\r\n";
+}
+
+void TextScreenNotice(std::string_view text1, std::string_view text2) {
+  platform::ConsoleWrite(TextScreenNoticeText(text1, text2));
+  platform::KeyStroke key;
+  while (!platform::KeyboardReadNow(key) && platform::Pc().machine.power_off.load() == 0) {
+    platform::KeyboardWaitForKey(kNoticeWaitBoundMs);
+  }
+}
+
 bool TypeIntoKeyboard(std::string_view text) {
   for (char c : text) {
     if (!platform::KeyboardStore(platform::KeyStroke{static_cast<uint8_t>(c), 0})) return false;
@@ -108,12 +133,7 @@ void FillHotKeyTable() {
   };
   HotKeyTable.ClosePrompt = CloseScreen;
   HotKeyTable.DosShell = DosShell;
-  HotKeyTable.ShowNotice = [](std::string_view text1, std::string_view text2) {
-    std::string shown(text1);
-    MouseHide();
-    MessageBox(shown, text2, kMessageNotice);
-    MouseShow();
-  };
+  HotKeyTable.ShowNotice = NoticeBox;
 }
 
 void ResetLaunchr() {
@@ -145,10 +165,13 @@ int LaunchrMain() {
     return 0;
   }
 
+  // Until the main screen is drawn the screen is in text mode: a file not saved is told there.
+  HotKeyTable.ShowNotice = TextScreenNotice;
   CheckTempDir();
   MenuPosition position = ParseCommandTail(tail);
   LoadSettings();
   OpenMenuFile();
+  HotKeyTable.ShowNotice = NoticeBox;
   position = ClampMenuPosition(position);
   CurrentMenu = position.menu;
   CurrentEntry = position.entry;

@@ -43,4 +43,10 @@ bool TypeIntoKeyboard(std::string_view text);
 std::string CannotStartText(int dos_error, std::string_view folder, std::string_view batch);
 void SayWhyLaunchrCannotStart(int dos_error);
 
+// The notice that a file was not saved (the two lines of the message box) as LAUNCHR says it on
+// the text screen while it starts, before the main screen is drawn; the text, and the notice
+// itself, which waits for a key as the box does.
+std::string TextScreenNoticeText(std::string_view text1, std::string_view text2);
+void TextScreenNotice(std::string_view text1, std::string_view text2);
+
 }  // namespace launchr
