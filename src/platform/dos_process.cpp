@@ -194,9 +194,9 @@ int RunProgram(std::string_view dos_path, std::string_view tail, int& exit_code)
     return spawn_error == ENOENT || spawn_error == ENOTDIR ? kDosFileNotFound : kDosAccessDenied;
   }
 
-  // One poll set wakes the wait: the child's end (its process descriptor), its terminal (output,
-  // or room for keys held back), and, while typed keys go to the terminal, a key stored in the
-  // ring and, while the program asks for mouse reports, a change of the mouse.
+  // One poll set wakes the wait: the child's end (its process descriptor), its terminal (output
+  // arrived, or room for keys held back), and, while typed keys go to the terminal, a key stored in
+  // the ring and, while the program asks for mouse reports, a change of the mouse.
   const int child_fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
   std::unique_ptr<KeyStoreWatcher> keys;
   std::unique_ptr<MouseChangeWatcher> mouse;
@@ -204,16 +204,20 @@ int RunProgram(std::string_view dos_path, std::string_view tail, int& exit_code)
   bool attached = false;
   int status = 0;
   for (;;) {
-    pollfd ready[4] = {};
+    pollfd ready[5] = {};
     int count = 0;
-    int terminal_slot = -1;
+    int output_slot = -1;
+    int room_slot = -1;
     int keys_slot = -1;
     int mouse_slot = -1;
     if (child_fd >= 0) ready[count++] = pollfd{child_fd, POLLIN, 0};
     if (terminal_open) {
-      terminal_slot = count;
-      const short events = console.HasBytesForProgram() ? POLLIN | POLLOUT : POLLIN;
-      ready[count++] = pollfd{console.fd(), events, 0};
+      output_slot = count;
+      ready[count++] = pollfd{console.OutputFd(), POLLIN, 0};
+      if (console.HasBytesForProgram()) {
+        room_slot = count;
+        ready[count++] = pollfd{console.fd(), POLLOUT, 0};
+      }
     }
     if (keys && keys->fd() >= 0) {
       keys_slot = count;
@@ -233,7 +237,10 @@ int RunProgram(std::string_view dos_path, std::string_view tail, int& exit_code)
       wait_ms = wait_ms < 0 ? static_cast<int>(left) : std::min(wait_ms, static_cast<int>(left));
     }
     if (poll(ready, static_cast<nfds_t>(count), wait_ms) > 0) {
-      if (terminal_slot >= 0 && ready[terminal_slot].revents != 0) terminal_open = console.Read();
+      if ((output_slot >= 0 && ready[output_slot].revents != 0) ||
+          (room_slot >= 0 && ready[room_slot].revents != 0)) {
+        terminal_open = console.Read();
+      }
       if (keys_slot >= 0 && ready[keys_slot].revents != 0) keys->Clear();
       if (mouse_slot >= 0 && ready[mouse_slot].revents != 0) mouse->Clear();
     }

@@ -35,10 +35,12 @@ uint8_t NearestTextColour(uint8_t red, uint8_t green, uint8_t blue, bool dark_on
       best_distance = distance;
     }
   }
-  return TextColourOfIndex(static_cast<uint8_t>(best));
+  return best < 8 ? kAnsiToText[best] : static_cast<uint8_t>(kAnsiToText[best - 8] | 8);
 }
 
-uint8_t TextColourOfIndex(uint8_t index, bool dark_only) {
+namespace {
+
+uint8_t MatchIndex(uint8_t index, bool dark_only) {
   if (index < 8) return kAnsiToText[index];
   if (index < 16) return static_cast<uint8_t>(kAnsiToText[index - 8] | (dark_only ? 0 : 8));
   if (index < 232) {
@@ -48,6 +50,25 @@ uint8_t TextColourOfIndex(uint8_t index, bool dark_only) {
   }
   const auto grey = static_cast<uint8_t>(8 + 10 * (index - 232));
   return NearestTextColour(grey, grey, grey, dark_only);
+}
+
+// The whole palette matched once, as foreground (0) and as background (1): every cell of the
+// screen looks its colours up here.
+struct IndexTable {
+  uint8_t colour[2][256]{};
+  IndexTable() {
+    for (int index = 0; index < 256; ++index) {
+      colour[0][index] = MatchIndex(static_cast<uint8_t>(index), false);
+      colour[1][index] = MatchIndex(static_cast<uint8_t>(index), true);
+    }
+  }
+};
+
+}  // namespace
+
+uint8_t TextColourOfIndex(uint8_t index, bool dark_only) {
+  static const IndexTable table;
+  return table.colour[dark_only ? 1 : 0][index];
 }
 
 uint8_t IndexOfTextColour(uint8_t colour) {

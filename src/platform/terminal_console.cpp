@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "platform/bios_keyboard.h"
@@ -25,10 +27,11 @@ namespace platform {
 
 namespace {
 
-// Each Read takes at most this much, so that a program flooding the terminal still lets the keys
-// and the rest of the wait have their turn.
+// The reader takes what the terminal holds this much at a time, and holds back once this much
+// waits to be shown, so that a program flooding the terminal still lets the keys and the rest of
+// the wait have their turn between two pieces of emulation.
 constexpr size_t kReadChunkBytes = 64 * 1024;
-constexpr size_t kReadRoundBytes = 1024 * 1024;
+constexpr size_t kArrivedLimitBytes = 1024 * 1024;
 // Keys are taken from the ring only while the program has taken nearly all that was sent before;
 // the rest stay in the ring, as keys typed ahead of a busy program do.
 constexpr size_t kUnsentKeyBytes = 4096;
@@ -43,11 +46,26 @@ bool InTextMode() {
   return GetVideoMode() == VideoMode::kText;
 }
 
+void Signal(int fd) {
+  const uint64_t one = 1;
+  while (write(fd, &one, sizeof one) < 0 && errno == EINTR) {
+  }
+}
+
+void TakeSignal(int fd) {
+  uint64_t signals = 0;
+  while (read(fd, &signals, sizeof signals) < 0 && errno == EINTR) {
+  }
+}
+
 }  // namespace
 
 TerminalConsole::~TerminalConsole() {
+  StopReader();
   if (master_ >= 0) close(master_);
   if (device_ >= 0) close(device_);
+  if (arrived_fd_ >= 0) close(arrived_fd_);
+  if (stop_fd_ >= 0) close(stop_fd_);
 }
 
 bool TerminalConsole::Open() {
@@ -77,6 +95,15 @@ bool TerminalConsole::Open() {
     }
   }
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+  arrived_fd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  stop_fd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (arrived_fd_ < 0 || stop_fd_ < 0) return false;
+  try {
+    reader_ = std::thread([this] { ReadFromProgram(); });
+  } catch (const std::system_error&) {
+    errno = EAGAIN;
+    return false;
+  }
 
   const VideoState& video = Pc().video;
   std::copy(std::begin(video.text_cells), std::end(video.text_cells), shown_.begin());
@@ -84,6 +111,65 @@ bool TerminalConsole::Open() {
   shown_col_ = std::min<uint8_t>(video.cursor_col, kTextColumns - 1);
   screen_.Load(shown_.data(), shown_row_, shown_col_);
   return true;
+}
+
+// The reader thread. The terminal hands over a few kilobytes per read; they are gathered into one
+// chunk and added to what waits to be shown, and only output that finds nothing waiting signals,
+// so that the emulating side wakes once for a whole batch.
+void TerminalConsole::ReadFromProgram() {
+  std::vector<char> chunk(kReadChunkBytes);
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> hold(arrived_lock_);
+      room_.wait(hold, [this] { return stopping_ || arrived_.size() < kArrivedLimitBytes; });
+      if (stopping_) return;
+    }
+    pollfd ready[2] = {{master_, POLLIN, 0}, {stop_fd_, POLLIN, 0}};
+    if (poll(ready, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (ready[1].revents != 0) return;
+    size_t got = 0;
+    bool gone = false;
+    while (got < chunk.size()) {
+      const ssize_t put = read(master_, chunk.data() + got, chunk.size() - got);
+      if (put > 0) {
+        got += static_cast<size_t>(put);
+        continue;
+      }
+      if (put < 0 && errno == EINTR) continue;
+      // EIO: no program holds the terminal's other side any more.
+      gone = !(put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
+      break;
+    }
+    bool was_empty = false;
+    {
+      std::lock_guard<std::mutex> hold(arrived_lock_);
+      was_empty = arrived_.empty();
+      arrived_.append(chunk.data(), got);
+      program_gone_ = gone;
+    }
+    if ((was_empty && got > 0) || gone) Signal(arrived_fd_);
+    if (gone) return;
+  }
+  // The terminal cannot be waited on: it counts as gone.
+  {
+    std::lock_guard<std::mutex> hold(arrived_lock_);
+    program_gone_ = true;
+  }
+  Signal(arrived_fd_);
+}
+
+void TerminalConsole::StopReader() {
+  if (!reader_.joinable()) return;
+  {
+    std::lock_guard<std::mutex> hold(arrived_lock_);
+    stopping_ = true;
+  }
+  room_.notify_one();
+  Signal(stop_fd_);
+  reader_.join();
 }
 
 bool TerminalConsole::ScreenChangedElsewhere() const {
@@ -101,26 +187,21 @@ bool TerminalConsole::Read() {
     shown_col_ = std::min<uint8_t>(video.cursor_col, kTextColumns - 1);
     screen_.Load(shown_.data(), shown_row_, shown_col_);
   }
-  // Everything waiting goes to the emulator in one piece, so that a flood of lines is seen whole
-  // (the terminal hands it over a few kilobytes at a time).
-  static thread_local std::string waiting;
-  waiting.clear();
-  bool open = true;
-  while (waiting.size() < kReadRoundBytes) {
-    const size_t had = waiting.size();
-    waiting.resize(had + kReadChunkBytes);
-    const ssize_t got = read(master_, waiting.data() + had, kReadChunkBytes);
-    waiting.resize(had + static_cast<size_t>(std::max<ssize_t>(got, 0)));
-    if (got > 0) continue;
-    if (got < 0 && errno == EINTR) continue;
-    // EIO: no program holds the terminal's other side any more.
-    open = got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
-    break;
+  // Everything waiting goes to the emulator in one piece, so that a flood of lines is seen whole.
+  // The signal is taken first: output that arrives after the take signals again.
+  TakeSignal(arrived_fd_);
+  batch_.clear();
+  bool gone = false;
+  {
+    std::lock_guard<std::mutex> hold(arrived_lock_);
+    batch_.swap(arrived_);
+    gone = program_gone_;
   }
-  screen_.Write(waiting.data(), waiting.size());
+  room_.notify_one();
+  screen_.Write(batch_.data(), batch_.size());
   Show();
   Flush();  // the terminal's answers to the program's queries
-  return open;
+  return !gone;
 }
 
 void TerminalConsole::Show() {
@@ -207,9 +288,10 @@ void TerminalConsole::Close() {
     const auto left =
         std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
-    pollfd ready{master_, POLLIN, 0};
+    pollfd ready{arrived_fd_, POLLIN, 0};
     if (poll(&ready, 1, static_cast<int>(left.count())) == 0) break;
   }
+  StopReader();
   if (InTextMode() && Pc().video.cursor_visible == 0) {
     Pc().video.cursor_visible = 1;
     MarkVideoChanged();

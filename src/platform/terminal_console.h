@@ -5,8 +5,11 @@
 #pragma once
 
 #include <array>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/pc_memory.h"
 #include "platform/terminal_screen.h"
@@ -24,17 +27,20 @@ class TerminalConsole {
   TerminalConsole(const TerminalConsole&) = delete;
   TerminalConsole& operator=(const TerminalConsole&) = delete;
 
-  // Opens the pseudo-terminal and starts its screen on what the PC shows; false (errno kept) when
-  // the host has none to give.
+  // Opens the pseudo-terminal, starts its screen on what the PC shows and its reader; false (errno
+  // kept) when the host has none to give.
   bool Open();
   // The terminal's device, for the child to open as its controlling terminal.
   const std::string& DevicePath() const { return device_path_; }
-  // The controller's side, non-blocking: readable when the program wrote, writable for keys.
+  // The controller's side, non-blocking: writable for keys.
   int fd() const { return master_; }
+  // Readable when the program's output has arrived, or the terminal has no program side left.
+  int OutputFd() const { return arrived_fd_; }
   bool HasBytesForProgram() const { return !screen_.Output().empty(); }
 
-  // Reads what the program wrote, a bounded amount at a time so that keys keep their turn during
-  // a flood, and shows it. False once the terminal has no program side left.
+  // Shows what the program wrote since the last call, all of it at once (the reader holds back a
+  // flood at a bounded amount, so that keys keep their turn). False once the terminal has no
+  // program side left and all it wrote has been shown.
   bool Read();
   // Takes the typed keys from the ring (while the program takes what was sent before) and sends
   // them with what else the terminal has for the program.
@@ -51,8 +57,22 @@ class TerminalConsole {
   void GiveBackUnreadKeys();
   void Flush();
   bool ScreenChangedElsewhere() const;
+  void ReadFromProgram();
+  void StopReader();
 
   int master_{-1};
+  // The reader thread drains the terminal as fast as the program writes, into `arrived_`, while
+  // this side emulates what came before; `arrived_fd_` (an eventfd) tells of output that arrived
+  // while none was waiting, `stop_fd_` ends the thread.
+  int arrived_fd_{-1};
+  int stop_fd_{-1};
+  std::thread reader_;
+  std::mutex arrived_lock_;
+  std::condition_variable room_;  // the reader waits here while `arrived_` is full
+  std::string arrived_;
+  std::string batch_;  // what is being shown, traded with `arrived_` so that neither reallocates
+  bool program_gone_{false};  // the reader saw the terminal's program side close
+  bool stopping_{false};
   int device_{-1};  // kept open so that the terminal outlives a program that closes its side
   std::string device_path_;
   TerminalScreen screen_;

@@ -1,7 +1,9 @@
 // Unicode to code page 437 for terminal cells, through one table built once.
 #include "platform/terminal_text.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 
 #include "platform/cp437_glyphs.h"
 
@@ -50,10 +52,19 @@ constexpr char kLatin1Letters[] =
     "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTs"   // U+00C0..U+00DF
     "aaaaaaaceeeeiiiidnooooo/ouuuuyty";  // U+00E0..U+00FF
 
-// Glyphs for U+0000..U+00FF and for U+2500..U+25FF; 0 where the code page has none.
+struct OtherGlyph {
+  uint16_t code_point{0};
+  uint8_t byte{0};
+};
+
+// Glyphs for U+0000..U+00FF and for U+2500..U+25FF; 0 where the code page has none. The code
+// page's glyphs outside both ranges (arrows, Greek letters, maths, card suits) in code point
+// order.
 struct Cp437Table {
   std::array<uint8_t, 0x100> latin{};
   std::array<uint8_t, kBoxLast - kBoxFirst + 1> box{};
+  std::array<OtherGlyph, 256> others{};
+  size_t other_count{0};
 
   Cp437Table() {
     for (uint32_t c = 0x20; c < 0x7F; ++c) latin[c] = static_cast<uint8_t>(c);
@@ -69,23 +80,30 @@ struct Cp437Table {
         latin[glyph] = static_cast<uint8_t>(byte);
       } else if (glyph >= kBoxFirst && glyph <= kBoxLast) {
         box[glyph - kBoxFirst] = static_cast<uint8_t>(byte);
+      } else {
+        others[other_count++] = {static_cast<uint16_t>(glyph), static_cast<uint8_t>(byte)};
       }
     }
+    // Sorted by code point; of two bytes with one glyph the lower one is kept first, as a search
+    // of the code page from its start would find it.
+    std::stable_sort(
+        others.begin(), others.begin() + static_cast<std::ptrdiff_t>(other_count),
+        [](const OtherGlyph& a, const OtherGlyph& b) { return a.code_point < b.code_point; });
     latin[0] = ' ';
+  }
+
+  uint8_t Other(uint32_t code_point) const {
+    const auto end = others.begin() + static_cast<std::ptrdiff_t>(other_count);
+    const auto found = std::lower_bound(
+        others.begin(), end, code_point,
+        [](const OtherGlyph& glyph, uint32_t wanted) { return glyph.code_point < wanted; });
+    return found != end && found->code_point == code_point ? found->byte : 0;
   }
 };
 
 const Cp437Table& Table() {
   static const Cp437Table table;
   return table;
-}
-
-// The code page's glyphs outside both ranges (arrows, Greek letters, maths, card suits).
-uint8_t OtherGlyph(uint32_t code_point) {
-  for (int byte = 1; byte < 256; ++byte) {
-    if (kCp437Glyphs[byte] == code_point) return static_cast<uint8_t>(byte);
-  }
-  return 0;
 }
 
 }  // namespace
@@ -98,7 +116,7 @@ uint8_t TerminalCharacterToCp437(uint32_t code_point) {
   } else if (code_point >= kBoxFirst && code_point <= kBoxLast) {
     byte = table.box[code_point - kBoxFirst];
   } else if (code_point <= 0xFFFF) {
-    byte = OtherGlyph(code_point);
+    byte = table.Other(code_point);
   }
   return byte != 0 ? byte : kReplacement;
 }

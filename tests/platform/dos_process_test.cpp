@@ -295,6 +295,24 @@ TEST_F(DosProcess, KeysTypedWhileTheProgramWaitsReachIt) {
   EXPECT_EQ(Row(1), "late");  // and written back by the program
 }
 
+// A program that writes far faster than the screen is drawn: what it writes is held back at a
+// bound while the screen catches up, never lost or reordered, and the screen ends on its last
+// lines with the cursor below them.
+TEST_F(DosProcess, AFloodOfOutputEndsOnItsLastLines) {
+  EXPECT_EQ(Run("Z:\\USR\\BIN\\SEQ.EXE", "1 400000"), 0);
+  for (int row = 0; row < kTextRows - 1; ++row) {
+    EXPECT_EQ(Row(row), std::to_string(400000 - (kTextRows - 2) + row));
+  }
+  EXPECT_EQ(Row(kTextRows - 1), "");
+  EXPECT_EQ(Pc().video.cursor_row, kTextRows - 1);
+  EXPECT_EQ(Pc().video.cursor_col, 0);
+  // One line of two million characters and three, wrapped: where it ends counts every byte.
+  EXPECT_EQ(Run("Z:\\BIN\\SH.EXE", "-c \"head -c 2000003 /dev/zero | tr '\\0' x\""), 0);
+  EXPECT_EQ(Row(kTextRows - 2), std::string(kTextColumns, 'x'));
+  EXPECT_EQ(Row(kTextRows - 1), "xxx");
+  EXPECT_EQ(Pc().video.cursor_col, 3);
+}
+
 TEST_F(DosProcess, CtrlCInterruptsAHostProgram) {
   TestPushKey(3, 0x2E);
   // Killed by SIGINT: 128 + 2, as a host shell reports it.
