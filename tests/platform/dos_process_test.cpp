@@ -320,6 +320,17 @@ TEST_F(DosProcess, CtrlCInterruptsAHostProgram) {
   EXPECT_THAT(Row(0), HasSubstr("^C"));
 }
 
+// A program that floods the terminal without end still gets its keys: Ctrl+C stops it.
+TEST_F(DosProcess, CtrlCStopsAProgramFloodingTheTerminal) {
+  std::thread typist([] {
+    usleep(600 * 1000);  // in the middle of the flood
+    TestPushKey(3, 0x2E);
+  });
+  EXPECT_EQ(Run("Z:\\USR\\BIN\\YES.EXE", "flood"), 128 + SIGINT);
+  typist.join();
+  EXPECT_EQ(Row(0), "flood");
+}
+
 TEST_F(DosProcess, KeysTypedAfterCtrlCWaitInTheRingForWhatRunsNext) {
   TestPushKey(3, 0x2E);
   TestPushText("ver\r");
