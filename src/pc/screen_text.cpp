@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/rom_font.h"
 
@@ -14,21 +18,15 @@ constexpr int kW = platform::kScreenWidth;
 constexpr int kH = platform::kScreenHeight;
 constexpr int kGlyphRows = 16;
 
-using GlyphBits = std::array<uint8_t, kGlyphRows>;
-
-struct GlyphBitsHash {
-  size_t operator()(const GlyphBits& g) const {
-    uint64_t a = 0;
-    uint64_t b = 0;
-    std::memcpy(&a, g.data(), 8);
-    std::memcpy(&b, g.data() + 8, 8);
-    return static_cast<size_t>(a * 0x9E3779B97F4A7C15ull ^ (b + 0x632BE59BD9B4E019ull));
-  }
-};
+uint64_t Half(const uint8_t* rows) {
+  uint64_t half = 0;
+  std::memcpy(&half, rows, 8);
+  return half;
+}
 
 // A glyph whose set pixels all lie in one row or in one column is a stroke ("-", "_", "|", box
 // lines): it matches every straight line drawn on the screen.
-bool IsStroke(const GlyphBits& g) {
+bool IsStroke(const uint8_t (&g)[kGlyphRows]) {
   int rows = 0;
   uint8_t columns = 0;
   for (uint8_t r : g) {
@@ -39,18 +37,55 @@ bool IsStroke(const GlyphBits& g) {
   return rows <= 1 || one_column;
 }
 
-// The font's usable glyphs by their bit pattern. Where two characters share a pattern the lower
-// code wins.
-struct GlyphIndex {
-  std::unordered_map<GlyphBits, uint8_t, GlyphBitsHash> by_bits;
-  std::array<bool, 256> stroke{};
-  // Rows 5 and 9 of every glyph as a 16-bit key: a cell whose key is not here needs no look-up.
-  std::vector<uint8_t> has_key = std::vector<uint8_t>(65536, 0);
-  static uint16_t Key(const GlyphBits& g) { return static_cast<uint16_t>(g[5] << 8 | g[9]); }
-  GlyphIndex() {
-    for (int c = 255; c >= 1; --c) {
-      GlyphBits bits{};
-      std::memcpy(bits.data(), platform::kRomFont8x16[c], kGlyphRows);
+// A glyph row of one colour: blank, or all ink.
+bool Uniform(uint8_t row) {
+  return row == 0 || row == 0xFF;
+}
+
+// Where a row of 8 pixels changes colour: bit 6 set when pixels 0 and 1 differ, ... bit 0 when
+// pixels 6 and 7 do. The same for a glyph row, its inverse and the two colours it is drawn in.
+uint8_t Changes(uint8_t row) {
+  return static_cast<uint8_t>(((row ^ (row << 1)) >> 1) & 0x7F);
+}
+
+// The font's usable glyphs of one kind (first and last rows each of one colour, or not), found by
+// where four of their rows change colour: a key that holds for a glyph in any two colours and
+// for its inverse, and that no more than four glyphs share. A bit per hash of the key says
+// whether any glyph may have it, which rules out nearly every cell from a table that stays in the
+// first-level cache; a small open-addressed table leads from a key to its glyphs. Where two
+// characters share a pattern the lower code wins.
+class GlyphIndex {
+ public:
+  struct Glyph {
+    uint64_t top{0};     // rows 0 to 7, in memory order
+    uint64_t bottom{0};  // rows 8 to 15
+    uint8_t character{0};
+    // Looked at before the whole cell is, in any colours: the row outside the key where the
+    // glyph changes colour most often along the row, and the pair of rows that differ in most
+    // pixels (a stripe or a band ends there).
+    uint8_t across_row{0};
+    uint8_t across_changes{0};
+    uint8_t down_row{0};  // differs from the row below it in down_changes
+    uint8_t down_changes{0};
+    uint8_t next_down_row{0};  // the next pair of rows that differ most (an edge has one only)
+    uint8_t next_down_changes{0};
+  };
+  struct Span {
+    uint16_t first{0};
+    uint16_t count{0};
+  };
+
+  // The rows of the key, chosen so that few glyphs share one and few have none of them change.
+  static constexpr int kKeyRows[4] = {2, 5, 7, 11};
+
+  explicit GlyphIndex(bool uniform_edges) {
+    struct Entry {
+      uint32_t key;
+      Glyph glyph;
+    };
+    std::vector<Entry> entries;
+    for (int c = 1; c <= 255; ++c) {
+      const uint8_t(&bits)[kGlyphRows] = platform::kRomFont8x16[c];
       bool blank = true;
       bool solid = true;
       for (uint8_t r : bits) {
@@ -58,18 +93,118 @@ struct GlyphIndex {
         if (r != 0xFF) solid = false;
       }
       if (blank || solid) continue;
-      stroke[c] = IsStroke(bits);
+      stroke_[c] = IsStroke(bits);
       // Box-drawing and block characters are pictures, not text.
       if (c >= 0xB0 && c <= 0xDF) continue;
-      by_bits[bits] = static_cast<uint8_t>(c);
-      has_key[Key(bits)] = 1;
+      if ((Uniform(bits[0]) && Uniform(bits[kGlyphRows - 1])) != uniform_edges) continue;
+      Glyph glyph{Half(bits), Half(bits + 8), static_cast<uint8_t>(c)};
+      int most = -1;
+      for (int r = 0; r < kGlyphRows; ++r) {
+        if (std::find(std::begin(kKeyRows), std::end(kKeyRows), r) != std::end(kKeyRows)) continue;
+        const int changes = std::popcount(Changes(bits[r]));
+        if (changes > most) {
+          most = changes;
+          glyph.across_row = static_cast<uint8_t>(r);
+          glyph.across_changes = Changes(bits[r]);
+        }
+      }
+      for (const bool next : {false, true}) {
+        most = -1;
+        for (int r = 0; r + 1 < kGlyphRows; ++r) {
+          const uint8_t changes = static_cast<uint8_t>(bits[r] ^ bits[r + 1]);
+          if (std::popcount(changes) <= most || (next && r == glyph.down_row)) continue;
+          most = std::popcount(changes);
+          (next ? glyph.next_down_row : glyph.down_row) = static_cast<uint8_t>(r);
+          (next ? glyph.next_down_changes : glyph.down_changes) = changes;
+        }
+      }
+      const bool seen = std::any_of(entries.begin(), entries.end(), [&](const Entry& e) {
+        return e.glyph.top == glyph.top && e.glyph.bottom == glyph.bottom;
+      });
+      if (!seen) entries.push_back(Entry{KeyOf(bits), glyph});  // codes rise: the first one stays
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& l, const Entry& r) { return l.key < r.key; });
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const uint32_t key = entries[i].key;
+      glyphs_.push_back(entries[i].glyph);
+      if (key == 0) unchanging_keys_.push_back(entries[i].glyph);
+      if (i > 0 && entries[i - 1].key == key) {
+        ++spans_[SlotOf(key)].count;
+        continue;
+      }
+      const uint32_t bit = Bit(key);
+      key_bits_[bit >> 6] |= uint64_t{1} << (bit & 63);
+      size_t slot = Hash(key);
+      while (spans_[slot].count != 0) slot = (slot + 1) % kSlots;
+      keys_[slot] = key;
+      spans_[slot] = Span{static_cast<uint16_t>(i), 1};
     }
   }
+
+  // The key of four rows' changes (each 7 bits).
+  static uint32_t Key(uint32_t c2, uint32_t c5, uint32_t c7, uint32_t c11) {
+    return c2 << 21 | c5 << 14 | c7 << 7 | c11;
+  }
+  // False for a key no glyph has (true for a few that none has, too).
+  bool MayHave(uint32_t key) const {
+    const uint32_t bit = Bit(key);
+    return (key_bits_[bit >> 6] >> (bit & 63)) & 1;
+  }
+  // The glyphs with `key` (none when no glyph has it).
+  Span Glyphs(uint32_t key) const {
+    const size_t slot = SlotOf(key);
+    return slot < kSlots ? spans_[slot] : Span{};
+  }
+  const Glyph& At(size_t i) const { return glyphs_[i]; }
+  // The glyphs whose four key rows are each of one colour (a cell of such rows is common beside
+  // text and pictures: it is ruled out a word at a time unless one of these may be there).
+  const std::vector<Glyph>& UnchangingKeys() const { return unchanging_keys_; }
+  bool Stroke(uint8_t c) const { return stroke_[c]; }
+
+ private:
+  static uint32_t KeyOf(const uint8_t* rows) {
+    return Key(Changes(rows[kKeyRows[0]]), Changes(rows[kKeyRows[1]]), Changes(rows[kKeyRows[2]]),
+               Changes(rows[kKeyRows[3]]));
+  }
+  static constexpr size_t kSlots = 1024;  // a few times the number of keys
+  static uint32_t Bit(uint32_t key) { return (key * 0x9E3779B1u) >> 16; }
+  static size_t Hash(uint32_t key) { return ((key * 0x85EBCA6Bu) >> 16) % kSlots; }
+  // The slot holding `key`, or kSlots when no glyph has it.
+  size_t SlotOf(uint32_t key) const {
+    for (size_t slot = Hash(key);; slot = (slot + 1) % kSlots) {
+      if (spans_[slot].count == 0) return kSlots;
+      if (keys_[slot] == key) return slot;
+    }
+  }
+
+  std::array<uint64_t, 65536 / 64> key_bits_{};
+  std::array<uint32_t, kSlots> keys_{};
+  std::array<Span, kSlots> spans_{};
+  std::vector<Glyph> glyphs_;
+  std::vector<Glyph> unchanging_keys_;
+  std::array<bool, 256> stroke_{};
 };
 
-const GlyphIndex& Glyphs() {
-  static const GlyphIndex index;
-  return index;
+// Built before main() runs, so that the first reading costs no more than any other. Nearly every
+// glyph has a first and a last row of one colour each; the few others are kept apart, so that a
+// cell is looked up only among the glyphs its own first and last rows allow.
+const GlyphIndex g_uniform_edged(true);
+const GlyphIndex g_other_edged(false);
+
+// Bits of a row of pixels as 64-bit words, pixel 0 the top bit of word 0.
+constexpr int kWords = kW / 64;
+static_assert(kW % 64 == 0);
+uint64_t Word(const uint8_t* bytes) {
+  uint64_t word = 0;
+  std::memcpy(&word, bytes, 8);
+  return __builtin_bswap64(word);
+}
+// Word w of `row` shifted left by `n` (0 to 63) bits, the next word's top bits coming in.
+uint64_t ShiftedIn(const uint64_t* row, int w, int n) {
+  if (n == 0) return row[w];
+  const uint64_t next = w + 1 < kWords ? row[w + 1] : 0;
+  return row[w] << n | next >> (64 - n);
 }
 
 std::string TrimRight(std::string s) {
@@ -101,62 +236,93 @@ void FindGlyphsInRows(const platform::PcMemory& pc, int top_begin, int top_end,
   const int row_begin = top_begin;
   const int rows = top_end - 1 + kGlyphRows - row_begin;
   const auto& planes = pc.video.planes;
-  // same[c]: for colour c, one bit per pixel set where the pixel has that colour, in the planes'
-  // layout (a spare byte ends each row), so that the 8 pixels of a cell row at any x compare
-  // with a glyph row in a couple of shifts.
-  constexpr int kRowBytes = platform::kPlaneBytesPerRow + 1;
-  thread_local std::vector<uint8_t> same;
-  same.assign(static_cast<size_t>(16) * rows * kRowBytes, 0);
-  // Eight bytes at a time: the masks are byte-wise, so the words' byte order does not matter.
-  static_assert(platform::kPlaneBytesPerRow % 8 == 0);
-  for (int y = 0; y < rows; ++y) {
-    const int at0 = (row_begin + y) * platform::kPlaneBytesPerRow;
-    for (int b = 0; b < platform::kPlaneBytesPerRow; b += 8) {
-      uint64_t p[4];
-      for (int i = 0; i < 4; ++i) std::memcpy(&p[i], &planes[i][at0 + b], 8);
-      for (int c = 0; c < 16; ++c) {
-        const uint64_t bits = (c & 1 ? p[0] : ~p[0]) & (c & 2 ? p[1] : ~p[1]) &
-                              (c & 4 ? p[2] : ~p[2]) & (c & 8 ? p[3] : ~p[3]);
-        std::memcpy(&same[(static_cast<size_t>(c) * rows + y) * kRowBytes + b], &bits, 8);
-      }
-    }
-  }
-  // edges: one bit per pixel set where the pixel differs in colour from its right or its lower
-  // neighbour, in the same layout; band[top] ORs the edges of the 16 rows from `top`. A cell whose
-  // band bits are all clear holds one colour and is no glyph, which rules out most of a screen
-  // at the cost of a couple of shifts per cell.
-  thread_local std::vector<uint8_t> edges;
-  thread_local std::vector<uint8_t> band;
-  edges.assign(static_cast<size_t>(rows) * kRowBytes, 0);
+  // Per pixel row, as bits of 64-bit words: across[x] is set where pixel x differs from pixel
+  // x + 1, down[x] where it differs from the pixel below, edge[x] where either holds. Per cell
+  // position: uniform[x] where the row's 8 pixels from x have one colour, and band[x] (for a cell's
+  // top row) where the 8 x 16 pixels from x hold any edge; a cell without one has one colour and is
+  // no glyph, which rules out most of a screen a word at a time.
+  thread_local std::vector<uint64_t> across;
+  thread_local std::vector<uint64_t> down;
+  thread_local std::vector<uint64_t> uniform;
+  thread_local std::vector<uint64_t> edge;
+  thread_local std::vector<uint64_t> band;
+  across.assign(static_cast<size_t>(rows) * kWords, 0);
+  down.assign(static_cast<size_t>(rows) * kWords, 0);
+  uniform.assign(static_cast<size_t>(rows) * kWords, 0);
+  edge.assign(static_cast<size_t>(rows) * kWords, 0);
   for (int y = 0; y < rows; ++y) {
     const int at = (row_begin + y) * platform::kPlaneBytesPerRow;
     const bool last = row_begin + y + 1 >= kH;
-    uint8_t* out = &edges[static_cast<size_t>(y) * kRowBytes];
+    uint64_t* changes = &across[static_cast<size_t>(y) * kWords];
+    uint64_t* downs = &down[static_cast<size_t>(y) * kWords];
+    uint64_t* edges = &edge[static_cast<size_t>(y) * kWords];
     for (int p = 0; p < 4; ++p) {
-      const uint8_t* row = &planes[p][at];
-      for (int b = 0; b < platform::kPlaneBytesPerRow; ++b) {
-        const uint8_t next = b + 1 < platform::kPlaneBytesPerRow ? row[b + 1] : row[b];
-        const uint8_t right = static_cast<uint8_t>(row[b] << 1 | next >> 7);
-        const uint8_t below = last ? row[b] : row[b + platform::kPlaneBytesPerRow];
-        out[b] |= static_cast<uint8_t>((row[b] ^ right) | (row[b] ^ below));
+      uint64_t row[kWords];
+      for (int w = 0; w < kWords; ++w) row[w] = Word(&planes[p][at + w * 8]);
+      for (int w = 0; w < kWords; ++w) {
+        // The last pixel has no right neighbour: it is compared with itself.
+        const uint64_t right = w + 1 < kWords ? ShiftedIn(row, w, 1) : row[w] << 1 | (row[w] & 1);
+        const uint64_t below =
+            last ? row[w] : Word(&planes[p][at + platform::kPlaneBytesPerRow + w * 8]);
+        changes[w] |= row[w] ^ right;
+        downs[w] |= row[w] ^ below;
+        edges[w] |= (row[w] ^ right) | (row[w] ^ below);
       }
+    }
+    uint64_t* out = &uniform[static_cast<size_t>(y) * kWords];
+    for (int w = 0; w < kWords; ++w) {
+      uint64_t any = 0;
+      for (int n = 0; n < 7; ++n) any |= ShiftedIn(changes, w, n);
+      out[w] = ~any;
     }
   }
   const int tops = top_end - top_begin;
-  band.assign(static_cast<size_t>(tops) * kRowBytes, 0);
+  band.assign(static_cast<size_t>(tops) * kWords, 0);
   for (int t = 0; t < tops; ++t) {
-    uint8_t* out = &band[static_cast<size_t>(t) * kRowBytes];
+    uint64_t rows_or[kWords] = {};
     for (int r = 0; r < kGlyphRows; ++r) {
-      const uint8_t* in = &edges[static_cast<size_t>(t + r) * kRowBytes];
-      for (int b = 0; b < kRowBytes; ++b) out[b] |= in[b];
+      const uint64_t* in = &edge[static_cast<size_t>(t + r) * kWords];
+      for (int w = 0; w < kWords; ++w) rows_or[w] |= in[w];
+    }
+    uint64_t* out = &band[static_cast<size_t>(t) * kWords];
+    for (int w = 0; w < kWords; ++w) {
+      for (int n = 0; n < 8; ++n) out[w] |= ShiftedIn(rows_or, w, n);
     }
   }
 
+  // The changes of the 8 pixels from x on pixel row y.
+  auto changes_at = [&](int y, int w, int k) {
+    return static_cast<uint32_t>(
+        ShiftedIn(&across[static_cast<size_t>(y - row_begin) * kWords], w, k) >> 57);
+  };
+  // Which of the 8 pixels from x on row y differ from the pixel below.
+  auto down_at = [&](int y, int w, int k) {
+    return static_cast<uint8_t>(
+        ShiftedIn(&down[static_cast<size_t>(y - row_begin) * kWords], w, k) >> 56);
+  };
+  // For each cell position of word w: whether down_at(y, ...) is `changes` there.
+  auto downs_are = [&](int y, int w, uint8_t changes) {
+    const uint64_t* row = &down[static_cast<size_t>(y - row_begin) * kWords];
+    uint64_t same = ~uint64_t{0};
+    for (int i = 0; i < 8; ++i) {
+      const uint64_t pixel_i = ShiftedIn(row, w, i);
+      same &= (changes >> (7 - i)) & 1 ? pixel_i : ~pixel_i;
+    }
+    return same;
+  };
+  // The 8 pixels from x on row y, one bit each set where the pixel has `colour`.
   auto cell_row = [&](int colour, int y, int x) {
-    const uint8_t* row = &same[(static_cast<size_t>(colour) * rows + (y - row_begin)) * kRowBytes];
+    const int at = y * platform::kPlaneBytesPerRow;
     const int b = x >> 3;
     const int shift = x & 7;
-    return static_cast<uint8_t>(((row[b] << 8 | row[b + 1]) << shift) >> 8);
+    uint8_t bits = 0xFF;
+    for (int p = 0; p < 4; ++p) {
+      const uint8_t* row = &planes[p][at];
+      const int next = b + 1 < platform::kPlaneBytesPerRow ? row[b + 1] : 0;
+      const uint8_t pixels = static_cast<uint8_t>(((row[b] << 8 | next) << shift) >> 8);
+      bits &= (colour >> p) & 1 ? pixels : static_cast<uint8_t>(~pixels);
+    }
+    return bits;
   };
   auto colour_at = [&](int x, int y) {
     const int at = y * platform::kPlaneBytesPerRow + x / 8;
@@ -165,51 +331,92 @@ void FindGlyphsInRows(const platform::PcMemory& pc, int top_begin, int top_end,
            (((planes[2][at] >> s) & 1) << 2) | (((planes[3][at] >> s) & 1) << 3);
   };
 
-  const GlyphIndex& glyphs = Glyphs();
-  const auto& index = glyphs.by_bits;
+  // A cell that starts past x = 632 would leave the screen.
+  constexpr uint64_t kLastWordCells = ~uint64_t{0} << 7;
+  constexpr const int* kKey = GlyphIndex::kKeyRows;
   for (int y = top_begin; y < top_end; ++y) {
-    const uint8_t* edge = &band[static_cast<size_t>(y - top_begin) * kRowBytes];
-    for (int x = 0; x + 8 <= kW; ++x) {
-      const int eb = x >> 3;
-      if ((x & 7) == 0 && edge[eb] == 0 && edge[eb + 1] == 0) {
-        x += 7;  // this cell and the seven after it hold one colour each
-        continue;
+    const uint64_t* bands = &band[static_cast<size_t>(y - top_begin) * kWords];
+    const uint64_t* first_row = &uniform[static_cast<size_t>(y - row_begin) * kWords];
+    const uint64_t* last_row =
+        &uniform[static_cast<size_t>(y + kGlyphRows - 1 - row_begin) * kWords];
+    for (int w = 0; w < kWords; ++w) {
+      const uint64_t both = bands[w] & first_row[w] & last_row[w];
+      uint64_t cells = bands[w] & (first_row[w] | last_row[w]);
+      if (cells == 0) continue;
+      uint64_t unchanging_key = ~uint64_t{0};
+      for (const int r : GlyphIndex::kKeyRows) {
+        unchanging_key &= uniform[static_cast<size_t>(y + r - row_begin) * kWords + w];
       }
-      if (static_cast<uint8_t>(((edge[eb] << 8 | edge[eb + 1]) << (x & 7)) >> 8) == 0) continue;
-      // The cell must hold exactly two colours: a (its top-left pixel's) and one other, b. Two
-      // of its rows first tell whether any glyph (in either colour) could be there at all.
-      const int a = colour_at(x, y);
-      const uint16_t key =
-          static_cast<uint16_t>(cell_row(a, y + 5, x) << 8 | cell_row(a, y + 9, x));
-      if (!glyphs.has_key[key] && !glyphs.has_key[static_cast<uint16_t>(~key)]) continue;
-      int b = -1;
-      GlyphBits mask_a{};
-      bool two = true;
-      for (int r = 0; r < kGlyphRows && two; ++r) {
-        const uint8_t m = cell_row(a, y + r, x);
-        mask_a[r] = m;
-        if (m == 0xFF) continue;
-        if (b < 0) {
-          int i = 0;
-          while (m & (0x80 >> i)) ++i;
-          b = colour_at(x + i, y + r);
+      if ((cells & unchanging_key) != 0) {
+        uint64_t allowed = 0;
+        for (const GlyphIndex* index : {&g_uniform_edged, &g_other_edged}) {
+          for (const GlyphIndex::Glyph& glyph : index->UnchangingKeys()) {
+            allowed |= downs_are(y + glyph.down_row, w, glyph.down_changes) &
+                       downs_are(y + glyph.next_down_row, w, glyph.next_down_changes);
+          }
         }
-        two = cell_row(b, y + r, x) == static_cast<uint8_t>(~m);
+        cells &= ~unchanging_key | allowed;
       }
-      if (!two || b < 0) continue;  // more colours, or a cell of one colour
-      GlyphBits mask_b{};
-      for (int r = 0; r < kGlyphRows; ++r) mask_b[r] = static_cast<uint8_t>(~mask_a[r]);
-      // Either colour may be the ink; a glyph whose inverse is also a glyph takes the lower code.
-      const bool maybe_a = glyphs.has_key[GlyphIndex::Key(mask_a)];
-      const bool maybe_b = glyphs.has_key[GlyphIndex::Key(mask_b)];
-      if (!maybe_a && !maybe_b) continue;
-      auto found_a = maybe_a ? index.find(mask_a) : index.end();
-      auto found_b = maybe_b ? index.find(mask_b) : index.end();
-      int ch = -1;
-      if (found_a != index.end()) ch = found_a->second;
-      if (found_b != index.end() && (ch < 0 || found_b->second < ch)) ch = found_b->second;
-      if (ch < 0) continue;
-      hits.push_back(GlyphHit{x, y, static_cast<uint8_t>(ch), glyphs.stroke[ch]});
+      if (w == kWords - 1) cells &= kLastWordCells;
+      while (cells != 0) {
+        const int k = __builtin_clzll(cells);
+        const uint64_t bit = uint64_t{1} << (63 - k);
+        cells &= ~bit;
+        const int x = w * 64 + k;
+        const GlyphIndex& glyphs = (both & bit) != 0 ? g_uniform_edged : g_other_edged;
+        // Where four rows change colour first tells whether any glyph could be here at all.
+        const uint32_t key =
+            GlyphIndex::Key(changes_at(y + kKey[0], w, k), changes_at(y + kKey[1], w, k),
+                            changes_at(y + kKey[2], w, k), changes_at(y + kKey[3], w, k));
+        if (!glyphs.MayHave(key)) continue;
+        // The pixels of colour a (the cell's top-left pixel's) are either a glyph's ink or its
+        // paper; the cell is read in colour a once some glyph's probes have matched.
+        int a = -1;
+        uint64_t top = 0;
+        uint64_t bottom = 0;
+        uint8_t mask_a[kGlyphRows];
+        // Either colour may be the ink; a glyph whose inverse is also a glyph takes the lower code.
+        int ch = -1;
+        const GlyphIndex::Span span = glyphs.Glyphs(key);
+        for (int i = span.first; i < span.first + span.count; ++i) {
+          const GlyphIndex::Glyph& glyph = glyphs.At(static_cast<size_t>(i));
+          if (changes_at(y + glyph.across_row, w, k) != glyph.across_changes ||
+              down_at(y + glyph.down_row, w, k) != glyph.down_changes ||
+              down_at(y + glyph.next_down_row, w, k) != glyph.next_down_changes) {
+            continue;
+          }
+          if (a < 0) {
+            a = colour_at(x, y);
+            for (int r = 0; r < kGlyphRows; ++r) mask_a[r] = cell_row(a, y + r, x);
+            top = Half(mask_a);
+            bottom = Half(mask_a + 8);
+          }
+          // Pixel (0, 0) has colour a: a is the glyph's ink where the glyph's own top-left pixel
+          // is set, else its paper.
+          const uint64_t flip = glyph.top & 0x80 ? 0 : ~uint64_t{0};
+          if (glyph.top == (top ^ flip) && glyph.bottom == (bottom ^ flip) &&
+              (ch < 0 || glyph.character < ch)) {
+            ch = glyph.character;
+          }
+        }
+        if (ch < 0) continue;
+        // The cell must hold exactly two colours: a and one other, b, on every pixel not a.
+        int b = -1;
+        bool two = true;
+        for (int r = 0; r < kGlyphRows && two; ++r) {
+          const uint8_t m = mask_a[r];
+          if (m == 0xFF) continue;
+          if (b < 0) {
+            int i = 0;
+            while (m & (0x80 >> i)) ++i;
+            b = colour_at(x + i, y + r);
+          }
+          two = cell_row(b, y + r, x) == static_cast<uint8_t>(~m);
+        }
+        if (!two || b < 0) continue;
+        hits.push_back(
+            GlyphHit{x, y, static_cast<uint8_t>(ch), glyphs.Stroke(static_cast<uint8_t>(ch))});
+      }
     }
   }
 }

@@ -92,6 +92,60 @@ TEST(ScreenText, GraphicsTextIsFoundAtAnyPositionInAnyColours) {
   EXPECT_EQ(pc::Cp437ToUtf8(lines[3].substr(75)), "\xC3\xBC\xC2\xA2");  // "ü¢"
 }
 
+// Every glyph the reader can report is found on its own, where it is drawn, in either colour
+// order, at the screen's edges as well as inside: as itself, or as the lowest code whose pattern
+// (or its inverse, in swapped colours) is the same.
+TEST(ScreenText, EveryGlyphIsFoundAloneAtTheEdgesInEitherColours) {
+  struct Placement {
+    int x;
+    int y;
+    int ink;
+    int paper;
+  };
+  const Placement placements[] = {
+      {0, 0, 15, 1}, {632, 464, 1, 15}, {317, 211, 0, 7}, {601, 3, 12, 0}, {5, 463, 7, 8}};
+  auto same_picture = [](int a, int b) {
+    bool same = true;
+    bool inverse = true;
+    for (int r = 0; r < 16; ++r) {
+      same = same && platform::kRomFont8x16[a][r] == platform::kRomFont8x16[b][r];
+      inverse = inverse &&
+                platform::kRomFont8x16[a][r] == static_cast<uint8_t>(~platform::kRomFont8x16[b][r]);
+    }
+    return same || inverse;
+  };
+  auto readable = [](int c) {
+    bool blank = true;
+    bool solid = true;
+    for (uint8_t row : platform::kRomFont8x16[c]) {
+      blank = blank && row == 0;
+      solid = solid && row == 0xFF;
+    }
+    return !blank && !solid && (c < 0xB0 || c > 0xDF);
+  };
+  auto pc = NewPc(platform::VideoMode::kGraphics);
+  for (const Placement& at : placements) {
+    Fill(*pc, 0, 0, 640, 480, at.paper);
+    for (int c = 1; c < 256; ++c) {
+      if (!readable(c)) continue;
+      int expected = c;
+      for (int d = 1; d < c; ++d) {
+        if (readable(d) && same_picture(c, d)) {
+          expected = d;
+          break;
+        }
+      }
+      DrawText(*pc, at.x, at.y, std::string(1, static_cast<char>(c)), at.ink, at.paper);
+      int found = -1;
+      for (const pc::GlyphHit& hit : pc::FindGlyphs(*pc)) {
+        if (hit.x == at.x && hit.y == at.y) found = hit.character;
+      }
+      EXPECT_EQ(found, expected) << "code " << c << " at " << at.x << "," << at.y;
+      Fill(*pc, at.x, at.y, 8, 16, at.paper);
+    }
+  }
+}
+
 // What a person sees, with the glyphs whose parts look like other glyphs a few rows off.
 TEST(ScreenText, SmallGlyphsAndTheirNeighboursReadBackExactly) {
   const std::vector<std::string> texts = {".3333 T", "3.",  "1,250.00 +", "it's 'x'",
