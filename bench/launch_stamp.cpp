@@ -1,7 +1,8 @@
 // A host program for the launch benchmark: started from a LAUNCHR menu entry, it appends to the
-// file named in LNR_BENCH_STAMPS how long ago, in nanoseconds, the PC's picture last changed
-// (LAUNCHR switching the screen back as it ended). It reads the PC's block without attaching to it,
-// so the interpreter still treats it as a host program.
+// file named in LNR_BENCH_STAMPS a line with the moment its main() began and the moment the PC's
+// picture last changed (LAUNCHR switching the screen back as it ended), both in nanoseconds on the
+// monotonic clock. It reads the PC's block without attaching to it, so the interpreter still
+// treats it as a host program; it is linked statically, so that main() begins right after exec.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <time.h>
@@ -30,6 +31,6 @@ int main() {
   const long long at = static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
   std::FILE* out = std::fopen(out_path, "a");
   if (out == nullptr) return 1;
-  std::fprintf(out, "%lld\n", at - changed);
+  std::fprintf(out, "%lld %lld\n", at, changed);
   return std::fclose(out) != 0;
 }

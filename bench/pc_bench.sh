@@ -5,8 +5,10 @@
 #                    before it stood still, as the PC records it)
 #   round trip       Enter on a menu entry whose program is a host program that ends at once ->
 #                    the main menu fully drawn again on that entry
-#   next program     LAUNCHR's last change of the picture as it ends -> the entry's program
-#                    started by the interpreter
+#   next program     LAUNCHR's process ending -> the entry's program started (exec) by the
+#                    interpreter, from the kernel's scheduler events through perf where it may
+#                    record them system-wide; beside it LAUNCHR's last change of the picture ->
+#                    its process ending, and -> the program's main() (bench/launch_stamp)
 #   batch REM / SET  a batch file of 10 000 REM lines, and one of 10 000 SET lines, in lines/s
 #   gone after EXIT  EXIT typed at the prompt -> lnrpc gone
 #   gone at the end  the script's end on LAUNCHR's main menu -> lnrpc gone
@@ -15,7 +17,7 @@
 #   window           key press (XTest) -> changed pixels in the window under Xvfb, median and 90th
 #                    percentile (bench/window_latency), when Xvfb is there
 #   screen read      headless: reading the text of the main menu's graphics screen, whole and after
-#                    a clock tick (from bench/screen_text_bench of the first build)
+#                    a clock tick (bench/screen_text_bench of each build that has it)
 # Usage: bench/pc_bench.sh [BUILD_DIR] [RUNS] [BASELINE_BUILD_DIR]
 #        (default build/default, 10 runs; with a baseline each figure is given as before -> after;
 #        BATCH_RUNS=N runs each batch file N times, 3 unless given)
@@ -136,10 +138,22 @@ measure_cold_boot() {
   ms "$(printf '%s\n' "${values[@]}" | median)"
 }
 
-# Prints "round-trip-ms next-program-ms".
+# Whether perf may record scheduler events system-wide (root, or a kernel that lets anyone):
+# then the launch figures are taken from the kernel's own moments of exit and exec.
+perf_ok=no
+if command -v perf >/dev/null &&
+  perf record -q -a -k mono -e sched:sched_process_exit -o "$work/probe.perf" -- true \
+    >/dev/null 2>&1; then
+  perf_ok=yes
+fi
+
+# Prints "round-trip-ms next-program-ms exit-to-exec-ms drawn-to-exit-ms": Enter on the entry to
+# the main menu fully drawn again; LAUNCHR's last change of the picture to the program's main()
+# (from the stamps); and, with perf, LAUNCHR's process ending to the program's exec, and LAUNCHR's
+# last change of the picture to its process ending ("-" without perf).
 measure_round_trip() {
-  make_menu_drive "$1" "$work/m" "$work/d" || { echo "- -"; return; }
-  rm -f "$work/stamps.txt"
+  make_menu_drive "$1" "$work/m" "$work/d" || { echo "- - - -"; return; }
+  rm -f "$work/stamps.txt" "$work/trip.perf"
   {
     echo 'wait-text "ACME TEST OFFICE" 20000'
     echo 'wait-drawn 150'
@@ -149,14 +163,35 @@ measure_round_trip() {
       echo "dump-times $work/trip$i.txt"
     done
   } >"$work/trip.lnr"
-  lnr "$1" "$work/m" --script "$work/trip.lnr" >/dev/null 2>&1 || { echo "- -"; return; }
+  local traced=()
+  # System-wide, so that no event is inherited by (and slows) each new process.
+  [ "$perf_ok" = yes ] && traced=(perf record -q -a -k mono -e sched:sched_process_exit
+    -e sched:sched_process_exec -o "$work/trip.perf" --)
+  "${traced[@]}" "$1/lnrpc" --headless --drive "C=$work/m" --drive "D=$work/d" \
+    --script "$work/trip.lnr" >/dev/null 2>&1 || { echo "- - - -"; return; }
   local trips=() i
   for i in $(seq "$runs"); do
     trips+=($(($(field drawn "$work/trip$i.txt") - $(field key "$work/trip$i.txt"))))
   done
-  local next=-
-  [ -s "$work/stamps.txt" ] && next=$(ms "$(median <"$work/stamps.txt")")
-  echo "$(ms "$(printf '%s\n' "${trips[@]}" | median)") $next"
+  local next=- exit_exec=- drawn_exit=-
+  if [ -s "$work/stamps.txt" ]; then
+    next=$(ms "$(awk '{ print $1 - $2 }' "$work/stamps.txt" | median)")
+  fi
+  if [ -s "$work/trip.perf" ] && [ -s "$work/stamps.txt" ]; then
+    # Each launch: LAUNCHR's last process exit before the stamp's exec; the stamps give the last
+    # change of the picture, in the same clock (perf -k mono prints seconds).
+    perf script -i "$work/trip.perf" --ns -F comm,pid,tid,time,event,trace 2>/dev/null |
+      awk '
+        $1 == "launchr" && /sched_process_exit/ { exit_s = $3 + 0 }
+        /sched_process_exec/ && /filename=.*\/stamp / && exit_s > 0 {
+          printf "%.0f %.0f\n", exit_s * 1e9, $3 * 1e9; exit_s = 0 }' >"$work/launches.txt"
+    if [ -s "$work/launches.txt" ]; then
+      exit_exec=$(ms "$(awk '{ print $2 - $1 }' "$work/launches.txt" | median)")
+      drawn_exit=$(ms "$(paste -d' ' "$work/launches.txt" "$work/stamps.txt" |
+        awk 'NF == 4 { print $1 - $4 }' | median)")
+    fi
+  fi
+  echo "$(ms "$(printf '%s\n' "${trips[@]}" | median)") $next $exit_exec $drawn_exit"
 }
 
 # Lines per second of a batch file of 10 000 lines like $2 (with a line that ends it).
@@ -256,13 +291,22 @@ row "boot to prompt" ms "< 50 ms" measure_boot
 row "cold boot to main menu drawn" ms "<= 40 ms" measure_cold_boot
 trip_values=()
 next_values=()
+exit_values=()
+drawn_values=()
 for b in "${builds[@]}"; do
-  read -r trip next < <(measure_round_trip "$b")
+  read -r trip next exit_exec drawn_exit < <(measure_round_trip "$b")
   trip_values+=("$trip")
   next_values+=("$next")
+  exit_values+=("$exit_exec")
+  drawn_values+=("$drawn_exit")
 done
 printf '%-34s %s ms   (goal <= 40 ms)\n' "launch round trip" "$(joined "${trip_values[@]}")"
-printf '%-34s %s ms   (goal <= 2 ms)\n' "LAUNCHR ends -> next program" "$(joined "${next_values[@]}")"
+printf '%-34s %s ms   (goal <= 2 ms; perf: exit -> exec)\n' "LAUNCHR ends -> next program" \
+  "$(joined "${exit_values[@]}")"
+printf '%-34s %s ms   (its process exit, perf)\n' "LAUNCHR's last picture -> its end" \
+  "$(joined "${drawn_values[@]}")"
+printf '%-34s %s ms   (to its main(), stamps)\n' "LAUNCHR's last picture -> program" \
+  "$(joined "${next_values[@]}")"
 row "batch file of REM lines" lines/s ">= 20000" measure_batch "REM A LINE" "REM ANOTHER"
 row "batch file of SET lines" lines/s ">= 20000" measure_batch "SET BENCH=1" "SET BENCH=22"
 row "lnrpc gone after EXIT" ms "<= 20 ms" measure_gone_after_exit
@@ -291,9 +335,22 @@ if command -v Xvfb >/dev/null && [ -x "$latency" ]; then
   row "window: key -> changed pixels" ms "<= 10 ms median" measure_window
 fi
 
-reader=$(cd "$build" && pwd)/bench/screen_text_bench
-if [ -x "$reader" ]; then
+# The screen reader's figures, from each build's bench/screen_text_bench ("-" where it has none).
+reader_rows() {  # $1 = build folder
+  local reader=$1/bench/screen_text_bench
+  [ -x "$reader" ] || return 0
   "$reader" --benchmark_format=csv 2>/dev/null | awk -F, '
-    /BM_/ { gsub(/"/, "", $1); printf "%-34s %.2f ms of CPU   (goal <= 2 ms)\n", "screen read, " $1, $4 }' |
-    sed 's/BM_ReadScreenLinesWhole/whole/; s/BM_ScreenReaderAfterClockTick/after a clock tick/'
-fi
+    /BM_/ { gsub(/"/, "", $1); printf "%s %.2f\n", $1, $4 }'
+}
+reader_dirs=()
+[ -n "$baseline" ] && reader_dirs+=("$baseline")
+reader_dirs+=("$build")
+for name in BM_ReadScreenLinesWhole BM_ScreenReaderAfterClockTick; do
+  values=()
+  for d in "${reader_dirs[@]}"; do
+    value=$(reader_rows "$d" | awk -v n="$name" '$1 == n { print $2 }')
+    values+=("${value:--}")
+  done
+  label=$([ "$name" = BM_ReadScreenLinesWhole ] && echo whole || echo "after a clock tick")
+  printf '%-34s %s ms of CPU   (goal <= 2 ms)\n' "screen read, $label" "$(joined "${values[@]}")"
+done
