@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "pc/cp437.h"
 #include "pc/frame.h"
 #include "pc/host_input.h"
+#include "pc/pc_wake.h"
 #include "pc/png_file.h"
 #include "pc/screen_text.h"
 #include "platform/bios_keyboard.h"
@@ -20,15 +20,15 @@
 namespace pc {
 namespace {
 
-// Each turn lets the programs run this long before looking again: short enough that a script
-// notices a change within a few milliseconds, long enough that an idle PC costs next to nothing.
-constexpr int kTurnSleepMs = 2;
-constexpr int kIdleSleepMs = 20;
+// Where the interpreter's end wakes nothing (a kernel without process descriptors), waits look
+// again this often.
+constexpr int kNoEndWakeMs = 20;
+// A full key ring is looked at again this often for room.
+constexpr int kKeyRoomMs = 1;
 // The screen's text is read again when it has changed, but after a pause of a few times what the
-// last reading cost (a program animating the screen must not keep the PC busy reading), and
-// every kRereadMs in any case. A reading searches only the rows that changed since the last.
+// last reading cost (a program animating the screen must not keep the PC busy reading). A reading
+// searches only the rows that changed since the last.
 constexpr int kReadCostFactor = 2;
-constexpr int kRereadMs = 100;
 
 int64_t MonotonicNs() {
   timespec now{};
@@ -76,8 +76,7 @@ const std::vector<std::string>& HeadlessPresenter::ScreenLines(platform::PcMemor
   const uint8_t mode = pc.video.mode.load();
   const int64_t since = now_ms - lines_ms_;
   const bool changed = generation != lines_generation_ || mode != lines_mode_;
-  if (lines_ms_ < 0 || (changed && since >= read_cost_ms_ * kReadCostFactor) ||
-      since >= kRereadMs) {
+  if (lines_ms_ < 0 || (changed && since >= read_cost_ms_ * kReadCostFactor)) {
     const auto start = std::chrono::steady_clock::now();
     lines_ = screen_.Read(pc);
     read_cost_ms_ = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -88,6 +87,19 @@ const std::vector<std::string>& HeadlessPresenter::ScreenLines(platform::PcMemor
     lines_ms_ = now_ms;
   }
   return lines_;
+}
+
+int HeadlessPresenter::RereadDueMs(const platform::PcMemory& pc, int64_t now_ms) const {
+  const bool changed =
+      pc.video.generation.load() != lines_generation_ || pc.video.mode.load() != lines_mode_;
+  if (lines_ms_ >= 0 && !changed) return -1;
+  const int64_t due = lines_ms_ + read_cost_ms_ * kReadCostFactor - now_ms;
+  return static_cast<int>(std::clamp<int64_t>(due, 0, INT32_MAX));
+}
+
+void HeadlessPresenter::SleepAtMost(int64_t ms) {
+  ms = std::clamp<int64_t>(ms, 0, INT32_MAX);
+  if (sleep_ms_ < 0 || ms < sleep_ms_) sleep_ms_ = static_cast<int>(ms);
 }
 
 void HeadlessPresenter::Fail(platform::PcMemory& pc, int exit_code, const std::string& what) {
@@ -153,7 +165,7 @@ bool HeadlessPresenter::Step(platform::PcMemory& pc, const PcStatus& status) {
           if (waited > kKeyRingWaitMs) {
             Fail(pc, kExitExpectationFailed, "the keyboard buffer stayed full; nothing reads it");
           }
-          sleep_ms_ = 1;
+          SleepAtMost(kKeyRoomMs);
           return false;  // wait for room
         }
         if (word) key_ns_ = MonotonicNs();
@@ -177,10 +189,18 @@ bool HeadlessPresenter::Step(platform::PcMemory& pc, const PcStatus& status) {
     }
     case ScriptOp::kWait:
       if (waited >= cmd.ms) return true;
-      sleep_ms_ = static_cast<int>(std::min<int64_t>(kIdleSleepMs, cmd.ms - waited));
+      SleepAtMost(cmd.ms - waited);
+      ignore_picture_ = true;  // the picture does not end a wait (tones are still recorded)
       return false;
-    case ScriptOp::kWaitText:
+    case ScriptOp::kWaitText: {
       if (ScreenShows(ScreenLines(pc, now), cmd.text)) return true;
+      SleepAtMost(cmd.ms - waited);
+      const int reread = RereadDueMs(pc, now);
+      if (reread > 0) {
+        // Changed, but read too lately: read again after the pause, whatever the picture does.
+        SleepAtMost(reread);
+        ignore_picture_ = true;
+      }
       // Once the PC is off nothing changes the screen any more.
       if (!status.program_running) {
         Fail(pc, kExitExpectationFailed,
@@ -190,6 +210,7 @@ bool HeadlessPresenter::Step(platform::PcMemory& pc, const PcStatus& status) {
              Quoted(cmd.text) + " did not appear within " + std::to_string(cmd.ms) + " ms");
       }
       return false;
+    }
     case ScriptOp::kExpectText:
       if (ScreenShows(screen_.Read(pc), cmd.text)) return true;
       Fail(pc, kExitExpectationFailed, Quoted(cmd.text) + " is not on the screen");
@@ -229,7 +250,10 @@ bool HeadlessPresenter::Step(platform::PcMemory& pc, const PcStatus& status) {
       const FrameDifference difference = screen_check_.Compare(pc, cmd.ignored);
       if (difference.pixels == 0) return true;
       // Once the PC is off nothing changes the screen any more.
-      if (status.program_running && waited < cmd.ms) return false;
+      if (status.program_running && waited < cmd.ms) {
+        SleepAtMost(cmd.ms - waited);
+        return false;
+      }
       Fail(pc, kExitExpectationFailed, screen_check_.Report(cmd.text, difference));
       return false;
     }
@@ -239,6 +263,7 @@ bool HeadlessPresenter::Step(platform::PcMemory& pc, const PcStatus& status) {
         Fail(pc, kExitExpectationFailed,
              "the PC did not switch itself off within " + std::to_string(cmd.ms) + " ms");
       }
+      SleepAtMost(cmd.ms - waited);
       return false;
     case ScriptOp::kWaitDrawn: {
       const int64_t changed = pc.video.changed_ns.load();
@@ -249,6 +274,9 @@ bool HeadlessPresenter::Step(platform::PcMemory& pc, const PcStatus& status) {
              "the picture did not stand still for " + std::to_string(cmd.ms) + " ms within " +
                  std::to_string(cmd.limit_ms) + " ms");
       }
+      SleepAtMost(cmd.limit_ms - waited);
+      // Still once it has stood still for cmd.ms since its last change (a change wakes the wait).
+      if (changed > key_ns_) SleepAtMost(cmd.ms - still_ms);
       return false;
     }
     case ScriptOp::kDumpTimes: {
@@ -281,17 +309,27 @@ bool HeadlessPresenter::Step(platform::PcMemory& pc, const PcStatus& status) {
 }
 
 bool HeadlessPresenter::Turn(platform::PcMemory& pc, const PcStatus& status) {
+  // Taken before anything is looked at: a change after this ends the sleep below.
+  const PcChanges seen = PcChangesNow(pc, status.wakes);
   RecordTones(pc);
+  auto sleep = [&](int ms) {
+    if (!status.wakes_on_end && status.program_running) {
+      ms = ms < 0 ? kNoEndWakeMs : std::min(ms, kNoEndWakeMs);
+    }
+    WaitForPcChange(pc, seen, ms, !ignore_picture_);
+  };
   if (!follow_script_) {
     if (!status.program_running) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(kIdleSleepMs));
+    ignore_picture_ = true;
+    sleep(-1);  // until the PC switches itself off (or a host signal)
     return true;
   }
   while (!finished_ && next_ < script_.size()) {
-    sleep_ms_ = kTurnSleepMs;
+    sleep_ms_ = -1;
+    ignore_picture_ = false;
     if (!Step(pc, status)) {
       if (finished_) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(sleep_ms_));
+      sleep(sleep_ms_);
       return true;
     }
     ++next_;

@@ -36,6 +36,11 @@ class HeadlessPresenter : public Presenter {
   bool Step(platform::PcMemory& pc, const PcStatus& status);
   void RecordTones(platform::PcMemory& pc);
   const std::vector<std::string>& ScreenLines(platform::PcMemory& pc, int64_t now_ms);
+  // Milliseconds until ScreenLines reads a changed screen again (0: at once), -1 when the screen
+  // has not changed since it was read.
+  int RereadDueMs(const platform::PcMemory& pc, int64_t now_ms) const;
+  // Sets sleep_ms_ to `ms` when that is sooner (-1: no limit).
+  void SleepAtMost(int64_t ms);
   void Fail(platform::PcMemory& pc, int exit_code, const std::string& what);
 
   std::vector<ScriptCommand> script_;
@@ -48,7 +53,10 @@ class HeadlessPresenter : public Presenter {
   size_t next_key_{0};  // type: the next keystroke to store
   uint8_t held_{0};     // shift keys held by `hold`
   int64_t key_ns_{0};   // when the last key was typed, host monotonic clock (0: none yet)
-  int sleep_ms_{0};     // how long this turn lets the programs run before the next
+  // How long this turn may sleep before looking again, -1 until something changes: the picture,
+  // the tone log, the interpreter's end or a host signal end any sleep.
+  int sleep_ms_{-1};
+  bool ignore_picture_{false};  // a change of the picture does not end this turn's sleep
   int exit_code_{kExitPassed};
   bool finished_{false};
   std::vector<platform::ToneRecord> tones_;

@@ -9,10 +9,12 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 
+#include "pc/pc_wake.h"
 #include "platform/bios_clock.h"
 #include "platform/bios_keyboard.h"
 #include "platform/dos_process.h"
@@ -181,7 +183,14 @@ Machine::~Machine() {
   memory_ = nullptr;
 }
 
+void Machine::JoinEndWatcher() {
+  // Called once the interpreter has ended (its descriptor is readable then) and before the
+  // descriptor is closed.
+  if (end_watcher_.joinable()) end_watcher_.join();
+}
+
 void Machine::ForgetChild() {
+  JoinEndWatcher();
   if (child_fd_ >= 0) close(child_fd_);
   child_fd_ = -1;
   child_ = -1;
@@ -259,6 +268,14 @@ bool Machine::Boot(const std::string& program, const std::string& pc_path, std::
   }
   running_ = true;
   child_fd_ = static_cast<int>(syscall(SYS_pidfd_open, child_, 0));
+  if (child_fd_ >= 0) {
+    end_watcher_ = std::thread([fd = child_fd_] {
+      pollfd ended{fd, POLLIN, 0};
+      while (poll(&ended, 1, -1) < 0 && errno == EINTR) {
+      }
+      WakePcLoop();
+    });
+  }
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "pc/options.h"
@@ -54,12 +55,15 @@ class Machine {
   void PowerOff();
 
   platform::PcMemory& memory() { return *memory_; }
+  // True when the interpreter's end wakes the PC loop (WakePcLoop) the moment it happens.
+  bool WakesOnEnd() const { return end_watcher_.joinable(); }
   int exit_code() const { return exit_code_; }
   pid_t child() const { return child_; }
 
  private:
   void EndProcessGroup();
   void ForgetChild();
+  void JoinEndWatcher();
 
   // How long programs asked to stop may take before they are ended.
   static constexpr int kStopGraceMs = 1200;
@@ -69,6 +73,8 @@ class Machine {
   std::string node_{"01"};
   pid_t child_{-1};
   int child_fd_{-1};  // the interpreter's process descriptor, -1 where the kernel has none
+  // Sleeps on child_fd_ and wakes the PC loop the moment the interpreter ends.
+  std::thread end_watcher_;
   bool running_{false};
   int exit_code_{0};
 };

@@ -15,6 +15,7 @@
 #include "pc/machine.h"
 #include "pc/options.h"
 #include "pc/pc_loop.h"
+#include "pc/pc_wake.h"
 #include "pc/provision.h"
 #include "pc/script.h"
 #include "pc/vnc_server.h"
@@ -30,6 +31,7 @@ std::atomic<bool> g_stop{false};
 
 void OnStopSignal(int) {
   g_stop.store(true);
+  pc::WakePcLoop();
 }
 
 std::string Env(const char* name) {

@@ -2,12 +2,16 @@
 
 #include <chrono>
 
+#include "pc/pc_wake.h"
+
 namespace pc {
 
 int RunPcLoop(Machine& machine, Presenter& presenter, const std::atomic<bool>* stop) {
   const auto power_on = std::chrono::steady_clock::now();
   PcStatus status;
+  status.wakes_on_end = machine.WakesOnEnd();
   for (;;) {
+    status.wakes = PcLoopWakes();
     if (stop != nullptr && stop->load()) break;
     if (status.program_running && !machine.Poll()) {
       status.program_running = false;

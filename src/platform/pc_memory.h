@@ -41,8 +41,9 @@ struct VideoState {
   uint8_t cursor_visible{1};
   // Bumped by writers after a change; a presenter may use it to skip unchanged frames.
   std::atomic<uint32_t> generation{0};
-  // Threads sleeping on `generation` until it changes (a remote display's watcher). While there are
-  // any, writers wake them; while there are none, a change costs writers no system call.
+  // Threads sleeping on `generation` (or on the speaker's `tone_count`) until it changes: a remote
+  // display's watcher, a window or a headless run waiting for the programs. While there are any,
+  // writers wake them; while there are none, a change costs writers no system call.
   std::atomic<uint32_t> watchers{0};
   // When the picture last changed, on the host's monotonic clock in nanoseconds (0: never): a
   // screen that has stood still since is fully drawn, which benchmarks read without looking.

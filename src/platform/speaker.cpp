@@ -1,6 +1,13 @@
 // The PC speaker: tones go into the PC's tone log, which the PC plays or records.
 #include "platform/speaker.h"
 
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+
 #include "platform/bios_clock.h"
 #include "platform/pc.h"
 #include "platform/spin_lock.h"
@@ -32,7 +39,13 @@ void SpeakerTone(uint32_t frequency_hz, uint32_t duration_ms) {
     SpinLockGuard guard(speaker.lock);
     const uint32_t count = speaker.tone_count.load(std::memory_order_relaxed);
     speaker.log[count % kToneLogSlots] = tone;
-    speaker.tone_count.store(count + 1, std::memory_order_release);
+    speaker.tone_count.store(count + 1, std::memory_order_seq_cst);
+    // A presenter sleeping on the picture and the tone log plays or records it at once.
+    if (Pc().video.watchers.load(std::memory_order_seq_cst) != 0) {
+      static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t));
+      syscall(SYS_futex, reinterpret_cast<uint32_t*>(&speaker.tone_count), FUTEX_WAKE, INT32_MAX,
+              nullptr, nullptr, 0);
+    }
   }
   Wait(duration_ms);
 }
