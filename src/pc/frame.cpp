@@ -162,6 +162,14 @@ FrameOptions BlinkPhasesAt(int64_t elapsed_ms) {
   return options;
 }
 
+int64_t NextBlinkPhaseMs(int64_t elapsed_ms) {
+  const int64_t ms = elapsed_ms < 0 ? 0 : elapsed_ms;
+  const int64_t frames = ms / 1000 * 70 + ms % 1000 * 70 / 1000;
+  const int64_t next = (frames / 8 + 1) * 8;  // the cursor's phase turns every 8 frames
+  // The first millisecond whose frame count reaches `next`: ceil(next * 1000 / 70).
+  return next / 70 * 1000 + (next % 70 * 1000 + 69) / 70;
+}
+
 void RenderFrame(const PcMemory& pc, const FrameOptions& options, Frame& frame) {
   if (frame.pixels.size() != static_cast<size_t>(kFrameWidth * kFrameHeight)) {
     frame.pixels.assign(static_cast<size_t>(kFrameWidth * kFrameHeight), 0);

@@ -59,6 +59,8 @@ struct FrameOptions {
 // The blink phases a VGA shows at a moment: the cursor toggles every 8 frames of 70 Hz, blinking
 // characters every 16 (so they blink at half the cursor's rate).
 FrameOptions BlinkPhasesAt(int64_t elapsed_ms);
+// The first moment after `elapsed_ms` at which the phases of BlinkPhasesAt change.
+int64_t NextBlinkPhaseMs(int64_t elapsed_ms);
 
 // Renders the whole frame. Reads the block as it stands; a program drawing at the same moment may
 // leave half a change in one frame, as on a real display.

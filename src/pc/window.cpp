@@ -10,11 +10,19 @@
 #include <cstring>
 
 #include "pc/host_input.h"
+#include "pc/pc_wake.h"
 #include "pc/window_manager.h"
 #include "platform/bios_keyboard.h"
 #include "platform/mouse_driver.h"
 
 namespace pc {
+namespace {
+
+// Where the interpreter's end wakes nothing (a kernel without process descriptors), the window
+// looks again this often.
+constexpr int kNoEndWakeMs = 20;
+
+}  // namespace
 
 std::string WindowTitle(const char (&node)[3]) {
   const bool digits = node[0] >= '0' && node[0] <= '9' && node[1] >= '0' && node[1] <= '9';
@@ -95,10 +103,6 @@ std::unique_ptr<WindowPresenter> WindowPresenter::Open(std::string& error) {
     return nullptr;
   }
   w->video_event_ = SDL_RegisterEvents(1);
-  SDL_DisplayMode mode{};
-  if (SDL_GetWindowDisplayMode(w->window_, &mode) == 0 && mode.refresh_rate > 0) {
-    w->frame_interval_ms_ = std::clamp(1000 / mode.refresh_rate, 4, 33);
-  }
   SDL_StopTextInput();  // keys come as key events only, never through an input method
   w->audio_ = std::make_unique<SpeakerAudio>();
   w->held_ = HeldFromSdl(SDL_GetModState());
@@ -141,36 +145,50 @@ void WindowPresenter::AvoidSoftwareGl() {
                                      kFrameWidth, kFrameHeight);
 }
 
-void WindowPresenter::WatchVideo(platform::VideoState& video) {
+void WindowPresenter::WatchPc(platform::PcMemory& pc) {
   static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t));
-  video.watchers.fetch_add(1, std::memory_order_seq_cst);  // from now on every change wakes it
-  uint32_t seen = video.generation.load(std::memory_order_seq_cst);
+  // From now on every change wakes it.
+  pc.video.watchers.fetch_add(1, std::memory_order_seq_cst);
+  pc.mouse.watchers.fetch_add(1, std::memory_order_seq_cst);
+  // The words slept on: shared with the programs, then this process's own.
+  std::atomic<uint32_t>* const shared[] = {&pc.video.generation, &pc.speaker.tone_count,
+                                           &pc.mouse.changes};
+  std::atomic<uint32_t>* const own[] = {&PcLoopWakeWord(), &stop_watching_};
+  constexpr int kWords = 5;
+  uint32_t seen[kWords] = {};
+  auto look = [&](uint32_t(&values)[kWords]) {
+    for (int i = 0; i < 3; ++i) values[i] = shared[i]->load(std::memory_order_seq_cst);
+    for (int i = 0; i < 2; ++i) values[3 + i] = own[i]->load(std::memory_order_seq_cst);
+  };
+  look(seen);
+  seen[4] = 0;  // the stop word is 0 until the end
   while (stop_watching_.load(std::memory_order_acquire) == 0) {
-    const uint32_t now = video.generation.load(std::memory_order_seq_cst);
-    if (now == seen) {
-      // Both words at once, the generation (shared with the programs) and the stop word (this
-      // process's own), so that neither a change nor the end is missed before the sleep.
-      futex_waitv words[2] = {};
-      words[0].val = seen;
-      words[0].uaddr = reinterpret_cast<uintptr_t>(&video.generation);
-      words[0].flags = FUTEX_32;
-      words[1].val = 0;
-      words[1].uaddr = reinterpret_cast<uintptr_t>(&stop_watching_);
-      words[1].flags = FUTEX_32 | FUTEX_PRIVATE_FLAG;
-      if (syscall(SYS_futex_waitv, words, 2, 0, nullptr, CLOCK_MONOTONIC) < 0 && errno == ENOSYS) {
+    uint32_t now[kWords] = {};
+    look(now);
+    if (std::equal(std::begin(now), std::end(now), std::begin(seen))) {
+      // Every word at once, so that no change and not the end is missed before the sleep.
+      futex_waitv words[kWords] = {};
+      for (int i = 0; i < kWords; ++i) {
+        words[i].val = seen[i];
+        words[i].uaddr = reinterpret_cast<uintptr_t>(i < 3 ? shared[i] : own[i - 3]);
+        words[i].flags = i < 3 ? FUTEX_32 : FUTEX_32 | FUTEX_PRIVATE_FLAG;
+      }
+      if (syscall(SYS_futex_waitv, words, kWords, 0, nullptr, CLOCK_MONOTONIC) < 0 &&
+          errno == ENOSYS) {
         timespec tick{0, 5'000'000};  // a kernel without the vectored wait: look now and then
-        syscall(SYS_futex, &video.generation, FUTEX_WAIT, seen, &tick, nullptr, 0);
+        syscall(SYS_futex, &pc.video.generation, FUTEX_WAIT, seen[0], &tick, nullptr, 0);
       }
       continue;
     }
-    seen = now;
+    std::copy(std::begin(now), std::end(now), std::begin(seen));
     if (!video_event_pending_.exchange(true)) {
       SDL_Event event{};
       event.type = video_event_;
       if (SDL_PushEvent(&event) != 1) video_event_pending_.store(false);
     }
   }
-  video.watchers.fetch_sub(1, std::memory_order_seq_cst);
+  pc.mouse.watchers.fetch_sub(1, std::memory_order_seq_cst);
+  pc.video.watchers.fetch_sub(1, std::memory_order_seq_cst);
 }
 
 void WindowPresenter::UploadChangedRows(const std::vector<Pixel>& before) {
@@ -370,8 +388,7 @@ bool WindowPresenter::Turn(platform::PcMemory& pc, const PcStatus& status) {
   }
   if (!video_watcher_.joinable() && video_event_ != 0 &&
       video_event_ != static_cast<uint32_t>(-1)) {
-    platform::VideoState& watched = pc.video;
-    video_watcher_ = std::thread([this, &watched] { WatchVideo(watched); });
+    video_watcher_ = std::thread([this, &pc] { WatchPc(pc); });
   }
 
   const FrameOptions phases = BlinkPhasesAt(status.uptime_ms);
@@ -416,14 +433,12 @@ bool WindowPresenter::Turn(platform::PcMemory& pc, const PcStatus& status) {
     SDL_RenderPresent(renderer_);  // waits for the display's refresh when vsync is on
     redraw_ = false;
   }
-  // Without vsync (or with nothing new to show) wait out the rest of the frame, waking at once
-  // for host input and for a change of the picture.
-  const uint64_t after = SDL_GetTicks64();
-  const uint64_t next = turn_ms_ + static_cast<uint64_t>(frame_interval_ms_);
-  if (after < next && SDL_WaitEventTimeout(&event, static_cast<int>(next - after)) == 1) {
-    quit_ = !HandleEvent(pc, event);
-  }
-  turn_ms_ = SDL_GetTicks64();
+  // Sleep until host input, or the watcher's event (the picture, a tone, the pointer, the PC
+  // switching off), or in text mode the next turn of the cursor's blink.
+  int wait_ms = -1;
+  if (text) wait_ms = static_cast<int>(NextBlinkPhaseMs(status.uptime_ms) - status.uptime_ms);
+  if (!status.wakes_on_end) wait_ms = wait_ms < 0 ? kNoEndWakeMs : std::min(wait_ms, kNoEndWakeMs);
+  if (SDL_WaitEventTimeout(&event, wait_ms) == 1) quit_ = !HandleEvent(pc, event);
   return !quit_;
 }
 

@@ -66,9 +66,10 @@ class WindowPresenter : public Presenter {
   void ToggleFullScreen();
   // Picks the software renderer where the only GL is a software one, which presents faster there.
   void AvoidSoftwareGl();
-  // The watcher thread: sleeps on the video memory's generation and wakes the window's wait with an
-  // event the moment a program changes the picture.
-  void WatchVideo(platform::VideoState& video);
+  // The watcher thread: sleeps on the video memory's generation, the tone log's and the mouse's
+  // counts and the PC loop's wake word, and wakes the window's wait with an event the moment a
+  // program changes the picture, sounds a tone, the pointer moves or the PC switches off.
+  void WatchPc(platform::PcMemory& pc);
   // Sends the changed rows of the new frame (against `before`) to the texture.
   void UploadChangedRows(const std::vector<Pixel>& before);
 
@@ -104,9 +105,7 @@ class WindowPresenter : public Presenter {
   Shown shown_;
   std::unique_ptr<VideoCopy> copy_ = std::make_unique<VideoCopy>();
   bool have_frame_{false};
-  bool redraw_{true};          // the window needs presenting (exposed, resized, new frame)
-  uint64_t turn_ms_{0};        // when the last turn ended
-  int frame_interval_ms_{16};  // the display's refresh period
+  bool redraw_{true};  // the window needs presenting (exposed, resized, new frame)
   bool host_cursor_shown_{true};
   bool quit_{false};    // the window was closed
   bool titled_{false};  // the title names the workstation

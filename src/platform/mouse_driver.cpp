@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/pc.h"
+#include "platform/vga.h"
 
 namespace platform {
 namespace {
@@ -72,6 +73,7 @@ void MouseInterrupt(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx) {
       int16_t counter = mouse.show_counter.load();
       while (counter < 0 && !mouse.show_counter.compare_exchange_weak(counter, counter + 1)) {
       }
+      if (counter == -1) MarkPresentationChanged();  // it shows now
       break;
     }
     case 2: {  // hide: every hide needs its own show
@@ -79,6 +81,7 @@ void MouseInterrupt(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx) {
       while (counter > INT16_MIN &&
              !mouse.show_counter.compare_exchange_weak(counter, counter - 1)) {
       }
+      if (counter == 0) MarkPresentationChanged();  // it was shown
       break;
     }
     case 3:  // status

@@ -54,6 +54,11 @@ void MarkVideoChanged() {
   clock_gettime(CLOCK_MONOTONIC, &now);
   video.changed_ns.store(int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec,
                          std::memory_order_relaxed);
+  MarkPresentationChanged();
+}
+
+void MarkPresentationChanged() {
+  VideoState& video = Pc().video;
   video.generation.fetch_add(1, std::memory_order_seq_cst);
   if (video.watchers.load(std::memory_order_seq_cst) != 0) {
     static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t));

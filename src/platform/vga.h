@@ -16,6 +16,9 @@ uint8_t* VideoPlane(int plane);                                                /
 void SetPaletteRegister(int index, uint8_t red, uint8_t green, uint8_t blue);  // 6-bit levels
 // Bumps the generation so the PC presents the new picture, and notes when the picture changed.
 void MarkVideoChanged();
+// Bumps the generation alone: what the presenters draw over the picture (the mouse pointer)
+// showed or hid, and the picture itself is as it was.
+void MarkPresentationChanged();
 
 // Colour attribute of one pixel, read back from the planes (tests and screen dumps).
 uint8_t ReadPixel(int x, int y);

@@ -260,5 +260,19 @@ TEST(BlinkPhases, FollowTheVgaFrameCounter) {
   }
 }
 
+// A window sleeps until the next turn of the blink: the phases hold until that moment and turn
+// on it, also across a second's boundary and far out.
+TEST(BlinkPhases, NextPhaseIsWhereThePhasesTurn) {
+  for (const int64_t ms : {int64_t{0}, int64_t{1}, int64_t{113}, int64_t{114}, int64_t{999},
+                           int64_t{1'000}, int64_t{86'400'000} + 7, int64_t{-50}}) {
+    const int64_t next = NextBlinkPhaseMs(ms);
+    const int64_t from = ms < 0 ? 0 : ms;
+    ASSERT_GT(next, from) << ms << " ms";
+    EXPECT_LE(next - from, 115) << ms << " ms";  // 8 frames of 70 Hz
+    EXPECT_EQ(BlinkPhasesAt(next - 1).cursor_on, BlinkPhasesAt(from).cursor_on) << ms << " ms";
+    EXPECT_NE(BlinkPhasesAt(next).cursor_on, BlinkPhasesAt(from).cursor_on) << ms << " ms";
+  }
+}
+
 }  // namespace
 }  // namespace pc
