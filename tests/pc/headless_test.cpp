@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -12,7 +13,9 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
+#include "pc/pc_wake.h"
 #include "pc/script_fixture.h"
 #include "platform/bios_keyboard.h"
 #include "platform/pc.h"
@@ -43,6 +46,38 @@ class Headless : public pc_test::ScriptTest {
     platform::Pc().video.generation.fetch_add(1);
   }
 };
+
+// A turn that waits sleeps until what it waits for can have happened, however far its deadline:
+// a program drawing ends the sleep of wait-text, the loop being woken (the interpreter's end, a
+// host signal) that of wait-exit. Neither waits out its 20 s deadline.
+TEST_F(Headless, AWaitingTurnEndsWhenThePictureChangesOrTheLoopIsWoken) {
+  Load("wait-text \"READY\" 20000\nwait-exit 20000\n");
+  pc::PcStatus status;
+  status.wakes_on_end = true;
+  const auto started = std::chrono::steady_clock::now();
+  status.wakes = pc::PcLoopWakes();
+  std::thread drawer([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    const std::string text = "READY";
+    for (size_t i = 0; i < text.size(); ++i) {
+      platform::Pc().video.text_cells[i] = static_cast<uint16_t>(0x0700 | text[i]);
+    }
+    platform::MarkVideoChanged();
+  });
+  EXPECT_TRUE(presenter_->Turn(platform::Pc(), status));  // sleeps until the text is drawn
+  drawer.join();
+  status.wakes = pc::PcLoopWakes();
+  std::thread waker([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    pc::WakePcLoop();
+  });
+  EXPECT_TRUE(presenter_->Turn(platform::Pc(), status));  // finds the text; wait-exit sleeps
+  waker.join();
+  status.program_running = false;
+  EXPECT_FALSE(presenter_->Turn(platform::Pc(), status));
+  EXPECT_EQ(presenter_->ExitCode(), pc::kExitPassed) << Report();
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+}
 
 TEST_F(Headless, TypeStoresTheBiosWordsOfCharactersAndNamedKeys) {
   Load("type aB1 {Enter}{Esc}{F1}{F12}{Ctrl+X}{Alt+M}{Shift+Tab}{Ctrl+End}{Alt+/}{Up}{{\n");
