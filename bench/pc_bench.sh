@@ -165,8 +165,8 @@ measure_round_trip() {
   } >"$work/trip.lnr"
   local traced=()
   # System-wide, so that no event is inherited by (and slows) each new process.
-  [ "$perf_ok" = yes ] && traced=(perf record -q -a -k mono -e sched:sched_process_exit
-    -e sched:sched_process_exec -o "$work/trip.perf" --)
+  [ "$perf_ok" = yes ] && traced=(perf record -q -a -k mono -e sched:sched_process_fork
+    -e sched:sched_process_exit -e sched:sched_process_exec -o "$work/trip.perf" --)
   "${traced[@]}" "$1/lnrpc" --headless --drive "C=$work/m" --drive "D=$work/d" \
     --script "$work/trip.lnr" >/dev/null 2>&1 || { echo "- - - -"; return; }
   local trips=() i
@@ -178,11 +178,17 @@ measure_round_trip() {
     next=$(ms "$(awk '{ print $1 - $2 }' "$work/stamps.txt" | median)")
   fi
   if [ -s "$work/trip.perf" ] && [ -s "$work/stamps.txt" ]; then
-    # Each launch: LAUNCHR's last process exit before the stamp's exec; the stamps give the last
-    # change of the picture, in the same clock (perf -k mono prints seconds).
+    # Each launch: LAUNCHR's last process exit before the stamp's exec, among the processes of
+    # this lnrpc (other PCs may run on the machine); the stamps give the last change of the
+    # picture, in the same clock (perf -k mono, seconds).
     perf script -i "$work/trip.perf" --ns -F comm,pid,tid,time,event,trace 2>/dev/null |
-      awk '
-        $1 == "launchr" && /sched_process_exit/ { exit_s = $3 + 0 }
+      awk -v pc="$1/lnrpc" '
+        { split($2, ids, "/"); pid = ids[1] }
+        /sched_process_exec/ && index($0, "filename=" pc " ") { mine[pid] = 1 }
+        /sched_process_fork/ && (pid in mine) {
+          if (match($0, /child_pid=[0-9]+/)) mine[substr($0, RSTART + 10, RLENGTH - 10)] = 1 }
+        !(pid in mine) { next }
+        $1 == "launchr" && /sched_process_exit/ && ids[1] == ids[2] { exit_s = $3 + 0 }
         /sched_process_exec/ && /filename=.*\/stamp / && exit_s > 0 {
           printf "%.0f %.0f\n", exit_s * 1e9, $3 * 1e9; exit_s = 0 }' >"$work/launches.txt"
     if [ -s "$work/launches.txt" ]; then
