@@ -8,16 +8,24 @@
 # Usage: bench/soak_sshfs.sh [WORKSTATIONS] [MINUTES] [SSHFS OPTIONS]
 #   (default 8, 10, and the options a site sharing LAUNCHR's folder needs, see below; 0 minutes
 #   runs the probe alone)
-# Needs sshd, sshfs (Debian openssh-server, sshfs), FUSE and python3 for the probe.
+# Needs sshd, sshfs (Debian openssh-server, sshfs), FUSE and python3 for the probe; the build's
+# end-to-end test programs for the probe of menu maintenance on two workstations.
 #
-# Options: sshfs caches names and attributes for 20 s and the kernel for 1 s more, and a file
-# held open keeps its cached pages: a workstation then reads another's new or grown file at its
-# old size, and a record another one rewrote in place stays old for as long as it holds the file
-# open (LAUNCHR holds its menu file open all session). dir_cache=no and zero kernel timeouts make
-# every lookup ask the server, direct_io every read. Renames over an existing file are atomic
-# with OpenSSH's posix-rename extension, which sshfs uses by itself (workaround=rename is for
-# other servers and is not atomic). Host file locks are never shared between two mounts, with any
-# option. Pass "" as the third argument to see sshfs's defaults.
+# What two mounts guarantee each other (as the probe found them with OpenSSH 9.2 and sshfs 3.7):
+# - A rename over an existing file is atomic with OpenSSH's posix-rename extension, which sshfs
+#   uses by itself: the other mount never finds the file missing or cut. A server without it
+#   refuses such renames; LAUNCHR then keeps each old file whole and says it was not saved
+#   ("Unable to write the launch file"), so nothing can be launched. workaround=rename makes them
+#   work there, but not atomically: the other mount now and then finds the file missing.
+# - Host file locks (fcntl and flock) are shared by the programs on one mount, never between two
+#   mounts, whatever the options: LAUNCHR's menu record lock and its notice that menu maintenance
+#   is open elsewhere guard only the workstations on the same mount.
+# - A file opened after a change sees it within milliseconds, with sshfs's defaults too. A file
+#   held open does not: with the defaults a record rewritten in place on the other mount stays old
+#   for as long as the file is open, and an appended one shows after up to 20 s (sshfs's attribute
+#   cache). LAUNCHR holds its menu file open all session, so the options used here turn the
+#   caches off (dir_cache=no, zero kernel timeouts) and read through them (direct_io). Pass "" as
+#   the third argument for sshfs's defaults.
 set -u
 cd "$(dirname "$0")/.."
 stations=${1:-8}
@@ -38,6 +46,7 @@ sshd_pid=
 finish() {
   for m in "$work/m1" "$work/m2"; do mountpoint -q "$m" && fusermount3 -u "$m"; done
   [ -n "$sshd_pid" ] && kill "$sshd_pid" 2>/dev/null && wait "$sshd_pid" 2>/dev/null
+  rm -rf "$keys"  # the keys served this run only
 }
 trap finish EXIT
 
@@ -209,6 +218,29 @@ os.unlink(f"{m1}/new")
 print("a deleted file gone on the other mount after", seen_after(lambda: read(m2, "new") is None))
 PROBE
 python3 "$work/probe.py" "$work/m1" "$work/m2"
+
+# LAUNCHR's own use of the host locks across the mounts: menu maintenance open on a workstation of
+# one mount, then opened on a workstation of the other (the two PCs of the end-to-end test
+# maint_two_pcs); the second is told that maintenance is open elsewhere only if the lock is shared.
+read -r -a builds <<<"${SOAK_BUILDS:-build/default build/asan}"
+programs=${builds[0]}/tests/e2e-programs
+if [ -x "${builds[0]}/bin/lnrpc" ] && [ -x "$programs/waitfile" ]; then
+  m=$work/share/maint
+  mkdir -p "$m/c" "$m/d" "$work/home"
+  cp -p "$programs"/* "$m/d/"
+  pc() { HOME=$work/home XDG_DATA_HOME=$work/home/.local/share "${builds[0]}/bin/lnrpc" --headless "$@"; }
+  pc --drive "C=$m/c" --script /dev/null >/dev/null 2>&1
+  pc --drive "C=$work/m1/maint/c" --drive "D=$m/d" --node 01 \
+    --script tests/e2e/scripts/maint_two_pcs_a.lnr >"$work/maint01.txt" 2>&1 &
+  first=$!
+  pc --drive "C=$work/m2/maint/c" --drive "D=$m/d" --node 02 \
+    --script tests/e2e/scripts/maint_two_pcs_b.lnr >"$work/maint02.txt" 2>&1
+  told=$?
+  [ -e "$m/d/BDONE" ] || echo "NOT SEEN" >"$m/d/BDONE"  # lets workstation 01 finish
+  wait "$first"
+  echo "menu maintenance open on one mount, opened on the other: told it is open elsewhere:" \
+    "$([ "$told" = 0 ] && echo yes || echo "no ($(head -n 1 "$work/maint02.txt"))")"
+fi
 
 # The soak itself, its workstations taking turns of two over the mounts (none for 0 minutes).
 [ "$minutes" = 0 ] && exit 0
