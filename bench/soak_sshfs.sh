@@ -26,6 +26,10 @@
 #   cache). LAUNCHR holds its menu file open all session, so the options used here turn the
 #   caches off (dir_cache=no, zero kernel timeouts) and read through them (direct_io). Pass "" as
 #   the third argument for sshfs's defaults.
+# - sshfs writes behind: with the server's disk full a write of a record still succeeds, and only
+#   fsync or close fails (EIO), the record never stored. LAUNCHR commits its record writes and
+#   checks the close, so such a failure is told as on a local disk (sshfs_sync would make the
+#   write itself fail).
 set -u
 cd "$(dirname "$0")/.."
 stations=${1:-8}

@@ -42,6 +42,7 @@ struct OpenFile {
   pid_t pipe_pid{-1};     // the host command a printer pipe feeds, -1 for none
   std::string typed;      // the console: a typed line not read yet
   bool typed_end{false};  // the console: Ctrl+Z ended the input
+  bool written{false};    // a file written since it was opened or last committed
 };
 
 std::array<OpenFile, kHandleSlots> g_files{};
@@ -94,10 +95,18 @@ int ErrorFromErrno(int error) {
   }
 }
 
+int WriteFault(int error) {
+  return error == ENOSPC || error == EDQUOT ? kDosDiskFull : kDosWriteFault;
+}
+
+// What a test makes commits and closes of written files report, as a network drive that stores
+// writes late and cannot store them (kDosOk: the host's own answer).
+int g_late_write_error = kDosOk;
+
 int AddHandle(int fd, Kind kind, OpenMode mode, pid_t pipe_pid, int& handle) {
   for (int slot = 0; slot < kHandleSlots; ++slot) {
     if (g_files[slot].used) continue;
-    g_files[slot] = OpenFile{true, fd, kind, mode, pipe_pid, {}, false};
+    g_files[slot] = OpenFile{true, fd, kind, mode, pipe_pid, {}, false, false};
     handle = kFirstHandle + slot;
     return kDosOk;
   }
@@ -341,6 +350,7 @@ int DosWrite(int handle, const void* data, size_t count, size_t& actual) {
     return WriteNoSigpipe(file->fd, data, count, actual) ? kDosOk : kDosWriteFault;
   }
   const char* bytes = static_cast<const char*>(data);
+  file->written = true;
   while (actual < count) {
     const ssize_t put = write(file->fd, bytes + actual, count - actual);
     if (put < 0) {
@@ -394,13 +404,34 @@ int DosFileLength(int handle, int64_t& length) {
   return kDosOk;
 }
 
+int DosCommitFile(int handle) {
+  OpenFile* file = Lookup(handle);
+  if (file == nullptr) return kDosInvalidHandle;
+  if (file->kind != Kind::kFile || !file->written) return kDosOk;
+  if (fsync(file->fd) != 0 && errno != EINVAL) return WriteFault(errno);
+  if (g_late_write_error != kDosOk) return g_late_write_error;
+  file->written = false;
+  return kDosOk;
+}
+
 int DosClose(int handle) {
   OpenFile* file = Lookup(handle);
   if (file == nullptr) return kDosInvalidHandle;
-  if (file->fd >= 0) close(file->fd);
+  int stored = kDosOk;
+  if (file->fd >= 0) {
+    // Network file systems report writes they could not store when the file is closed.
+    if (close(file->fd) != 0 && errno != EINTR && file->written) stored = WriteFault(errno);
+    if (file->written && file->kind == Kind::kFile && g_late_write_error != kDosOk) {
+      stored = g_late_write_error;
+    }
+  }
   const bool printed = file->pipe_pid <= 0 || FinishPrinterCommand(file->pipe_pid);
   *file = OpenFile{};
-  return printed ? kDosOk : kDosWriteFault;
+  return printed ? stored : kDosWriteFault;
+}
+
+void TestFailLateWrites(int dos_error) {
+  g_late_write_error = dos_error;
 }
 
 namespace {
@@ -604,10 +635,6 @@ bool DosReadWholeFile(std::string_view path, std::string& bytes) {
 }
 
 namespace {
-
-int WriteFault(int error) {
-  return error == ENOSPC || error == EDQUOT ? kDosDiskFull : kDosWriteFault;
-}
 
 // Writes the whole file through a handle, in place (devices, and names that are host links).
 int WriteInPlace(std::string_view path, std::string_view bytes) {

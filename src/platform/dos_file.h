@@ -25,8 +25,13 @@ int DosSeek(int handle, int64_t offset, SeekOrigin origin, int64_t& position);
 int DosFileLength(int handle, int64_t& length);
 // Cuts (or extends) a file to `length` bytes, as a DOS write of no bytes at that position does.
 int DosSetFileLength(int handle, int64_t length);
-// Closing a printer port that leads to a command waits for the command to finish: one that ends
-// with an exit code other than 0, or by a signal, gives kDosWriteFault.
+// Commits what was written through the handle to the disk (function 68h). Network file systems
+// store writes late and report those they could not store only here or when the file is closed:
+// kDosDiskFull or kDosWriteFault then.
+int DosCommitFile(int handle);
+// Closing a file reports writes not stored as committing does. Closing a printer port that leads
+// to a command waits for the command to finish: one that ends with an exit code other than 0, or
+// by a signal, gives kDosWriteFault.
 int DosClose(int handle);
 void DosCloseAll();  // closes every handle of this program (done at exit)
 

@@ -14,6 +14,7 @@
 namespace platform {
 
 void TestResetPc() {
+  TestFailLateWrites(0);
   UsePcMemory(nullptr);
   InitialisePcMemory(Pc());
   ConsoleSetAttribute(0x07);

@@ -17,5 +17,9 @@ void TestSetClock(int year, int month, int day, int hour, int minute, int second
 void TestMapDrive(char letter, std::string_view host_dir);
 void TestSetMousePresent(bool present);
 void TestSetMouse(int x, int y, uint16_t buttons);
+// Makes committing or closing a file written through a handle give `dos_error`, as a network
+// drive does that stores writes late and could not store them; kDosOk (0) ends it. Reset with
+// the PC.
+void TestFailLateWrites(int dos_error);
 
 }  // namespace platform

@@ -33,6 +33,7 @@
 #include "platform/dos_path.h"
 #include "platform/dos_process.h"
 #include "platform/pc.h"
+#include "platform/test_pc.h"
 #include "small_disk.h"
 
 namespace launchr_test {
@@ -287,6 +288,46 @@ TEST_F(SaveFailureTest, ARecordThatDoesNotFitOnAFullDiskLeavesNoPartOfItself) {
                            {" Disk full - entry help not saved ", " Make room on the disk "},
                            {" Disk full - settings not saved ", " Make room on the disk "},
                        }));
+}
+
+// A network drive takes each write and reports only when the file is committed or closed that it
+// could not store it: the record writes are committed (the menu file's under a record lock as the
+// lock goes) and such a failure is told as any other.
+TEST_F(SaveFailureTest, WritesADriveStoresLateAreCheckedWhenCommitted) {
+  WriteBytes("LAUNCHR.CF1", MenuRecordBytes("MAIN MENU"));
+  ASSERT_TRUE(launchr::OpenMenuFile());
+  platform::TestFailLateWrites(platform::kDosDiskFull);
+
+  EXPECT_FALSE(launchr::WriteMenuRecord(1)) << "committed at once";
+  ASSERT_TRUE(launchr::LockMenuRecords());
+  EXPECT_TRUE(launchr::WriteMenuRecord(2, launchr::BlankMenuRecord())) << "committed at the unlock";
+  EXPECT_EQ(g_notices.size(), 1u);
+  launchr::UnlockMenuRecords();
+  EXPECT_FALSE(launchr::SaveSettings());
+  EXPECT_FALSE(launchr::WriteHelpLines(1, 1, {"A LINE"}));
+  EXPECT_EQ(g_notices, (std::vector<Notice>{
+                           {" Disk full - menu not saved ", " Make room on the disk "},
+                           {" Disk full - settings not saved ", " Make room on the disk "},
+                           {" Disk full - entry help not saved ", " Make room on the disk "},
+                       }));
+  // The lock's commit is told too, in a run that has not told the menu yet.
+  launchr::ForgetSaveFailures();
+  g_notices.clear();
+  ASSERT_TRUE(launchr::LockMenuRecords());
+  EXPECT_TRUE(launchr::WriteMenuRecord(3, launchr::BlankMenuRecord()));
+  EXPECT_TRUE(g_notices.empty());
+  launchr::UnlockMenuRecords();
+  EXPECT_EQ(g_notices,
+            (std::vector<Notice>{{" Disk full - menu not saved ", " Make room on the disk "}}));
+
+  // Once the drive stores writes again, nothing is told.
+  platform::TestFailLateWrites(platform::kDosOk);
+  launchr::ForgetSaveFailures();
+  g_notices.clear();
+  EXPECT_TRUE(launchr::WriteMenuRecord(1));
+  EXPECT_TRUE(launchr::SaveSettings());
+  EXPECT_TRUE(launchr::WriteHelpLines(1, 1, {"A LINE"}));
+  EXPECT_TRUE(g_notices.empty());
 }
 
 // The text screen's rows as text.

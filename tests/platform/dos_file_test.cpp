@@ -72,6 +72,33 @@ TEST_F(DosFile, SeekPastTheEndThenWriteExtendsWithZeros) {
   EXPECT_EQ(Slurp(root_ + "/DATA.BIN"), std::string("HELLO\0\0\0\0\0X", 11));
 }
 
+// A drive that stores writes late reports the writes it could not store when the file is
+// committed or closed: only for a handle written since it was opened or last committed.
+TEST_F(DosFile, WritesNotStoredAreReportedByCommitAndClose) {
+  Put("OLD.TXT", "old");
+  TestFailLateWrites(kDosDiskFull);
+  int reader = -1, writer = -1, committed = -1;
+  ASSERT_EQ(DosOpen("OLD.TXT", OpenMode::kRead, reader), kDosOk);
+  EXPECT_EQ(DosCommitFile(reader), kDosOk);
+  EXPECT_EQ(DosClose(reader), kDosOk) << "nothing written";
+
+  size_t actual = 0;
+  ASSERT_EQ(DosOpen("OLD.TXT", OpenMode::kReadWrite, writer), kDosOk);
+  EXPECT_EQ(DosClose(writer), kDosOk) << "opened for writing, nothing written";
+  ASSERT_EQ(DosOpen("OLD.TXT", OpenMode::kReadWrite, writer), kDosOk);
+  ASSERT_EQ(DosWrite(writer, "new", 3, actual), kDosOk);
+  EXPECT_EQ(DosCommitFile(writer), kDosDiskFull);
+  EXPECT_EQ(DosClose(writer), kDosDiskFull) << "still not stored";
+
+  TestFailLateWrites(kDosOk);
+  ASSERT_EQ(DosCreate("NEW.TXT", committed), kDosOk);
+  ASSERT_EQ(DosWrite(committed, "new", 3, actual), kDosOk);
+  EXPECT_EQ(DosCommitFile(committed), kDosOk);
+  TestFailLateWrites(kDosWriteFault);
+  EXPECT_EQ(DosClose(committed), kDosOk) << "everything written was stored at the commit";
+  TestFailLateWrites(kDosOk);
+}
+
 TEST_F(DosFile, HandlesStartAtFiveAndAreReused) {
   Put("A.TXT", "a");
   int first = -1, second = -1, third = -1;

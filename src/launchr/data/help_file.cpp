@@ -61,7 +61,13 @@ struct HelpFile {
     return true;
   }
   void Close() {
-    if (handle >= 0) platform::DosClose(handle);
+    // A network drive reports writes it could not store only now.
+    if (handle >= 0) {
+      if (const int closed = platform::DosClose(handle);
+          closed != platform::kDosOk && error == platform::kDosOk) {
+        error = closed;
+      }
+    }
     handle = -1;
   }
   // Reports a failed open or write (once per run); false when there was one.

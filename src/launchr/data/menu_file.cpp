@@ -89,6 +89,12 @@ bool ReadAt(int64_t offset, uint8_t* buffer, size_t count, size_t& actual) {
   return true;
 }
 
+// Commits the records written to the disk, so that a network drive that stores writes late
+// reports now those it could not store, before other workstations read them.
+int Commit() {
+  return MenuFileHandle < 0 ? platform::kDosOk : platform::DosCommitFile(MenuFileHandle);
+}
+
 // Writes at `offset`; a gap between the end of the file and `offset` is filled with blanks, so
 // that every byte of the file belongs to a readable record. A write that fails (a full disk) is
 // reported once per run, and a file it made longer gets its old length back, so that no record is
@@ -117,6 +123,8 @@ bool WriteAt(int64_t offset, const uint8_t* data, size_t count) {
       platform::DosSetFileLength(MenuFileHandle, length);
     }
   }
+  // Outside a record lock the write is committed at once, inside one as the lock is released.
+  if (error == platform::kDosOk && RecordLockDepth == 0) error = Commit();
   ReportSaveFailure(SavedFile::kMenu, error);
   return error == platform::kDosOk;
 }
@@ -350,7 +358,10 @@ bool LockMenuRecords() {
 
 void UnlockMenuRecords() {
   if (MenuFileHandle < 0 || RecordLockDepth == 0) return;
-  if (--RecordLockDepth == 0) platform::DosUnlockRegion(MenuFileHandle, 0, kRecordLockLength);
+  if (--RecordLockDepth == 0) {
+    ReportSaveFailure(SavedFile::kMenu, Commit());
+    platform::DosUnlockRegion(MenuFileHandle, 0, kRecordLockLength);
+  }
 }
 
 bool HoldMaintenanceMark() {

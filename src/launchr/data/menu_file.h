@@ -78,7 +78,8 @@ bool MenuRecordInFile(int n);
 // record cut short by the end of the file is read as far as it goes, blank after. False (and the
 // blank record) when the file is not open, n < 1 or the read fails.
 // Writes extend a short file with blanks up to the record written. A write that fails is reported
-// once per run (ReportSaveFailure).
+// once per run (ReportSaveFailure). Writes are committed to the disk at once, or under a record
+// lock as it is released (a network drive may report only then what it could not store).
 bool ReadMenuRecord(int n, MenuRecord& record);
 bool ReadMenuRecord(int n);  // into CurrentMenuRecord
 bool WriteMenuRecord(int n, const MenuRecord& record);

@@ -122,10 +122,12 @@ bool LoadOrReload(bool write_default) {
   }
   int64_t length = 0;
   bool ok = platform::DosFileLength(handle, length) == platform::kDosOk;
+  bool written = false;
   if (ok && length == 0) {
     if (write_default) {
       Settings = DefaultSettingsRecord();
       ok = WriteRecord(handle, Settings) == platform::kDosOk;
+      written = ok;
     } else {
       Settings = BlankSettingsRecord();
     }
@@ -133,8 +135,9 @@ bool LoadOrReload(bool write_default) {
     if (!ok) length = 0;
     ok = ReadRecord(handle, length, Settings) && ok;
   }
-  platform::DosClose(handle);
-  return ok;
+  const int closed = platform::DosClose(handle);
+  if (written) ReportSaveFailure(SavedFile::kSettings, closed);
+  return ok && closed == platform::kDosOk;
 }
 
 }  // namespace
@@ -221,7 +224,12 @@ bool SaveSettings() {
   int error = platform::DosOpenOrCreate(kSettingsFileName, handle);
   if (error == platform::kDosOk) {
     error = WriteRecord(handle, Settings);
-    platform::DosClose(handle);
+    // A network drive reports a write it could not store only now.
+    const int closed = platform::DosClose(handle);
+    if (error == platform::kDosOk) {
+      error = closed;
+      ReportSaveFailure(SavedFile::kSettings, error);
+    }
   } else {
     ReportSaveFailure(SavedFile::kSettings, error);
   }
