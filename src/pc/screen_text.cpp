@@ -18,12 +18,6 @@ constexpr int kW = platform::kScreenWidth;
 constexpr int kH = platform::kScreenHeight;
 constexpr int kGlyphRows = 16;
 
-uint64_t Half(const uint8_t* rows) {
-  uint64_t half = 0;
-  std::memcpy(&half, rows, 8);
-  return half;
-}
-
 // A glyph whose set pixels all lie in one row or in one column is a stroke ("-", "_", "|", box
 // lines): it matches every straight line drawn on the screen.
 bool IsStroke(const uint8_t (&g)[kGlyphRows]) {
@@ -57,8 +51,7 @@ uint8_t Changes(uint8_t row) {
 class GlyphIndex {
  public:
   struct Glyph {
-    uint64_t top{0};     // rows 0 to 7, in memory order
-    uint64_t bottom{0};  // rows 8 to 15
+    uint8_t rows[kGlyphRows]{};
     uint8_t character{0};
     // Looked at before the whole cell is, in any colours: the row outside the key where the
     // glyph changes colour most often along the row, and the pair of rows that differ in most
@@ -97,7 +90,9 @@ class GlyphIndex {
       // Box-drawing and block characters are pictures, not text.
       if (c >= 0xB0 && c <= 0xDF) continue;
       if ((Uniform(bits[0]) && Uniform(bits[kGlyphRows - 1])) != uniform_edges) continue;
-      Glyph glyph{Half(bits), Half(bits + 8), static_cast<uint8_t>(c)};
+      Glyph glyph;
+      std::memcpy(glyph.rows, bits, kGlyphRows);
+      glyph.character = static_cast<uint8_t>(c);
       int most = -1;
       for (int r = 0; r < kGlyphRows; ++r) {
         if (std::find(std::begin(kKeyRows), std::end(kKeyRows), r) != std::end(kKeyRows)) continue;
@@ -119,7 +114,7 @@ class GlyphIndex {
         }
       }
       const bool seen = std::any_of(entries.begin(), entries.end(), [&](const Entry& e) {
-        return e.glyph.top == glyph.top && e.glyph.bottom == glyph.bottom;
+        return std::memcmp(e.glyph.rows, glyph.rows, kGlyphRows) == 0;
       });
       if (!seen) entries.push_back(Entry{KeyOf(bits), glyph});  // codes rise: the first one stays
     }
@@ -371,10 +366,17 @@ void FindGlyphsInRows(const platform::PcMemory& pc, int top_begin, int top_end,
         if (!glyphs.MayHave(key)) continue;
         // The pixels of colour a (the cell's top-left pixel's) are either a glyph's ink or its
         // paper; the cell is read in colour a once some glyph's probes have matched.
+        // The cell's rows in colour a, read as the comparisons need them.
         int a = -1;
-        uint64_t top = 0;
-        uint64_t bottom = 0;
         uint8_t mask_a[kGlyphRows];
+        uint32_t have_rows = 0;
+        auto row_a = [&](int r) {
+          if ((have_rows >> r & 1) == 0) {
+            mask_a[r] = cell_row(a, y + r, x);
+            have_rows |= 1u << r;
+          }
+          return mask_a[r];
+        };
         // Either colour may be the ink; a glyph whose inverse is also a glyph takes the lower code.
         int ch = -1;
         const GlyphIndex::Span span = glyphs.Glyphs(key);
@@ -385,19 +387,13 @@ void FindGlyphsInRows(const platform::PcMemory& pc, int top_begin, int top_end,
               down_at(y + glyph.next_down_row, w, k) != glyph.next_down_changes) {
             continue;
           }
-          if (a < 0) {
-            a = colour_at(x, y);
-            for (int r = 0; r < kGlyphRows; ++r) mask_a[r] = cell_row(a, y + r, x);
-            top = Half(mask_a);
-            bottom = Half(mask_a + 8);
-          }
+          if (a < 0) a = colour_at(x, y);
           // Pixel (0, 0) has colour a: a is the glyph's ink where the glyph's own top-left pixel
-          // is set, else its paper.
-          const uint64_t flip = glyph.top & 0x80 ? 0 : ~uint64_t{0};
-          if (glyph.top == (top ^ flip) && glyph.bottom == (bottom ^ flip) &&
-              (ch < 0 || glyph.character < ch)) {
-            ch = glyph.character;
-          }
+          // is set, else its paper. Rows are compared until one differs.
+          const uint8_t flip = glyph.rows[0] & 0x80 ? 0 : 0xFF;
+          int r = 0;
+          while (r < kGlyphRows && (row_a(r) ^ flip) == glyph.rows[r]) ++r;
+          if (r == kGlyphRows && (ch < 0 || glyph.character < ch)) ch = glyph.character;
         }
         if (ch < 0) continue;
         // The cell must hold exactly two colours: a and one other, b, on every pixel not a.
