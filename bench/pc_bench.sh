@@ -16,8 +16,9 @@
 #                    (the prompt, then LAUNCHR's main menu with its clock), from /proc/PID/schedstat
 #   window           key press (XTest) -> changed pixels in the window under Xvfb, median and 90th
 #                    percentile (bench/window_latency), when Xvfb is there
-#   screen read      headless: reading the text of the main menu's graphics screen, whole and after
-#                    a clock tick (bench/screen_text_bench of each build that has it)
+#   screen read      headless: reading the text of the main menu's graphics screen, whole, a
+#                    script's first reading and after a clock tick (bench/screen_text_bench of each
+#                    build that has it)
 # Usage: bench/pc_bench.sh [BUILD_DIR] [RUNS] [BASELINE_BUILD_DIR]
 #        (default build/default, 10 runs; with a baseline each figure is given as before -> after;
 #        BATCH_RUNS=N runs each batch file N times, 3 unless given)
@@ -102,7 +103,10 @@ settings[84] = ord(" ")  # no pause after a program
 open(dst + "/LAUNCHR.CF0", "wb").write(settings)
 open(dst + "/LAUNCHR.CF2", "wb").write(open(src + "/HELP.CF2", "rb").read())
 EOF
-  cp "$stamp" "$3/stamp"
+  # Each build's own stamp, which reads that build's block; a DOS name of its own in every build.
+  local own=$1/../bench/launch_stamp
+  [ -x "$own" ] || own=$stamp
+  cp "$own" "$3/STAMP.EXE"
 }
 
 lnr() {  # $1 = bin dir, $2 = C: drive, rest: lnrpc options
@@ -188,14 +192,15 @@ measure_round_trip() {
         /sched_process_fork/ && (pid in mine) {
           if (match($0, /child_pid=[0-9]+/)) mine[substr($0, RSTART + 10, RLENGTH - 10)] = 1 }
         !(pid in mine) { next }
-        $1 == "launchr" && /sched_process_exit/ && ids[1] == ids[2] { exit_s = $3 + 0 }
-        /sched_process_exec/ && /filename=.*\/stamp / && exit_s > 0 {
+        tolower($1) == "launchr" && /sched_process_exit/ && ids[1] == ids[2] { exit_s = $3 + 0 }
+        /sched_process_exec/ && tolower($0) ~ /filename=[^ ]*\/stamp\.exe / && exit_s > 0 {
           printf "%.0f %.0f\n", exit_s * 1e9, $3 * 1e9; exit_s = 0 }' >"$work/launches.txt"
-    if [ -s "$work/launches.txt" ]; then
-      exit_exec=$(ms "$(awk '{ print $2 - $1 }' "$work/launches.txt" | median)")
-      drawn_exit=$(ms "$(paste -d' ' "$work/launches.txt" "$work/stamps.txt" |
-        awk 'NF == 4 { print $1 - $4 }' | median)")
-    fi
+    local value
+    value=$(awk '{ print $2 - $1 }' "$work/launches.txt" | median)
+    [ -n "$value" ] && exit_exec=$(ms "$value")
+    value=$(paste -d' ' "$work/launches.txt" "$work/stamps.txt" | awk 'NF == 4 { print $1 - $4 }' |
+      median)
+    [ -n "$value" ] && drawn_exit=$(ms "$value")
   fi
   echo "$(ms "$(printf '%s\n' "${trips[@]}" | median)") $next $exit_exec $drawn_exit"
 }
@@ -351,12 +356,16 @@ reader_rows() {  # $1 = build folder
 reader_dirs=()
 [ -n "$baseline" ] && reader_dirs+=("$baseline")
 reader_dirs+=("$build")
-for name in BM_ReadScreenLinesWhole BM_ScreenReaderAfterClockTick; do
+for name in BM_ReadScreenLinesWhole BM_ScreenReaderFirstReading BM_ScreenReaderAfterClockTick; do
   values=()
   for d in "${reader_dirs[@]}"; do
     value=$(reader_rows "$d" | awk -v n="$name" '$1 == n { print $2 }')
     values+=("${value:--}")
   done
-  label=$([ "$name" = BM_ReadScreenLinesWhole ] && echo whole || echo "after a clock tick")
+  case $name in
+    BM_ReadScreenLinesWhole) label=whole ;;
+    BM_ScreenReaderFirstReading) label="a script's first" ;;
+    *) label="after a clock tick" ;;
+  esac
   printf '%-34s %s ms of CPU   (goal <= 2 ms)\n' "screen read, $label" "$(joined "${values[@]}")"
 done

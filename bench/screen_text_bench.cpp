@@ -1,7 +1,10 @@
 // Reading the text of the main screen back, as the headless PC does for its scripts: the whole
-// graphics screen at once, and again after one clock tick has moved the hands (only the rows that
-// changed are searched then).
+// graphics screen at once, a script's first reading (a new reader, which also keeps the picture),
+// and again after one clock tick has moved the hands (only the rows that changed are searched
+// then).
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 #include "bench/main_menu_machine.h"
 #include "launchr/shell/clock.h"
@@ -36,6 +39,15 @@ void BM_ReadScreenLinesWhole(benchmark::State& state) {
   state.counters["lines"] = static_cast<double>(lines);
 }
 BENCHMARK(BM_ReadScreenLinesWhole)->Unit(benchmark::kMillisecond);
+
+void BM_ScreenReaderFirstReading(benchmark::State& state) {
+  DrawnMainScreen screen;
+  for (auto _ : state) {
+    auto reader = std::make_unique<pc::ScreenReader>();
+    benchmark::DoNotOptimize(reader->Read(platform::Pc()).size());
+  }
+}
+BENCHMARK(BM_ScreenReaderFirstReading)->Unit(benchmark::kMillisecond);
 
 void BM_ScreenReaderAfterClockTick(benchmark::State& state) {
   DrawnMainScreen screen;
