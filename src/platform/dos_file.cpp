@@ -271,18 +271,30 @@ int OpenExisting(const ResolvedPath& resolved, OpenMode mode, int extra_flags, i
   return AddHandle(fd, Kind::kFile, mode, -1, handle);
 }
 
+// Opens the file for reading and writing, creating it when it is not there (`extra_flags`
+// O_TRUNC empties one that is). Another program (of another PC) may create it between the look
+// and the create: then the file it made is opened.
+int OpenForWriting(std::string_view path, int extra_flags, int& handle) {
+  ResolvedPath resolved;
+  int error = ResolveDosPath(path, resolved);
+  if (error != kDosOk) return error;
+  if (!resolved.exists) {
+    error = CreateNew(resolved, handle);
+    if (error != kDosAccessDenied) return error;
+    const int again = ResolveDosPath(path, resolved);
+    if (again != kDosOk || !resolved.exists) return error;
+  }
+  if (resolved.is_directory) return kDosAccessDenied;
+  return OpenExisting(resolved, OpenMode::kReadWrite, extra_flags, handle);
+}
+
 }  // namespace
 
 int DosCreate(std::string_view path, int& handle) {
   handle = -1;
   const int device = DeviceOf(path);
   if (device >= 0) return OpenDevice(device, OpenMode::kWrite, handle);
-  ResolvedPath resolved;
-  const int error = ResolveDosPath(path, resolved);
-  if (error != kDosOk) return error;
-  if (!resolved.exists) return CreateNew(resolved, handle);
-  if (resolved.is_directory) return kDosAccessDenied;
-  return OpenExisting(resolved, OpenMode::kReadWrite, O_TRUNC, handle);
+  return OpenForWriting(path, O_TRUNC, handle);
 }
 
 int DosOpen(std::string_view path, OpenMode mode, int& handle) {
@@ -299,12 +311,7 @@ int DosOpenOrCreate(std::string_view path, int& handle) {
   handle = -1;
   const int device = DeviceOf(path);
   if (device >= 0) return OpenDevice(device, OpenMode::kReadWrite, handle);
-  ResolvedPath resolved;
-  const int error = ResolveDosPath(path, resolved);
-  if (error != kDosOk) return error;
-  if (!resolved.exists) return CreateNew(resolved, handle);
-  if (resolved.is_directory) return kDosAccessDenied;
-  return OpenExisting(resolved, OpenMode::kReadWrite, 0, handle);
+  return OpenForWriting(path, 0, handle);
 }
 
 int DosRead(int handle, void* buffer, size_t count, size_t& actual) {

@@ -1,5 +1,6 @@
 // DOS file services: handles, modes, seeking, text lines, the printer ports and file management.
 #include <gmock/gmock.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -97,6 +98,43 @@ TEST_F(DosFile, WritesNotStoredAreReportedByCommitAndClose) {
   TestFailLateWrites(kDosWriteFault);
   EXPECT_EQ(DosClose(committed), kDosOk) << "everything written was stored at the commit";
   TestFailLateWrites(kDosOk);
+}
+
+// Programs of several PCs opening or creating one new file at the same moment each get a handle
+// they can write through, whichever of them made the file.
+TEST_F(DosFile, OpeningOrCreatingOneNewFileAtOnceGivesEveryProgramAWritableHandle) {
+  constexpr int kRounds = 100;
+  constexpr int kPrograms = 6;
+  int refused = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    const std::string name = "RACE" + std::to_string(round) + ".DAT";
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    std::vector<pid_t> children;
+    for (int p = 0; p < kPrograms; ++p) {
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        close(start[1]);
+        char go = 0;
+        (void)!read(start[0], &go, 1);  // all start when the pipe is closed
+        int handle = -1;
+        size_t actual = 0;
+        const bool writable = DosOpenOrCreate(name, handle) == kDosOk &&
+                              DosWrite(handle, "x", 1, actual) == kDosOk && actual == 1;
+        _exit(writable ? 0 : 1);
+      }
+      children.push_back(child);
+    }
+    close(start[0]);
+    close(start[1]);
+    for (const pid_t child : children) {
+      int status = 0;
+      waitpid(child, &status, 0);
+      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++refused;
+    }
+  }
+  EXPECT_EQ(refused, 0);
 }
 
 TEST_F(DosFile, HandlesStartAtFiveAndAreReused) {
