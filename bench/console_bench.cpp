@@ -1,6 +1,7 @@
-// The PC's console: a host program writing 50 MB of plain text lines, through the terminal and
-// through the pipe-and-converter console that came before it, on the same file in one run; and a
-// key typed to a program reading its terminal in raw mode until the echo is in the text cells.
+// The PC's console: a host program writing 50 MB of plain text lines, through the terminal, through
+// the pipe-and-converter console that came before it and through a bare host terminal, on the same
+// file in one run; and a key typed to a program reading its terminal in raw mode until the echo is
+// in the text cells.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -8,8 +9,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -114,6 +117,46 @@ BENCHMARK(BM_TextThroughThePipeConverter)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+
+// The host's own pseudo-terminal with nothing behind it: the same program writes the same file
+// to a terminal whose controller only reads and drops what comes, as fast as the kernel hands it
+// over. What the console costs beyond the terminal itself is the difference to the first case.
+void BareTerminal(const std::string& file) {
+  const int controller = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (controller < 0) return;
+  char name[128] = {};
+  if (grantpt(controller) != 0 || unlockpt(controller) != 0 ||
+      ptsname_r(controller, name, sizeof(name)) != 0) {
+    close(controller);
+    return;
+  }
+  const int device = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  platform::SpawnRequest request;
+  request.program = "/bin/cat";
+  request.argv = {"/bin/cat", file};
+  request.controlling_terminal = name;
+  pid_t pid = -1;
+  const int error = platform::SpawnDirect(request, pid);
+  if (device >= 0) close(device);  // the controller reads EIO once the program has gone
+  if (error == 0) {
+    std::vector<char> chunk(64 * 1024);
+    for (;;) {
+      const ssize_t got = read(controller, chunk.data(), chunk.size());
+      if (got <= 0 && !(got < 0 && errno == EINTR)) break;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }
+  close(controller);
+}
+
+void BM_TextThroughABareTerminal(benchmark::State& state) {
+  const std::string& file = TextFile();
+  for (auto _ : state) BareTerminal(file);
+  state.SetBytesProcessed(
+      static_cast<int64_t>(state.iterations() * std::filesystem::file_size(file)));
+}
+BENCHMARK(BM_TextThroughABareTerminal)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 bool CellsHold(char c, int row, int col) {
   return (platform::Pc().video.text_cells[row * platform::kTextColumns + col] & 0xFF) ==
