@@ -54,9 +54,9 @@ class ToneSynth {
 // (the log's lock is held only while they are copied). Tones the log has already overwritten, or
 // that find the queue full, are lost.
 //
-// The log is looked at once a frame, so a program's next note may be seen up to a frame after the
-// last one ended. A tune therefore starts after a short lead-in of silence, and its notes follow
-// each other without gaps.
+// The log is looked at when a tone is logged (the window's watcher wakes it), which may still be
+// a moment after the last note ended on a busy host. A tune therefore starts after a short lead-in
+// of silence, and its notes follow each other without gaps.
 inline constexpr uint32_t kToneLeadInMs = 40;
 uint32_t QueueNewTones(platform::SpeakerState& speaker, uint32_t seen, ToneSynth& synth);
 
