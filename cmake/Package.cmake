@@ -77,6 +77,8 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
 set(CPACK_DEBIAN_PACKAGE_SECTION otherosfs)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# lnrpc loads the VNC server library only when it serves viewers, so no linked library names it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libvncserver1")
 # lnrpc serves the PC to web browsers through them when asked to.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "novnc, websockify")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -1,5 +1,6 @@
 #include "pc/vnc_server.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <linux/futex.h>
 #include <rfb/rfb.h>
@@ -15,6 +16,7 @@
 #include <climits>
 #include <cstring>
 #include <fstream>
+#include <type_traits>
 
 #include "pc/host_input.h"
 #include "pc/vnc_keys.h"
@@ -51,6 +53,65 @@ void WakeWord(std::atomic<uint32_t>& word) {
 // The server library's messages go nowhere: a viewer that sends garbage is dropped, which is
 // no news for the PC's user.
 void Quiet(const char*, ...) {}
+
+// The server library, loaded when a server starts: it and the libraries it needs (TLS,
+// cryptography, image codecs) cost every start of lnrpc several milliseconds, and most PCs serve
+// no viewer.
+struct VncLibrary {
+  decltype(&rfbGetScreen) GetScreen{nullptr};
+  decltype(&rfbInitServer) InitServer{nullptr};
+  decltype(&rfbRunEventLoop) RunEventLoop{nullptr};
+  decltype(&rfbShutdownServer) ShutdownServer{nullptr};
+  decltype(&rfbGetClientIterator) GetClientIterator{nullptr};
+  decltype(&rfbClientIteratorNext) ClientIteratorNext{nullptr};
+  decltype(&rfbReleaseClientIterator) ReleaseClientIterator{nullptr};
+  decltype(&rfbCloseClient) CloseClient{nullptr};
+  decltype(&rfbMarkRectAsModified) MarkRectAsModified{nullptr};
+  decltype(&rfbStringToAddr) StringToAddr{nullptr};
+  decltype(&rfbCheckPasswordByList) CheckPasswordByList{nullptr};
+  decltype(&rfbLog) Log{nullptr};
+  decltype(&rfbErr) Err{nullptr};
+  std::string error;  // why it could not be loaded ("" once it is)
+};
+
+// The name a library function has in the library: the header may name it through a macro
+// (rfbInitServer is the build's own variant).
+#define LNR_SYMBOL_NAME_OF(name) #name
+#define LNR_SYMBOL_NAME(name) LNR_SYMBOL_NAME_OF(name)
+
+const VncLibrary& Vnc() {
+  static const VncLibrary library = [] {
+    VncLibrary lib;
+    void* handle = dlopen("libvncserver.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+      const char* why = dlerror();
+      lib.error = "cannot load the VNC server library (" +
+                  std::string(why != nullptr ? why : "libvncserver.so.1") + ")";
+      return lib;
+    }
+    bool all = true;
+    auto find = [&](auto& entry, const char* name) {
+      entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(dlsym(handle, name));
+      all = all && entry != nullptr;
+    };
+    find(lib.GetScreen, LNR_SYMBOL_NAME(rfbGetScreen));
+    find(lib.InitServer, LNR_SYMBOL_NAME(rfbInitServer));
+    find(lib.RunEventLoop, LNR_SYMBOL_NAME(rfbRunEventLoop));
+    find(lib.ShutdownServer, LNR_SYMBOL_NAME(rfbShutdownServer));
+    find(lib.GetClientIterator, LNR_SYMBOL_NAME(rfbGetClientIterator));
+    find(lib.ClientIteratorNext, LNR_SYMBOL_NAME(rfbClientIteratorNext));
+    find(lib.ReleaseClientIterator, LNR_SYMBOL_NAME(rfbReleaseClientIterator));
+    find(lib.CloseClient, LNR_SYMBOL_NAME(rfbCloseClient));
+    find(lib.MarkRectAsModified, LNR_SYMBOL_NAME(rfbMarkRectAsModified));
+    find(lib.StringToAddr, LNR_SYMBOL_NAME(rfbStringToAddr));
+    find(lib.CheckPasswordByList, LNR_SYMBOL_NAME(rfbCheckPasswordByList));
+    find(lib.Log, LNR_SYMBOL_NAME(rfbLog));
+    find(lib.Err, LNR_SYMBOL_NAME(rfbErr));
+    if (!all) lib.error = "the VNC server library lacks a function lnrpc uses";
+    return lib;
+  }();
+  return library;
+}
 
 // Milliseconds from `ms` to the next turn of the text cursor's blink (every 8 frames of 70 Hz).
 int64_t UntilNextBlink(int64_t ms) {
@@ -131,8 +192,13 @@ std::unique_ptr<VncServer> VncServer::Start(platform::PcMemory& pc, const Listen
     error = "a VNC server outside the loopback needs a password";
     return nullptr;
   }
-  rfbLog = Quiet;
-  rfbErr = Quiet;
+  const VncLibrary& vnc = Vnc();
+  if (!vnc.error.empty()) {
+    error = vnc.error;
+    return nullptr;
+  }
+  *vnc.Log = Quiet;
+  *vnc.Err = Quiet;
   // The library writes to viewers' sockets without MSG_NOSIGNAL: a viewer gone mid-update must
   // not end the PC with SIGPIPE.
   struct sigaction pipe {};
@@ -141,7 +207,7 @@ std::unique_ptr<VncServer> VncServer::Start(platform::PcMemory& pc, const Listen
   std::unique_ptr<VncServer> server(new VncServer(pc));
   server->framebuffer_.assign(static_cast<size_t>(kFrameWidth) * kFrameHeight, 0);
   int argc = 0;
-  rfbScreenInfoPtr screen = rfbGetScreen(&argc, nullptr, kFrameWidth, kFrameHeight, 8, 3, 4);
+  rfbScreenInfoPtr screen = vnc.GetScreen(&argc, nullptr, kFrameWidth, kFrameHeight, 8, 3, 4);
   if (screen == nullptr) {
     error = "cannot set up the VNC server";
     return nullptr;
@@ -167,7 +233,7 @@ std::unique_ptr<VncServer> VncServer::Start(platform::PcMemory& pc, const Listen
   screen->ipv6port = 0;  // IPv4 only, on the one address asked for
   screen->httpPort = 0;
   screen->httpDir = nullptr;
-  if (rfbStringToAddr(const_cast<char*>(where.host.c_str()), &screen->listenInterface) == 0) {
+  if (vnc.StringToAddr(const_cast<char*>(where.host.c_str()), &screen->listenInterface) == 0) {
     error = "cannot listen on " + where.host;
     return nullptr;
   }
@@ -180,15 +246,15 @@ std::unique_ptr<VncServer> VncServer::Start(platform::PcMemory& pc, const Listen
     server->password_ = password;
     server->password_list_ = {server->password_.data(), nullptr};
     screen->authPasswdData = server->password_list_.data();
-    screen->passwordCheck = rfbCheckPasswordByList;
+    screen->passwordCheck = vnc.CheckPasswordByList;
   }
-  rfbInitServer(screen);
+  vnc.InitServer(screen);
   if (screen->listenSock == RFB_INVALID_SOCKET) {
     error = "cannot listen for VNC viewers on " + where.host + ":" + std::to_string(where.port) +
             " (" + std::strerror(errno) + ")";
     return nullptr;
   }
-  rfbRunEventLoop(screen, -1, TRUE);
+  vnc.RunEventLoop(screen, -1, TRUE);
   server->watcher_ = std::thread([s = server.get()] { s->Watch(); });
   return server;
 }
@@ -208,10 +274,11 @@ VncServer::~VncServer() {
     // library's own disconnecting would free a viewer that thread is still freeing). Those threads
     // may still be inside the library after this, so the screen's record, the picture and the
     // link are kept, reachable, for the rest of the process instead of freed.
-    rfbClientIteratorPtr clients = rfbGetClientIterator(screen_);
-    while (rfbClientPtr client = rfbClientIteratorNext(clients)) rfbCloseClient(client);
-    rfbReleaseClientIterator(clients);
-    rfbShutdownServer(screen_, FALSE);
+    const VncLibrary& vnc = Vnc();
+    rfbClientIteratorPtr clients = vnc.GetClientIterator(screen_);
+    while (rfbClientPtr client = vnc.ClientIteratorNext(clients)) vnc.CloseClient(client);
+    vnc.ReleaseClientIterator(clients);
+    vnc.ShutdownServer(screen_, FALSE);
     struct Retired {
       rfbScreenInfoPtr screen;
       std::vector<Pixel> picture;
@@ -289,7 +356,7 @@ void VncServer::OnPointer(int button_mask, int x, int y) {
 void VncServer::Present(bool whole) {
   if (whole) {
     std::memcpy(framebuffer_.data(), frame_.pixels.data(), framebuffer_.size() * sizeof(Pixel));
-    rfbMarkRectAsModified(screen_, 0, 0, kFrameWidth, kFrameHeight);
+    Vnc().MarkRectAsModified(screen_, 0, 0, kFrameWidth, kFrameHeight);
     return;
   }
   // Rows that changed, taken together into bands, each sent as one rectangle from its leftmost to
@@ -317,7 +384,7 @@ void VncServer::Present(bool whole) {
       band_left = std::min(band_left, left);
       band_right = std::max(band_right, right);
     } else if (band_top >= 0) {
-      rfbMarkRectAsModified(screen_, band_left, band_top, band_right + 1, y);
+      Vnc().MarkRectAsModified(screen_, band_left, band_top, band_right + 1, y);
       band_top = -1;
       band_left = kFrameWidth;
       band_right = -1;
