@@ -127,16 +127,27 @@ SpeakerAudio::SpeakerAudio() {
   bool opened = false;
   {
     const QuietStderr quiet;
-    opened = Open(driver) || (driver.empty() && Open("dummy"));
+    opened = Start(driver) || (driver.empty() && Start("dummy"));
   }
   // Tones that go nowhere are said once; a dummy driver the user asked for is no news.
   if (!opened || (dummy_ && host.requested_driver != "dummy")) std::fputs(kNoSoundLine, stderr);
 }
 
-bool SpeakerAudio::Open(const std::string& driver) {
+bool SpeakerAudio::Start(const std::string& driver) {
   if (!driver.empty())
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (!OpenDevice()) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  driver_ready_ = true;
+  const char* current = SDL_GetCurrentAudioDriver();
+  dummy_ = current != nullptr && std::string(current) == "dummy";
+  return true;
+}
+
+bool SpeakerAudio::OpenDevice() {
   SDL_AudioSpec want{};
   want.freq = 48000;
   want.format = AUDIO_S16SYS;
@@ -146,20 +157,25 @@ bool SpeakerAudio::Open(const std::string& driver) {
   want.userdata = this;
   SDL_AudioSpec have{};
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  if (device_ == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
+  if (device_ == 0) return false;
+  // The synth is silent while the device is closed, so one of another rate may replace it.
+  if (synth_ == nullptr || synth_->SampleRate() != std::max(have.freq, 1)) {
+    synth_ = std::make_unique<ToneSynth>(have.freq);
   }
-  const char* current = SDL_GetCurrentAudioDriver();
-  dummy_ = current != nullptr && std::string(current) == "dummy";
-  synth_ = std::make_unique<ToneSynth>(have.freq);
+  silent_since_ms_ = -1;
   SDL_PauseAudioDevice(device_, 0);  // the device opens paused; the synth is ready now
   return true;
 }
 
-SpeakerAudio::~SpeakerAudio() {
+void SpeakerAudio::CloseDevice() {
   if (device_ == 0) return;
-  SDL_CloseAudioDevice(device_);
+  SDL_CloseAudioDevice(device_);  // the callback has returned for good once this does
+  device_ = 0;
+}
+
+SpeakerAudio::~SpeakerAudio() {
+  if (!driver_ready_) return;
+  CloseDevice();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -178,8 +194,32 @@ uint32_t QueueNewTones(platform::SpeakerState& speaker, uint32_t seen, ToneSynth
   return seen;
 }
 
-void SpeakerAudio::Update(platform::SpeakerState& speaker) {
-  if (synth_) seen_ = QueueNewTones(speaker, seen_, *synth_);
+void SpeakerAudio::Update(platform::SpeakerState& speaker, int64_t now_ms) {
+  if (!driver_ready_) return;
+  const bool new_tones = speaker.tone_count.load(std::memory_order_acquire) != seen_;
+  if (new_tones && device_ == 0) {
+    const QuietStderr quiet;
+    OpenDevice();
+  }
+  if (device_ == 0) {  // the device would not open again: the tones are lost
+    seen_ = speaker.tone_count.load(std::memory_order_acquire);
+    return;
+  }
+  seen_ = QueueNewTones(speaker, seen_, *synth_);
+  if (!synth_->Silent()) {
+    silent_since_ms_ = -1;
+  } else if (silent_since_ms_ < 0) {
+    silent_since_ms_ = now_ms;
+  } else if (now_ms - silent_since_ms_ >= kCloseAfterSilentMs) {
+    CloseDevice();
+  }
+}
+
+int SpeakerAudio::WaitMs(int64_t now_ms) const {
+  if (device_ == 0) return -1;
+  if (silent_since_ms_ < 0) return kSoundingCheckMs;
+  return static_cast<int>(
+      std::clamp<int64_t>(silent_since_ms_ + kCloseAfterSilentMs - now_ms, 0, kCloseAfterSilentMs));
 }
 
 void SpeakerAudio::Callback(void* user, Uint8* stream, int length_bytes) {

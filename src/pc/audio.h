@@ -32,6 +32,7 @@ class ToneSynth {
   bool Silent() const { return Waiting() == 0 && !sounding_.load(std::memory_order_acquire); }
   // Writes `count` mono samples.
   void Fill(int16_t* out, int count);
+  int SampleRate() const { return sample_rate_; }
 
  private:
   struct Tone {
@@ -77,26 +78,44 @@ inline constexpr const char kNoSoundLine[] = "lnrpc: no sound device: the speake
 // The host's audio output playing the PC's tone log. Without a sound device the tones go to SDL's
 // dummy driver, the PC says so in one line, and the sound libraries' own complaints are kept off
 // the terminal.
+//
+// An open device keeps SDL's audio thread waking for every buffer, silent or not, so the device is
+// open only while tones sound: a logged tone opens it (the lead-in covers the opening), and it is
+// closed once it has been silent for kCloseAfterSilentMs.
 class SpeakerAudio {
  public:
+  static constexpr int64_t kCloseAfterSilentMs = 1000;
+  static constexpr int kSoundingCheckMs = 100;  // how often a sounding device is looked at
+
   SpeakerAudio();
   ~SpeakerAudio();
   SpeakerAudio(const SpeakerAudio&) = delete;
   SpeakerAudio& operator=(const SpeakerAudio&) = delete;
 
-  bool Playing() const { return device_ != 0; }
-  // Queues every tone logged since the last call.
-  void Update(platform::SpeakerState& speaker);
+  // There is a sound driver to play tones through.
+  bool Playing() const { return driver_ready_; }
+  bool DeviceOpen() const { return device_ != 0; }
+  bool Silent() const { return synth_ == nullptr || synth_->Silent(); }
+  // Queues every tone logged since the last call, opening the device for them, and closes a
+  // device that has been silent long enough. `now_ms` is any steadily rising clock.
+  void Update(platform::SpeakerState& speaker, int64_t now_ms);
+  // How long until Update has something to do without a new tone: -1 while the device is closed.
+  int WaitMs(int64_t now_ms) const;
 
  private:
   static void Callback(void* user, Uint8* stream, int length_bytes);
-  // Opens the device through `driver` ("" = SDL's choice); false when there is none.
-  bool Open(const std::string& driver);
+  // Starts SDL's sound through `driver` ("" = SDL's choice) and opens the device; false when
+  // there is none.
+  bool Start(const std::string& driver);
+  bool OpenDevice();
+  void CloseDevice();
 
   SDL_AudioDeviceID device_{0};
   std::unique_ptr<ToneSynth> synth_;
-  uint32_t seen_{0};   // tones of the log already queued
-  bool dummy_{false};  // the device is SDL's dummy driver: nobody hears it
+  uint32_t seen_{0};             // tones of the log already queued
+  bool driver_ready_{false};     // SDL's sound is started
+  bool dummy_{false};            // the device is SDL's dummy driver: nobody hears it
+  int64_t silent_since_ms_{-1};  // when the open device was first seen silent, -1 = sounding
 };
 
 }  // namespace pc

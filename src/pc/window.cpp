@@ -381,7 +381,7 @@ bool WindowPresenter::Turn(platform::PcMemory& pc, const PcStatus& status) {
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     if (!HandleEvent(pc, event)) return false;
   }
-  if (audio_) audio_->Update(pc.speaker);
+  if (audio_) audio_->Update(pc.speaker, status.uptime_ms);
   if (!titled_) {
     SDL_SetWindowTitle(window_, WindowTitle(pc.machine.node).c_str());
     titled_ = true;
@@ -434,9 +434,13 @@ bool WindowPresenter::Turn(platform::PcMemory& pc, const PcStatus& status) {
     redraw_ = false;
   }
   // Sleep until host input, or the watcher's event (the picture, a tone, the pointer, the PC
-  // switching off), or in text mode the next turn of the cursor's blink.
+  // switching off), or in text mode the next turn of the cursor's blink, or the sound device's
+  // next look.
   int wait_ms = -1;
   if (text) wait_ms = static_cast<int>(NextBlinkPhaseMs(status.uptime_ms) - status.uptime_ms);
+  if (const int audio_ms = audio_ ? audio_->WaitMs(status.uptime_ms) : -1; audio_ms >= 0) {
+    wait_ms = wait_ms < 0 ? audio_ms : std::min(wait_ms, audio_ms);
+  }
   if (!status.wakes_on_end) wait_ms = wait_ms < 0 ? kNoEndWakeMs : std::min(wait_ms, kNoEndWakeMs);
   if (SDL_WaitEventTimeout(&event, wait_ms) == 1) quit_ = !HandleEvent(pc, event);
   return !quit_;

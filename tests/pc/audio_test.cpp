@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace pc {
@@ -154,8 +156,49 @@ TEST(SpeakerAudio, PlaysThroughTheDummyDevice) {
   auto speaker = std::make_unique<platform::SpeakerState>();
   speaker->log[0] = platform::ToneRecord{880, 60000, 0};
   speaker->tone_count.store(1);
-  audio.Update(*speaker);  // a minute-long tone; the device is closed in the middle of it
+  audio.Update(*speaker, 0);  // a minute-long tone; the device is closed in the middle of it
   EXPECT_TRUE(audio.Playing());
+  EXPECT_TRUE(audio.DeviceOpen());
+  EXPECT_FALSE(audio.Silent());
+}
+
+// Waits (a few seconds at most) for the dummy device to play out what it was given.
+bool PlaysOut(const SpeakerAudio& audio) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!audio.Silent() && std::chrono::steady_clock::now() < give_up) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return audio.Silent();
+}
+
+TEST(SpeakerAudio, ClosesTheDeviceWhileSilentAndOpensItForATone) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SpeakerAudio audio;
+  auto speaker = std::make_unique<platform::SpeakerState>();
+  constexpr int64_t kClose = SpeakerAudio::kCloseAfterSilentMs;
+  audio.Update(*speaker, 0);
+  EXPECT_EQ(audio.WaitMs(0), kClose);
+  audio.Update(*speaker, kClose - 1);
+  EXPECT_TRUE(audio.DeviceOpen()) << "silent, but not for long enough";
+  EXPECT_EQ(audio.WaitMs(kClose - 1), 1);
+  audio.Update(*speaker, kClose);
+  EXPECT_FALSE(audio.DeviceOpen());
+  EXPECT_EQ(audio.WaitMs(kClose), -1) << "nothing to look at while closed";
+
+  int64_t now = 10 * kClose;
+  for (uint32_t tone = 0; tone < 2; ++tone) {  // reopened for each tune, played in full
+    speaker->log[tone] = platform::ToneRecord{440, 5, 0};
+    speaker->tone_count.store(tone + 1);
+    audio.Update(*speaker, now);
+    ASSERT_TRUE(audio.DeviceOpen()) << tone;
+    EXPECT_FALSE(audio.Silent()) << tone;
+    EXPECT_EQ(audio.WaitMs(now), SpeakerAudio::kSoundingCheckMs) << tone;
+    ASSERT_TRUE(PlaysOut(audio)) << tone;
+    audio.Update(*speaker, now);
+    audio.Update(*speaker, now + kClose);
+    EXPECT_FALSE(audio.DeviceOpen()) << tone;
+    now += 10 * kClose;
+  }
 }
 
 TEST(SpeakerAudio, ChoosesTheDummyDriverOnlyWhenTheHostHasNoSound) {
