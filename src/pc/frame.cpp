@@ -67,6 +67,24 @@ void CellColours(uint16_t cell, bool blink_on, Pixel& fg, Pixel& bg) {
   if ((attribute & 0x80) && !blink_on) fg = bg;
 }
 
+// Draws the cursor when it is on the screen and in its visible phase.
+void DrawCursor(const PcMemory& pc, const FrameOptions& options, Frame& frame) {
+  const int row = pc.video.cursor_row;
+  const int col = pc.video.cursor_col;
+  if (!pc.video.cursor_visible || !options.cursor_on || row >= platform::kTextRows ||
+      col >= platform::kTextColumns) {
+    return;
+  }
+  // The cursor is an underline on lines 14 and 15 of its cell, in the cell's foreground colour.
+  const uint16_t cell = pc.video.text_cells[row * platform::kTextColumns + col];
+  const Pixel fg = TextColour((cell >> 8) & 0x0F);
+  for (int line = 14; line < 16; ++line) {
+    Pixel* out =
+        &frame.pixels[static_cast<size_t>(kTextTopLine + row * 16 + line) * kFrameWidth + col * 8];
+    std::fill(out, out + 8, fg);
+  }
+}
+
 void RenderText(const PcMemory& pc, const FrameOptions& options, Frame& frame) {
   std::fill(frame.pixels.begin(), frame.pixels.begin() + kTextTopLine * kFrameWidth, 0);
   std::fill(frame.pixels.end() - kTextTopLine * kFrameWidth, frame.pixels.end(), 0);
@@ -79,20 +97,7 @@ void RenderText(const PcMemory& pc, const FrameOptions& options, Frame& frame) {
       DrawCell(frame, row, col, static_cast<uint8_t>(cell), fg, bg);
     }
   }
-  const int row = pc.video.cursor_row;
-  const int col = pc.video.cursor_col;
-  if (pc.video.cursor_visible && options.cursor_on && row < platform::kTextRows &&
-      col < platform::kTextColumns) {
-    // The cursor is an underline on lines 14 and 15 of its cell, in the cell's foreground colour.
-    const uint16_t cell = pc.video.text_cells[row * platform::kTextColumns + col];
-    const Pixel fg = TextColour((cell >> 8) & 0x0F);
-    for (int line = 14; line < 16; ++line) {
-      Pixel* out =
-          &frame
-               .pixels[static_cast<size_t>(kTextTopLine + row * 16 + line) * kFrameWidth + col * 8];
-      std::fill(out, out + 8, fg);
-    }
-  }
+  DrawCursor(pc, options, frame);
 }
 
 void DrawArrow(Frame& frame, int x, int y) {
@@ -112,15 +117,26 @@ void DrawArrow(Frame& frame, int x, int y) {
 // In text mode the pointer is the cell under it with its colours inverted (the usual software
 // cursor: screen mask 77FFh, cursor mask 7700h). The driver counts in pixels of the frame in either
 // mode, so the cell is the one drawn under that pixel.
+void TextPointerCell(int x, int y, int& row, int& col) {
+  col = std::clamp(x / 8, 0, platform::kTextColumns - 1);
+  row = std::clamp((y - kTextTopLine) / 16, 0, platform::kTextRows - 1);
+}
+
 void DrawTextPointer(const PcMemory& pc, const FrameOptions& options, Frame& frame, int x, int y) {
-  const int col = std::clamp(x / 8, 0, platform::kTextColumns - 1);
-  const int row = std::clamp((y - kTextTopLine) / 16, 0, platform::kTextRows - 1);
+  int row = 0;
+  int col = 0;
+  TextPointerCell(x, y, row, col);
   const uint16_t cell = static_cast<uint16_t>(
       (pc.video.text_cells[row * platform::kTextColumns + col] & 0x77FF) ^ 0x7700);
   Pixel fg = 0;
   Pixel bg = 0;
   CellColours(cell, options.blink_on, fg, bg);
   DrawCell(frame, row, col, static_cast<uint8_t>(cell), fg, bg);
+}
+
+bool PointerShown(const PcMemory& pc, const FrameOptions& options) {
+  return options.draw_pointer && pc.mouse.driver_present.load(std::memory_order_relaxed) != 0 &&
+         pc.mouse.show_counter.load(std::memory_order_relaxed) == 0;
 }
 
 }  // namespace
@@ -170,6 +186,27 @@ int64_t NextBlinkPhaseMs(int64_t elapsed_ms) {
   return next / 70 * 1000 + (next % 70 * 1000 + 69) / 70;
 }
 
+void RenderTextCell(const PcMemory& pc, const FrameOptions& options, Frame& frame, int row,
+                    int col) {
+  if (frame.pixels.size() != static_cast<size_t>(kFrameWidth * kFrameHeight) || row < 0 ||
+      row >= platform::kTextRows || col < 0 || col >= platform::kTextColumns) {
+    return;
+  }
+  const uint16_t cell = pc.video.text_cells[row * platform::kTextColumns + col];
+  Pixel fg = 0;
+  Pixel bg = 0;
+  CellColours(cell, options.blink_on, fg, bg);
+  DrawCell(frame, row, col, static_cast<uint8_t>(cell), fg, bg);
+  if (pc.video.cursor_row == row && pc.video.cursor_col == col) DrawCursor(pc, options, frame);
+  if (!PointerShown(pc, options)) return;
+  const int x = pc.mouse.x.load(std::memory_order_relaxed);
+  const int y = pc.mouse.y.load(std::memory_order_relaxed);
+  int pointer_row = 0;
+  int pointer_col = 0;
+  TextPointerCell(x, y, pointer_row, pointer_col);
+  if (pointer_row == row && pointer_col == col) DrawTextPointer(pc, options, frame, x, y);
+}
+
 void RenderFrame(const PcMemory& pc, const FrameOptions& options, Frame& frame) {
   if (frame.pixels.size() != static_cast<size_t>(kFrameWidth * kFrameHeight)) {
     frame.pixels.assign(static_cast<size_t>(kFrameWidth * kFrameHeight), 0);
@@ -181,10 +218,7 @@ void RenderFrame(const PcMemory& pc, const FrameOptions& options, Frame& frame) 
   } else {
     RenderGraphics(pc, frame);
   }
-  if (!options.draw_pointer || pc.mouse.driver_present.load(std::memory_order_relaxed) == 0 ||
-      pc.mouse.show_counter.load(std::memory_order_relaxed) != 0) {
-    return;
-  }
+  if (!PointerShown(pc, options)) return;
   const int x = pc.mouse.x.load(std::memory_order_relaxed);
   const int y = pc.mouse.y.load(std::memory_order_relaxed);
   if (text) {

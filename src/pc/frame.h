@@ -65,6 +65,10 @@ int64_t NextBlinkPhaseMs(int64_t elapsed_ms);
 // Renders the whole frame. Reads the block as it stands; a program drawing at the same moment may
 // leave half a change in one frame, as on a real display.
 void RenderFrame(const platform::PcMemory& pc, const FrameOptions& options, Frame& frame);
+// Renders one text-mode cell of the frame as RenderFrame would (the cursor and the pointer over
+// it included), for a change that touches only that cell.
+void RenderTextCell(const platform::PcMemory& pc, const FrameOptions& options, Frame& frame,
+                    int row, int col);
 
 // The mouse pointer: an arrow whose hot spot is its top-left pixel.
 inline constexpr int kPointerWidth = 12;

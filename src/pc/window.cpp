@@ -102,6 +102,9 @@ std::unique_ptr<WindowPresenter> WindowPresenter::Open(std::string& error) {
     error = std::string("cannot draw in the window (") + SDL_GetError() + ")";
     return nullptr;
   }
+  SDL_RendererInfo info{};
+  w->software_renderer_ = SDL_GetRendererInfo(w->renderer_, &info) == 0 && info.name != nullptr &&
+                          std::strcmp(info.name, "software") == 0;
   w->video_event_ = SDL_RegisterEvents(1);
   SDL_StopTextInput();  // keys come as key events only, never through an input method
   w->audio_ = std::make_unique<SpeakerAudio>();
@@ -372,6 +375,36 @@ void WindowPresenter::Draw() {
   SDL_RenderCopy(renderer_, texture_, nullptr, &picture);
 }
 
+SDL_Rect WindowPresenter::TextCellRect(int row, int col) {
+  row = std::clamp(row, 0, platform::kTextRows - 1);
+  col = std::clamp(col, 0, platform::kTextColumns - 1);
+  return SDL_Rect{col * 8, kTextTopLine + row * 16, 8, 16};
+}
+
+bool WindowPresenter::PresentCell(const SDL_Rect& cell) {
+  // Only the software renderer keeps the rest of the window's picture between presents; GL's
+  // back buffer holds nothing dependable after a swap.
+  if (!software_renderer_) return false;
+  int width = 0;
+  int height = 0;
+  DrawableSize(width, height);
+  int window_w = 0;
+  int window_h = 0;
+  SDL_GetWindowSize(window_, &window_w, &window_h);
+  const SDL_Rect picture = PictureRect(width, height);
+  // A whole-factor scale draws a part of the picture exactly as the whole would be drawn.
+  if (width != window_w || height != window_h || picture.w % kFrameWidth != 0 ||
+      picture.w / kFrameWidth != picture.h / kFrameHeight) {
+    return false;
+  }
+  const int scale = picture.w / kFrameWidth;
+  const SDL_Rect on_window{picture.x + cell.x * scale, picture.y + cell.y * scale, cell.w * scale,
+                           cell.h * scale};
+  return SDL_RenderCopy(renderer_, texture_, &cell, &on_window) == 0 &&
+         SDL_RenderFlush(renderer_) == 0 &&
+         SDL_UpdateWindowSurfaceRects(window_, &on_window, 1) == 0;
+}
+
 bool WindowPresenter::Turn(platform::PcMemory& pc, const PcStatus& status) {
   if (!status.program_running || quit_) return false;  // switched off by itself, or closed
   // Every event waiting now (SDL_PollEvent would stop at the end of an earlier poll cycle and
@@ -408,7 +441,19 @@ bool WindowPresenter::Turn(platform::PcMemory& pc, const PcStatus& status) {
     now.pointer_x = pc.mouse.x.load();
     now.pointer_y = pc.mouse.y.load();
   }
-  if (!have_frame_ || !(now == shown_) || VideoChanged(video, text)) {
+  Shown cursor_turned = shown_;
+  cursor_turned.cursor_on = now.cursor_on;
+  const bool video_changed = !have_frame_ || VideoChanged(video, text);
+  if (!video_changed && text && !(now == shown_) && now == cursor_turned) {
+    // Only the cursor's blink turned: its cell alone is drawn again.
+    RenderTextCell(pc, phases, frame_, now.cursor_row, now.cursor_col);
+    const SDL_Rect cell = TextCellRect(now.cursor_row, now.cursor_col);
+    SDL_UpdateTexture(texture_, &cell,
+                      &frame_.pixels[static_cast<size_t>(cell.y) * kFrameWidth + cell.x],
+                      kFrameWidth * sizeof(Pixel));
+    shown_ = now;
+    if (!redraw_) changed_cell_ = cell;
+  } else if (video_changed || !(now == shown_)) {
     CopyVideo(video);
     before_.swap(frame_.pixels);
     frame_.pixels.resize(static_cast<size_t>(kFrameWidth) * kFrameHeight);
@@ -428,10 +473,13 @@ bool WindowPresenter::Turn(platform::PcMemory& pc, const PcStatus& status) {
   // redraw_ then).
   const bool visible =
       (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
-  if (redraw_ && visible) {
-    Draw();
-    SDL_RenderPresent(renderer_);  // waits for the display's refresh when vsync is on
+  if (visible && (redraw_ || changed_cell_.w > 0)) {
+    if (redraw_ || !PresentCell(changed_cell_)) {
+      Draw();
+      SDL_RenderPresent(renderer_);  // waits for the display's refresh when vsync is on
+    }
     redraw_ = false;
+    changed_cell_ = SDL_Rect{0, 0, 0, 0};
   }
   // Sleep until host input, or the watcher's event (the picture, a tone, the pointer, the PC
   // switching off), or in text mode the next turn of the cursor's blink, or the sound device's

@@ -66,6 +66,11 @@ class WindowPresenter : public Presenter {
   void ToggleFullScreen();
   // Picks the software renderer where the only GL is a software one, which presents faster there.
   void AvoidSoftwareGl();
+  // The frame's rectangle of a text cell.
+  static SDL_Rect TextCellRect(int row, int col);
+  // Presents just that rectangle of the picture where the renderer keeps the rest; false when it
+  // cannot (the whole picture is presented then).
+  bool PresentCell(const SDL_Rect& cell);
   // The watcher thread: sleeps on the video memory's generation, the tone log's and the mouse's
   // counts and the PC loop's wake word, and wakes the window's wait with an event the moment a
   // program changes the picture, sounds a tone, the pointer moves or the PC switches off.
@@ -105,7 +110,9 @@ class WindowPresenter : public Presenter {
   Shown shown_;
   std::unique_ptr<VideoCopy> copy_ = std::make_unique<VideoCopy>();
   bool have_frame_{false};
-  bool redraw_{true};  // the window needs presenting (exposed, resized, new frame)
+  bool redraw_{true};                  // the window needs presenting (exposed, resized, new frame)
+  SDL_Rect changed_cell_{0, 0, 0, 0};  // the one text cell to present again, w 0 = none
+  bool software_renderer_{false};      // the window's own surface, kept between presents
   bool host_cursor_shown_{true};
   bool quit_{false};    // the window was closed
   bool titled_{false};  // the title names the workstation

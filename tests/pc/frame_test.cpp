@@ -245,6 +245,50 @@ TEST_F(FrameTest, TextModePointerInvertsTheCellUnderIt) {
   ExpectCell(Render(), 24, 0, 'B', TextColour(0), TextColour(7));
 }
 
+// Redrawing only the cursor's cell when its phase turns gives the frame a full rendering gives,
+// whatever else is in that cell.
+TEST_F(FrameTest, RedrawingTheCursorCellMatchesAFullRendering) {
+  struct Case {
+    const char* what;
+    uint8_t attribute;
+    bool pointer_on_cell;
+    bool blink_on;
+    bool cursor_visible;
+  };
+  const Case cases[] = {
+      {"plain", 0x1E, false, true, true},
+      {"blinking character, hidden phase", 0x9E, false, false, true},
+      {"pointer over the cursor", 0x1E, true, true, true},
+      {"cursor switched off", 0x1E, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    for (int col = 0; col < platform::kTextColumns; ++col) SetCell(7, col, 'A' + col % 26, 0x07);
+    SetCell(7, 12, 'K', c.attribute);
+    memory_->video.cursor_row = 7;
+    memory_->video.cursor_col = 12;
+    memory_->video.cursor_visible = c.cursor_visible ? 1 : 0;
+    memory_->mouse.show_counter = 0;
+    memory_->mouse.x = c.pointer_on_cell ? 12 * 8 + 2 : 300;
+    memory_->mouse.y = c.pointer_on_cell ? kTextTopLine + 7 * 16 + 4 : 300;
+    for (const bool cursor_on : {true, false}) {
+      FrameOptions before;
+      before.blink_on = c.blink_on;
+      before.cursor_on = !cursor_on;
+      FrameOptions after = before;
+      after.cursor_on = cursor_on;
+      Frame frame = Render(before);
+      RenderTextCell(*memory_, after, frame, 7, 12);
+      EXPECT_TRUE(frame.pixels == Render(after).pixels) << c.what << ", cursor on " << cursor_on;
+    }
+  }
+  // A cell off the screen changes nothing.
+  Frame frame = Render();
+  RenderTextCell(*memory_, FrameOptions{}, frame, platform::kTextRows, 0);
+  RenderTextCell(*memory_, FrameOptions{}, frame, 0, -1);
+  EXPECT_TRUE(frame.pixels == Render().pixels);
+}
+
 TEST(BlinkPhases, FollowTheVgaFrameCounter) {
   const struct {
     int64_t ms;
