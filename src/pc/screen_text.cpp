@@ -223,14 +223,13 @@ std::vector<std::string> TextModeLines(const platform::PcMemory& pc) {
 
 // The glyphs whose cells start on pixel rows `top_begin` to `top_end` - 1, in reading order,
 // appended to `hits`. Only the rows those cells cover are looked at.
-void FindGlyphsInRows(const platform::PcMemory& pc, int top_begin, int top_end,
+void FindGlyphsInRows(const uint8_t (*planes)[platform::kPlaneBytes], int top_begin, int top_end,
                       std::vector<GlyphHit>& hits) {
   top_begin = std::max(top_begin, 0);
   top_end = std::min(top_end, kH - kGlyphRows + 1);
   if (top_begin >= top_end) return;
   const int row_begin = top_begin;
   const int rows = top_end - 1 + kGlyphRows - row_begin;
-  const auto& planes = pc.video.planes;
   // Per pixel row, as bits of 64-bit words: across[x] is set where pixel x differs from pixel
   // x + 1, down[x] where it differs from the pixel below, edge[x] where either holds. Per cell
   // position: uniform[x] where the row's 8 pixels from x have one colour, and band[x] (for a cell's
@@ -506,7 +505,7 @@ std::vector<std::string> LinesFromGlyphs(const std::vector<GlyphHit>& hits) {
 
 std::vector<GlyphHit> FindGlyphs(const platform::PcMemory& pc) {
   std::vector<GlyphHit> hits;
-  FindGlyphsInRows(pc, 0, kH, hits);
+  FindGlyphsInRows(pc.video.planes, 0, kH, hits);
   return hits;
 }
 
@@ -527,9 +526,9 @@ const std::vector<std::string>& ScreenReader::Read(const platform::PcMemory& pc)
   }
   if (!valid_) {
     rows_.assign(kH, {});
-    std::memcpy(planes_.data(), pc.video.planes, sizeof(pc.video.planes));
+    std::memcpy(planes_, pc.video.planes, sizeof(planes_));
     std::vector<GlyphHit> found;
-    FindGlyphsInRows(pc, 0, kH, found);
+    FindGlyphsInRows(planes_, 0, kH, found);
     for (const GlyphHit& hit : found) rows_[static_cast<size_t>(hit.y)].push_back(hit);
     valid_ = true;
   } else {
@@ -540,7 +539,7 @@ const std::vector<std::string>& ScreenReader::Read(const platform::PcMemory& pc)
     bool any = false;
     for (int p = 0; p < 4; ++p) {
       const uint8_t* now = pc.video.planes[p];
-      uint8_t* seen = planes_.data() + static_cast<size_t>(p) * platform::kPlaneBytes;
+      uint8_t* seen = planes_[p];
       for (int y = 0; y < kH; ++y) {
         const size_t at = static_cast<size_t>(y) * kRowBytes;
         if (std::memcmp(now + at, seen + at, kRowBytes) == 0) continue;
@@ -558,7 +557,7 @@ const std::vector<std::string>& ScreenReader::Read(const platform::PcMemory& pc)
       int end = y;
       while (end < kH && dirty[end]) ++end;
       std::vector<GlyphHit> found;
-      FindGlyphsInRows(pc, y, end, found);
+      FindGlyphsInRows(planes_, y, end, found);
       for (int top = y; top < end; ++top) rows_[static_cast<size_t>(top)].clear();
       for (const GlyphHit& hit : found) rows_[static_cast<size_t>(hit.y)].push_back(hit);
       y = end;

@@ -5,7 +5,6 @@
 // about the same height make a line.
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,13 +34,16 @@ std::vector<std::string> ReadScreenLines(const platform::PcMemory& pc);
 // ReadScreenLines for a screen read again and again: it keeps the last picture and the glyphs
 // found on it, and on each reading searches again only the cells over pixel rows that changed,
 // so that a reading of a screen that changed a little (a clock ticking) costs next to nothing.
+// Glyphs are searched on its own copy of the picture, never on the live planes: a program drawing
+// during a reading would otherwise leave text found on newer pixels than the copy holds, and once
+// the pixels went back to what the copy holds the reader would never look at those rows again.
 class ScreenReader {
  public:
   const std::vector<std::string>& Read(const platform::PcMemory& pc);
 
  private:
   bool valid_{false};  // planes_ and rows_ describe the last graphics picture read
-  std::array<uint8_t, 4 * platform::kPlaneBytes> planes_{};
+  uint8_t planes_[4][platform::kPlaneBytes]{};
   std::vector<std::vector<GlyphHit>> rows_;  // the glyphs found, by the pixel row of their top
   std::vector<std::string> lines_;
 };

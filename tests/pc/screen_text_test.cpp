@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "pc/cp437.h"
@@ -248,6 +250,37 @@ TEST(ScreenText, ReadingOnlyChangedRowsReadsWhatAWholeReadingFinds) {
     if (!step.lines.empty()) {
       EXPECT_EQ(lines, step.lines) << step.what;
     }
+  }
+}
+
+// A program draws while the screen is being read, as a PC's programs do: a window over the menu
+// goes, and the menu is drawn again and again (cleared, then its text). The reader that searches
+// only changed rows must end with what a whole reading finds, never with text of a moment between.
+TEST(ScreenText, ReadingWhileAProgramDrawsEndsWithWhatIsOnTheScreen) {
+  auto pc = NewPc(platform::VideoMode::kGraphics);
+  Fill(*pc, 0, 0, 640, 480, 1);
+  DrawText(*pc, 16, 200, "EXIT TO DOS", 15, 1);
+  const std::vector<std::string> menu = pc::ReadScreenLines(*pc);
+  ASSERT_EQ(menu, std::vector<std::string>{"  EXIT TO DOS"});
+  pc::ScreenReader reader;
+  for (int round = 0; round < 100; ++round) {
+    DrawText(*pc, 16, 200, "ARE YOU SURE", 14, 4);
+    reader.Read(*pc);
+    Fill(*pc, 16, 200, 96, 16, 1);
+    DrawText(*pc, 16, 200, "EXIT TO DOS", 15, 1);
+    std::atomic<bool> stop{false};
+    // The planes are plain bytes written from another thread (another process, on a real PC); the
+    // race is what this test is about.
+    std::thread program([&] {
+      while (!stop.load()) {
+        Fill(*pc, 16, 200, 96, 16, 1);
+        DrawText(*pc, 16, 200, "EXIT TO DOS", 15, 1);
+      }
+    });
+    reader.Read(*pc);
+    stop.store(true);
+    program.join();
+    ASSERT_EQ(reader.Read(*pc), menu) << "round " << round;
   }
 }
 
