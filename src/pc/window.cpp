@@ -354,15 +354,30 @@ bool WindowPresenter::HandleEvent(platform::PcMemory& pc, const SDL_Event& event
 }
 
 bool WindowPresenter::VideoChanged(const platform::VideoState& video, bool text) const {
-  if (text) return std::memcmp(copy_->text_cells, video.text_cells, sizeof copy_->text_cells) != 0;
-  return std::memcmp(copy_->palette, video.palette, sizeof copy_->palette) != 0 ||
-         std::memcmp(copy_->planes, video.planes, sizeof copy_->planes) != 0;
+  const platform::VideoState& copy = copy_->video;
+  if (text) return std::memcmp(copy.text_cells, video.text_cells, sizeof copy.text_cells) != 0;
+  return std::memcmp(copy.palette, video.palette, sizeof copy.palette) != 0 ||
+         std::memcmp(copy.planes, video.planes, sizeof copy.planes) != 0;
 }
 
 void WindowPresenter::CopyVideo(const platform::VideoState& video) {
-  std::memcpy(copy_->planes, video.planes, sizeof copy_->planes);
-  std::memcpy(copy_->palette, video.palette, sizeof copy_->palette);
-  std::memcpy(copy_->text_cells, video.text_cells, sizeof copy_->text_cells);
+  platform::VideoState& copy = copy_->video;
+  std::memcpy(copy.planes, video.planes, sizeof copy.planes);
+  std::memcpy(copy.palette, video.palette, sizeof copy.palette);
+  std::memcpy(copy.text_cells, video.text_cells, sizeof copy.text_cells);
+}
+
+void WindowPresenter::CopyShown(const Shown& now) {
+  platform::VideoState& copy = copy_->video;
+  copy.mode.store(now.mode);
+  copy.cursor_row = now.cursor_row;
+  copy.cursor_col = now.cursor_col;
+  copy.cursor_visible = now.cursor_visible;
+  platform::MouseState& mouse = copy_->mouse;
+  mouse.driver_present.store(1);
+  mouse.show_counter.store(now.pointer_shown ? 0 : -1);
+  mouse.x.store(now.pointer_x);
+  mouse.y.store(now.pointer_y);
 }
 
 void WindowPresenter::Draw() {
@@ -446,7 +461,8 @@ bool WindowPresenter::Turn(platform::PcMemory& pc, const PcStatus& status) {
   const bool video_changed = !have_frame_ || VideoChanged(video, text);
   if (!video_changed && text && !(now == shown_) && now == cursor_turned) {
     // Only the cursor's blink turned: its cell alone is drawn again.
-    RenderTextCell(pc, phases, frame_, now.cursor_row, now.cursor_col);
+    CopyShown(now);
+    RenderTextCell(*copy_, phases, frame_, now.cursor_row, now.cursor_col);
     const SDL_Rect cell = TextCellRect(now.cursor_row, now.cursor_col);
     SDL_UpdateTexture(texture_, &cell,
                       &frame_.pixels[static_cast<size_t>(cell.y) * kFrameWidth + cell.x],
@@ -455,9 +471,10 @@ bool WindowPresenter::Turn(platform::PcMemory& pc, const PcStatus& status) {
     if (!redraw_) changed_cell_ = cell;
   } else if (video_changed || !(now == shown_)) {
     CopyVideo(video);
+    CopyShown(now);
     before_.swap(frame_.pixels);
     frame_.pixels.resize(static_cast<size_t>(kFrameWidth) * kFrameHeight);
-    RenderFrame(pc, phases, frame_);
+    RenderFrame(*copy_, phases, frame_);
     if (!have_frame_) before_.clear();
     UploadChangedRows(before_);
     shown_ = now;

@@ -93,14 +93,14 @@ class WindowPresenter : public Presenter {
     bool pointer_shown{false};
     bool operator==(const Shown&) const = default;
   };
-  struct VideoCopy {
-    uint8_t planes[4][platform::kPlaneBytes]{};
-    uint8_t palette[16][3]{};
-    uint16_t text_cells[platform::kTextRows * platform::kTextColumns]{};
-  };
   // True when the video memory the mode shows differs from the copy.
   bool VideoChanged(const platform::VideoState& video, bool text) const;
+  // The picture is drawn from a copy of the video memory, never from the live one: a program
+  // drawing while the frame is rendered, and putting back what the copy holds, would otherwise
+  // leave the window showing the moment between until the next change.
   void CopyVideo(const platform::VideoState& video);
+  // The cursor and the pointer as `now` saw them, into the copy.
+  void CopyShown(const Shown& now);
 
   SDL_Window* window_{nullptr};
   SDL_Renderer* renderer_{nullptr};
@@ -108,7 +108,7 @@ class WindowPresenter : public Presenter {
   std::unique_ptr<SpeakerAudio> audio_;
   Frame frame_;  // the picture on the display
   Shown shown_;
-  std::unique_ptr<VideoCopy> copy_ = std::make_unique<VideoCopy>();
+  std::unique_ptr<platform::PcMemory> copy_ = std::make_unique<platform::PcMemory>();
   bool have_frame_{false};
   bool redraw_{true};                  // the window needs presenting (exposed, resized, new frame)
   SDL_Rect changed_cell_{0, 0, 0, 0};  // the one text cell to present again, w 0 = none

@@ -11,12 +11,15 @@
 #include <png.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include "pc/headless.h"
 #include "pc/script.h"
@@ -263,6 +266,35 @@ TEST_F(WindowTest, ShowsTheSamePixelsAsTheFrameInGraphicsMode) {
   memory_->mouse.x = 600;
   ASSERT_TRUE(window_->Turn(*memory_, status_));
   ExpectShows(Expected(status_.uptime_ms));
+}
+
+// A program draws while the window renders a frame: the picture is cleared and drawn again, over
+// and over, ending as it was. The window must end showing that picture, never a moment between.
+TEST_F(WindowTest, DrawingWhileAFrameIsRenderedEndsWithThePictureAsItIs) {
+  memory_->video.mode = static_cast<uint8_t>(platform::VideoMode::kGraphics);
+  ASSERT_TRUE(window_->Turn(*memory_, status_));
+  std::vector<uint8_t> picture(sizeof memory_->video.planes);
+  std::memcpy(picture.data(), memory_->video.planes, picture.size());
+  for (int round = 0; round < 50; ++round) {
+    std::memset(memory_->video.planes, round & 1 ? 0x55 : 0xAA, picture.size());
+    ASSERT_TRUE(window_->Turn(*memory_, status_));
+    std::memcpy(memory_->video.planes, picture.data(), picture.size());
+    std::atomic<bool> stop{false};
+    // The planes are plain bytes written from another thread (another process, on a real PC); the
+    // race is what this test is about.
+    std::thread program([&] {
+      while (!stop.load()) {
+        std::memset(memory_->video.planes, 0, picture.size());
+        std::memcpy(memory_->video.planes, picture.data(), picture.size());
+      }
+    });
+    ASSERT_TRUE(window_->Turn(*memory_, status_));
+    stop.store(true);
+    program.join();
+    ASSERT_TRUE(window_->Turn(*memory_, status_));
+    ExpectShows(Expected(status_.uptime_ms));
+    if (HasFatalFailure()) FAIL() << "round " << round;
+  }
 }
 
 TEST_F(WindowTest, ShowsTheSamePixelsAsTheFrameInTextModeWithBlinkAndCursor) {
