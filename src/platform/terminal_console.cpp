@@ -35,8 +35,11 @@ constexpr size_t kArrivedLimitBytes = 1024 * 1024;
 // Keys are taken from the ring only while the program has taken nearly all that was sent before;
 // the rest stay in the ring, as keys typed ahead of a busy program do.
 constexpr size_t kUnsentKeyBytes = 4096;
-// How long the end of a program's output may take to come through once it has ended.
+// Once a program has ended, the rest of its output is taken while it keeps coming: the wait ends
+// when nothing has come for kLastOutputWait (a program left running in the background holds the
+// terminal open), or after kLastOutputLimit in all (one that keeps writing there).
 constexpr auto kLastOutputWait = std::chrono::milliseconds(100);
+constexpr auto kLastOutputLimit = std::chrono::milliseconds(3000);
 constexpr uint32_t kBellHz = 800;
 constexpr uint32_t kBellMs = 100;
 // Text rows are 16 pixels high in the middle of the 480-line picture; the mouse counts pixels.
@@ -283,10 +286,14 @@ void TerminalConsole::Close() {
   // program left running in the background that keeps the device open holds nothing up for long.
   if (device_ >= 0) close(device_);
   device_ = -1;
-  const auto deadline = std::chrono::steady_clock::now() + kLastOutputWait;
+  // Output is taken for as long as it keeps coming, however long emulating it takes.
+  const auto start = std::chrono::steady_clock::now();
+  auto quiet_until = start + kLastOutputWait;
   while (Read()) {
-    const auto left =
-        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto now = std::chrono::steady_clock::now();
+    if (!batch_.empty()) quiet_until = now + kLastOutputWait;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+        std::min(quiet_until, start + kLastOutputLimit) - now);
     if (left.count() <= 0) break;
     pollfd ready{arrived_fd_, POLLIN, 0};
     if (poll(&ready, 1, static_cast<int>(left.count())) == 0) break;
