@@ -71,12 +71,12 @@ void HeadlessPresenter::RecordTones(platform::PcMemory& pc) {
 }
 
 const std::vector<std::string>& HeadlessPresenter::ScreenLines(platform::PcMemory& pc,
-                                                               int64_t now_ms) {
+                                                               int64_t now_ms, bool fresh) {
   const uint32_t generation = pc.video.generation.load();
   const uint8_t mode = pc.video.mode.load();
   const int64_t since = now_ms - lines_ms_;
   const bool changed = generation != lines_generation_ || mode != lines_mode_;
-  if (lines_ms_ < 0 || (changed && since >= read_cost_ms_ * kReadCostFactor)) {
+  if (lines_ms_ < 0 || (changed && (fresh || since >= read_cost_ms_ * kReadCostFactor))) {
     const auto start = std::chrono::steady_clock::now();
     lines_ = screen_.Read(pc);
     read_cost_ms_ = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -193,7 +193,9 @@ bool HeadlessPresenter::Step(platform::PcMemory& pc, const PcStatus& status) {
       ignore_picture_ = true;  // the picture does not end a wait (tones are still recorded)
       return false;
     case ScriptOp::kWaitText: {
-      if (ScreenShows(ScreenLines(pc, now), cmd.text)) return true;
+      // A failure is judged on the screen as it is now, not on a reading held back for its cost.
+      const bool verdict = !status.program_running || waited >= cmd.ms;
+      if (ScreenShows(ScreenLines(pc, now, verdict), cmd.text)) return true;
       SleepAtMost(cmd.ms - waited);
       const int reread = RereadDueMs(pc, now);
       if (reread > 0) {

@@ -35,7 +35,10 @@ class HeadlessPresenter : public Presenter {
   // Runs the current command as far as it goes now; true when it is done.
   bool Step(platform::PcMemory& pc, const PcStatus& status);
   void RecordTones(platform::PcMemory& pc);
-  const std::vector<std::string>& ScreenLines(platform::PcMemory& pc, int64_t now_ms);
+  // The screen's text, read again only when it changed and the last reading's cost has been
+  // waited out; `fresh` reads a changed screen at once (a verdict is about to be given).
+  const std::vector<std::string>& ScreenLines(platform::PcMemory& pc, int64_t now_ms,
+                                              bool fresh = false);
   // Milliseconds until ScreenLines reads a changed screen again (0: at once), -1 when the screen
   // has not changed since it was read.
   int RereadDueMs(const platform::PcMemory& pc, int64_t now_ms) const;
