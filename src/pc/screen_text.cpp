@@ -62,6 +62,7 @@ class GlyphIndex {
     uint8_t down_changes{0};
     uint8_t next_down_row{0};  // the next pair of rows that differ most (an edge has one only)
     uint8_t next_down_changes{0};
+    uint8_t downs[kGlyphRows - 1]{};  // downs[r]: where row r differs from row r + 1
   };
   struct Span {
     uint16_t first{0};
@@ -93,6 +94,9 @@ class GlyphIndex {
       Glyph glyph;
       std::memcpy(glyph.rows, bits, kGlyphRows);
       glyph.character = static_cast<uint8_t>(c);
+      for (int r = 0; r + 1 < kGlyphRows; ++r) {
+        glyph.downs[r] = static_cast<uint8_t>(bits[r] ^ bits[r + 1]);
+      }
       int most = -1;
       for (int r = 0; r < kGlyphRows; ++r) {
         if (std::find(std::begin(kKeyRows), std::end(kKeyRows), r) != std::end(kKeyRows)) continue;
@@ -117,6 +121,15 @@ class GlyphIndex {
         return std::memcmp(e.glyph.rows, glyph.rows, kGlyphRows) == 0;
       });
       if (!seen) entries.push_back(Entry{KeyOf(bits), glyph});  // codes rise: the first one stays
+    }
+    uint32_t steady = (1u << (kGlyphRows - 1)) - 1;
+    for (const Entry& e : entries) {
+      for (int r = 0; r + 1 < kGlyphRows; ++r) {
+        if (e.glyph.downs[r] != 0) steady &= ~(1u << r);
+      }
+    }
+    for (int r = 0; r + 1 < kGlyphRows; ++r) {
+      if (steady >> r & 1) steady_rows_.push_back(r);
     }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Entry& l, const Entry& r) { return l.key < r.key; });
@@ -156,6 +169,8 @@ class GlyphIndex {
   // text and pictures: it is ruled out a word at a time unless one of these may be there).
   const std::vector<Glyph>& UnchangingKeys() const { return unchanging_keys_; }
   bool Stroke(uint8_t c) const { return stroke_[c]; }
+  // The rows r that every glyph has the same as row r + 1.
+  const std::vector<int>& SteadyRows() const { return steady_rows_; }
 
  private:
   static uint32_t KeyOf(const uint8_t* rows) {
@@ -178,6 +193,7 @@ class GlyphIndex {
   std::array<Span, kSlots> spans_{};
   std::vector<Glyph> glyphs_;
   std::vector<Glyph> unchanging_keys_;
+  std::vector<int> steady_rows_;
   std::array<bool, 256> stroke_{};
 };
 
@@ -195,11 +211,13 @@ uint64_t Word(const uint8_t* bytes) {
   std::memcpy(&word, bytes, 8);
   return __builtin_bswap64(word);
 }
-// Word w of `row` shifted left by `n` (0 to 63) bits, the next word's top bits coming in.
+// Rows that are shifted are kept with a zero word after their last, so that shifting the next
+// word in needs no test.
+constexpr int kStride = kWords + 1;
+// Word w of `row` (kStride words) shifted left by `n` (0 to 63) bits, the next word's top bits
+// coming in.
 uint64_t ShiftedIn(const uint64_t* row, int w, int n) {
-  if (n == 0) return row[w];
-  const uint64_t next = w + 1 < kWords ? row[w + 1] : 0;
-  return row[w] << n | next >> (64 - n);
+  return row[w] << n | (row[w + 1] >> 1) >> (63 - n);
 }
 
 std::string TrimRight(std::string s) {
@@ -232,27 +250,31 @@ void FindGlyphsInRows(const uint8_t (*planes)[platform::kPlaneBytes], int top_be
   const int rows = top_end - 1 + kGlyphRows - row_begin;
   // Per pixel row, as bits of 64-bit words: across[x] is set where pixel x differs from pixel
   // x + 1, down[x] where it differs from the pixel below, edge[x] where either holds. Per cell
-  // position: uniform[x] where the row's 8 pixels from x have one colour, and band[x] (for a cell's
-  // top row) where the 8 x 16 pixels from x hold any edge; a cell without one has one colour and is
-  // no glyph, which rules out most of a screen a word at a time.
+  // position: uniform[x] where the row's 8 pixels from x have one colour, steady[x] where they are
+  // the same as the 8 below them, and band[x] (for a cell's top row) where the 8 x 16 pixels from x
+  // hold any edge; a cell without one has one colour and is no glyph, which rules out most of a
+  // screen a word at a time.
   thread_local std::vector<uint64_t> across;
   thread_local std::vector<uint64_t> down;
   thread_local std::vector<uint64_t> uniform;
+  thread_local std::vector<uint64_t> steady;
   thread_local std::vector<uint64_t> edge;
   thread_local std::vector<uint64_t> band;
-  across.assign(static_cast<size_t>(rows) * kWords, 0);
-  down.assign(static_cast<size_t>(rows) * kWords, 0);
+  across.assign(static_cast<size_t>(rows) * kStride, 0);
+  down.assign(static_cast<size_t>(rows) * kStride, 0);
   uniform.assign(static_cast<size_t>(rows) * kWords, 0);
+  steady.assign(static_cast<size_t>(rows) * kWords, 0);
   edge.assign(static_cast<size_t>(rows) * kWords, 0);
   for (int y = 0; y < rows; ++y) {
     const int at = (row_begin + y) * platform::kPlaneBytesPerRow;
     const bool last = row_begin + y + 1 >= kH;
-    uint64_t* changes = &across[static_cast<size_t>(y) * kWords];
-    uint64_t* downs = &down[static_cast<size_t>(y) * kWords];
+    uint64_t* changes = &across[static_cast<size_t>(y) * kStride];
+    uint64_t* downs = &down[static_cast<size_t>(y) * kStride];
     uint64_t* edges = &edge[static_cast<size_t>(y) * kWords];
     for (int p = 0; p < 4; ++p) {
-      uint64_t row[kWords];
+      uint64_t row[kStride];
       for (int w = 0; w < kWords; ++w) row[w] = Word(&planes[p][at + w * 8]);
+      row[kWords] = 0;
       for (int w = 0; w < kWords; ++w) {
         // The last pixel has no right neighbour: it is compared with itself.
         const uint64_t right = w + 1 < kWords ? ShiftedIn(row, w, 1) : row[w] << 1 | (row[w] & 1);
@@ -269,11 +291,17 @@ void FindGlyphsInRows(const uint8_t (*planes)[platform::kPlaneBytes], int top_be
       for (int n = 0; n < 7; ++n) any |= ShiftedIn(changes, w, n);
       out[w] = ~any;
     }
+    uint64_t* still = &steady[static_cast<size_t>(y) * kWords];
+    for (int w = 0; w < kWords; ++w) {
+      uint64_t any = 0;
+      for (int n = 0; n < 8; ++n) any |= ShiftedIn(downs, w, n);
+      still[w] = ~any;
+    }
   }
   const int tops = top_end - top_begin;
   band.assign(static_cast<size_t>(tops) * kWords, 0);
   for (int t = 0; t < tops; ++t) {
-    uint64_t rows_or[kWords] = {};
+    uint64_t rows_or[kStride] = {};
     for (int r = 0; r < kGlyphRows; ++r) {
       const uint64_t* in = &edge[static_cast<size_t>(t + r) * kWords];
       for (int w = 0; w < kWords; ++w) rows_or[w] |= in[w];
@@ -287,16 +315,16 @@ void FindGlyphsInRows(const uint8_t (*planes)[platform::kPlaneBytes], int top_be
   // The changes of the 8 pixels from x on pixel row y.
   auto changes_at = [&](int y, int w, int k) {
     return static_cast<uint32_t>(
-        ShiftedIn(&across[static_cast<size_t>(y - row_begin) * kWords], w, k) >> 57);
+        ShiftedIn(&across[static_cast<size_t>(y - row_begin) * kStride], w, k) >> 57);
   };
   // Which of the 8 pixels from x on row y differ from the pixel below.
   auto down_at = [&](int y, int w, int k) {
     return static_cast<uint8_t>(
-        ShiftedIn(&down[static_cast<size_t>(y - row_begin) * kWords], w, k) >> 56);
+        ShiftedIn(&down[static_cast<size_t>(y - row_begin) * kStride], w, k) >> 56);
   };
   // For each cell position of word w: whether down_at(y, ...) is `changes` there.
   auto downs_are = [&](int y, int w, uint8_t changes) {
-    const uint64_t* row = &down[static_cast<size_t>(y - row_begin) * kWords];
+    const uint64_t* row = &down[static_cast<size_t>(y - row_begin) * kStride];
     uint64_t same = ~uint64_t{0};
     for (int i = 0; i < 8; ++i) {
       const uint64_t pixel_i = ShiftedIn(row, w, i);
@@ -336,6 +364,13 @@ void FindGlyphsInRows(const uint8_t (*planes)[platform::kPlaneBytes], int top_be
     for (int w = 0; w < kWords; ++w) {
       const uint64_t both = bands[w] & first_row[w] & last_row[w];
       uint64_t cells = bands[w] & (first_row[w] | last_row[w]);
+      // A cell with one uniform edge can hold only a glyph of the other kind, which keeps some
+      // rows the same as the row below.
+      uint64_t other_kind = ~uint64_t{0};
+      for (const int r : g_other_edged.SteadyRows()) {
+        other_kind &= steady[static_cast<size_t>(y + r - row_begin) * kWords + w];
+      }
+      cells &= both | other_kind;
       if (cells == 0) continue;
       uint64_t unchanging_key = ~uint64_t{0};
       for (const int r : GlyphIndex::kKeyRows) {
@@ -386,11 +421,17 @@ void FindGlyphsInRows(const uint8_t (*planes)[platform::kPlaneBytes], int top_be
               down_at(y + glyph.next_down_row, w, k) != glyph.next_down_changes) {
             continue;
           }
+          // In a cell of two colours a pixel differs from the one below exactly where the
+          // glyph's do: a cheap test that rules out a glyph of few strokes (an "_") found along
+          // a line drawn in more colours before its rows are read.
+          int r = 0;
+          while (r + 1 < kGlyphRows && down_at(y + r, w, k) == glyph.downs[r]) ++r;
+          if (r + 1 < kGlyphRows) continue;
           if (a < 0) a = colour_at(x, y);
           // Pixel (0, 0) has colour a: a is the glyph's ink where the glyph's own top-left pixel
           // is set, else its paper. Rows are compared until one differs.
           const uint8_t flip = glyph.rows[0] & 0x80 ? 0 : 0xFF;
-          int r = 0;
+          r = 0;
           while (r < kGlyphRows && (row_a(r) ^ flip) == glyph.rows[r]) ++r;
           if (r == kGlyphRows && (ch < 0 || glyph.character < ch)) ch = glyph.character;
         }
