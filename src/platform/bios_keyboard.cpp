@@ -26,12 +26,12 @@ namespace {
 // seen before the ring was found empty, and storing a key wakes it, so a key typed at any moment is
 // taken at once; the nap's length only bounds how late the program's other polls (mouse, clock)
 // come round. Naps lengthen once the program has been idle for a while, and again once the picture
-// has also stood still for a while: a program that animates the screen between its polls (a screen
-// saver) keeps its pace, while one that only waits (a menu with its clock) wakes seldom; mouse
-// buttons wake it at once.
+// has also stood still for a few naps: a program that animates the screen between its polls (a
+// screen saver) keeps its pace, while one that only waits (a menu whose clock changes the picture
+// once a second) wakes seldom; mouse buttons wake it at once.
 constexpr int kBusyEmptyPolls = 8;
 constexpr int kShortNapPolls = 100;
-constexpr int kStillNaps = 10;
+constexpr int kStillNaps = 3;
 constexpr long kShortNapNs = 1'000'000;
 constexpr long kLongNapNs = 4'000'000;
 constexpr long kStillNapNs = 20'000'000;
