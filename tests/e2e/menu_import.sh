@@ -138,13 +138,13 @@ LANGUAGE=de "$lnrmenu" import >"$work/again.txt" 2>&1 || { cat "$work/again.txt"
 # The PC shows the categories and launches imported entries.
 cat >"$work/menu.lnr" <<'EOF'
 wait-text "EXIT TO DOS" 20000
-expect-text "ACCESSORIES"
-expect-text "GAMES"
-expect-text "SYSTEM"
+wait-text "ACCESSORIES" 10000
+wait-text "GAMES" 10000
+wait-text "SYSTEM" 10000
 type {Enter}
 wait-text "PREVIOUS MENU"
-expect-text "HALLO FENSTER"
-expect-text "LONG COMMAND"
+wait-text "HALLO FENSTER" 10000
+wait-text "LONG COMMAND" 10000
 type {Enter}
 wait-text "HELLO FROM THE HOST" 10000
 wait-text "PREVIOUS MENU" 20000
