@@ -100,6 +100,10 @@ void CmdCopy(Shell& /*shell*/, std::string_view tail) {
   bool wildcards = false;
   for (const std::string& source : request.sources) {
     wildcards = wildcards || HasWildcards(source);
+    if (platform::DosIsDevice(source)) {
+      files.push_back(source);  // "copy con file" reads what is typed
+      continue;
+    }
     for (std::string& file : MatchFiles(source)) files.push_back(std::move(file));
   }
   if (files.empty()) {
@@ -139,6 +143,7 @@ void CmdCopy(Shell& /*shell*/, std::string_view tail) {
       PrintLine(kMsgAccessDenied);
       continue;
     }
+    if (platform::ConsoleBreakPending()) return;  // Ctrl+C typed into CON: nothing is written
     if (list_each) PrintLine(file);
     if (text_mode) bytes = TextPart(std::move(bytes));
     if (!into_directory) {

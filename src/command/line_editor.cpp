@@ -76,6 +76,12 @@ bool ReadCommandLine(Shell& shell, std::string& line) {
   LineEditor editor(line);
   platform::KeyStroke key;
   while (WaitKey(shell, key)) {
+    if (key.character == kCtrlC || (key.character == 0 && key.scan == 0)) {  // or Ctrl+Break
+      platform::ConsoleWrite("^C\r\n");
+      line.clear();
+      shell.break_requested = true;  // a command asking for a line ends
+      return true;
+    }
     if (IsExtended(key)) {
       if (key.scan == kScanLeft) {
         editor.RemoveLast();
@@ -99,10 +105,6 @@ bool ReadCommandLine(Shell& shell, std::string& line) {
       case kEsc:
         editor.Clear();
         break;
-      case kCtrlC:
-        platform::ConsoleWrite("^C\r\n");
-        line.clear();
-        return true;
       default:
         if (key.character >= ' ' && key.character != 127) {
           if (!editor.Add(static_cast<char>(key.character))) platform::ConsoleWrite("\a");

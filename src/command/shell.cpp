@@ -61,6 +61,10 @@ bool BatchInterrupted(Shell& shell) {
 // A command ended by Ctrl+C at one of its pauses: inside a batch file DOS asks whether to stop
 // the batch files too.
 void AfterBreak(Shell& shell) {
+  if (platform::ConsoleBreakPending()) {
+    platform::ClearConsoleBreak();
+    shell.break_requested = true;
+  }
   if (!shell.break_requested) return;
   shell.break_requested = false;
   if (shell.batches.empty() || ShellMustEnd(shell)) return;
@@ -320,6 +324,7 @@ void RunPrompt(Shell& shell) {
     if (shell.echo_on) ShowPrompt(shell);
     std::string line;
     if (!ReadCommandLine(shell, line)) break;
+    shell.break_requested = false;  // Ctrl+C at the prompt only abandons the line
     shell.blank_line_before_prompt = !TrimBlanks(line).empty();
     ExecuteLine(shell, line);
   }

@@ -191,9 +191,12 @@ int OpenDevice(int device, OpenMode mode, int& handle) {
   return AddHandle(fds[1], Kind::kDevice, OpenMode::kWrite, pid, handle);
 }
 
+bool g_console_break = false;
+
 // One line typed at the console as DOS reads it from CON: the keys echoed, Backspace and Esc
 // editing, Enter ending the line (CR LF), Ctrl+Z ending the input. False once the input has ended
-// (with what was typed before the Ctrl+Z in `line`), or when the PC switches off.
+// (with what was typed before the Ctrl+Z in `line`), or when the PC switches off. Ctrl+C or
+// Ctrl+Break ends it too, throwing the line being typed away and leaving a break pending.
 bool ReadConsoleLine(std::string& line) {
   std::string typed;
   KeyStroke key;
@@ -203,13 +206,18 @@ bool ReadConsoleLine(std::string& line) {
       continue;
     }
     const uint8_t c = key.character;
+    if (c == 3 || (c == 0 && key.scan == 0)) {
+      ConsoleWrite("^C\r\n");
+      g_console_break = true;
+      return false;
+    }
     if (c == 13) {
       ConsoleWrite("\r\n");
       line += typed + "\r\n";
       return true;
     }
     if (c == 26) {
-      ConsoleWrite("^Z");
+      ConsoleWrite("^Z\r\n");  // the line ends here, as at the Enter DOS waits for after ^Z
       line += typed;
       return false;
     }
@@ -289,6 +297,18 @@ int OpenForWriting(std::string_view path, int extra_flags, int& handle) {
 }
 
 }  // namespace
+
+bool DosIsDevice(std::string_view path) {
+  return DeviceOf(path) >= 0;
+}
+
+bool ConsoleBreakPending() {
+  return g_console_break;
+}
+
+void ClearConsoleBreak() {
+  g_console_break = false;
+}
 
 int DosCreate(std::string_view path, int& handle) {
   handle = -1;

@@ -60,6 +60,15 @@ int DosRemoveDirectory(std::string_view path);
 // Attribute bits of a file: 1 read-only, 2 hidden, 4 system, 16 directory, 32 archive.
 int DosGetAttributes(std::string_view path, uint8_t& attributes);
 
+// Whether a path names a device (CON, NUL, PRN, LPT1-LPT3, in any folder, with any extension).
+bool DosIsDevice(std::string_view path);
+
+// Ctrl+C or Ctrl+Break typed while CON is read ends that input with "^C" and leaves a break
+// pending, as DOS's break handler would end the command; the interpreter takes it once the command
+// has returned.
+bool ConsoleBreakPending();
+void ClearConsoleBreak();
+
 // Whole-file helpers over the calls above (true on success).
 bool DosReadWholeFile(std::string_view path, std::string& bytes);
 // Replaces a file whole: the bytes go to a hidden file beside it, which takes the file's name only

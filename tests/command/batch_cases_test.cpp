@@ -152,6 +152,8 @@ TEST_F(BatchCasesTest, MorePagesAtTwentyFourRows) {
 TEST_F(BatchCasesTest, CtrlCAtAPauseEndsTheCommand) {
   for (int i = 0; i < 30; ++i) Write("F" + std::to_string(i) + ".TXT", "x");
   Write("T.BAT", "@echo off\r\npause\r\necho after\r\n");
+  Write("D.BAT", "@echo off\r\ntime\r\necho after\r\n");
+  Write("C.BAT", "@echo off\r\ntype con\r\necho after\r\n");
   struct Case {
     const char* what;
     std::vector<std::string> bursts;  // typed one after the other
@@ -167,6 +169,16 @@ TEST_F(BatchCasesTest, CtrlCAtAPauseEndsTheCommand) {
        "File(s)"},
       {"Ctrl+C at the question of DEL", {"del *.*\r", "\x03"}, "(Y/N)?^C", "never"},
       {"Ctrl+C at PAUSE in a batch file, then Y", {"t\r", "\x03", "y"}, "^C\nTerminate", "after"},
+      {"Ctrl+C at TIME's question in a batch file, then Y",
+       {"d\r", "\x03", "y"},
+       "time: ^C\nTerminate",
+       "after"},
+      // What CON reads is typed with the command: the keys reach the ring a burst at a time.
+      {"Ctrl+C typed into COPY CON", {"copy con n\rab\r\x03"}, "ab\n^C", "copied"},
+      {"Ctrl+Break typed into TYPE CON in a batch file, then Y",
+       {std::string("c\rline\r") + '\0', "y"},
+       "line\nline\n^C\nTerminate",
+       "after"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -180,7 +192,8 @@ TEST_F(BatchCasesTest, CtrlCAtAPauseEndsTheCommand) {
     EXPECT_TRUE(shell_.batches.empty());
     EXPECT_FALSE(shell_.break_requested);
   }
-  EXPECT_TRUE(HostExists("F0.TXT"));  // DEL stopped before it deleted anything
+  EXPECT_TRUE(HostExists("F0.TXT"));    // DEL stopped before it deleted anything
+  EXPECT_FALSE(HostExists("NEW.TXT"));  // COPY ended before it wrote
   // Answered N, the batch file goes on after the command that was ended.
   platform::SetVideoMode(platform::VideoMode::kText);
   shell_ = command::Shell{};

@@ -2,6 +2,7 @@
 #include "command/file_match.h"
 #include "command/messages.h"
 #include "command_fixture.h"
+#include "platform/bios_keyboard.h"
 #include "platform/vga.h"
 
 namespace command_test {
@@ -165,6 +166,16 @@ TEST_F(FileCommandsTest, CopyJoinsFilesNamedWithPlus) {
     EXPECT_EQ(Shows(c.line), c.screen);
     EXPECT_EQ(Read(c.target), c.bytes);
   }
+}
+
+// CON as a source is what is typed, up to Ctrl+Z.
+TEST_F(FileCommandsTest, CopyFromConTakesTheTypedLines) {
+  for (const char c : std::string("hi\rthere\r\x1A")) {
+    ASSERT_TRUE(platform::KeyboardStore(
+        {static_cast<uint8_t>(c), static_cast<uint8_t>(c == '\r' ? kScanEnter : 0)}));
+  }
+  EXPECT_EQ(Shows("copy con typed.txt"), "hi\nthere\n^Z\n        1 file(s) copied");
+  EXPECT_EQ(Read("TYPED.TXT"), "hi\r\nthere\r\n");
 }
 
 }  // namespace

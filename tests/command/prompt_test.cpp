@@ -66,6 +66,7 @@ TEST_F(PromptTest, EditingKeys) {
        "echo right\r",
        "C:\\>echo right", "right"},
       {"ctrl c abandons the line", "echo no\x03", "C:\\>echo no^C", "C:\\>"},
+      {"ctrl break abandons the line", std::string("echo no") + '\0', "C:\\>echo no^C", "C:\\>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
