@@ -1,5 +1,5 @@
-// The DOS view of one host directory: 8.3 names, ~N aliases, NAME.EXE for host executables, and
-// the attributes DOS shows.
+// The DOS view of one host directory: 8.3 names, aliases made from a hash of the long name,
+// NAME.EXE for host executables, and the attributes DOS shows.
 #include "platform/dos_names.h"
 
 #include <dirent.h>
