@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -24,7 +25,9 @@
 #include "launchr/screens/calculator_tape.h"
 #include "launchr/shell/launch_batch.h"
 #include "launchr/shell/launch_entry.h"
+#include "launchr/shell/main_menu.h"
 #include "launchr/shell/menu_checks.h"
+#include "launchr/shell/menu_wait.h"
 #include "launchr/shell/mouse.h"
 #include "launchr/shell/startup.h"
 #include "launchr_fixture.h"
@@ -208,6 +211,55 @@ TEST_F(SaveFailureTest, ALaunchOnAFullDiskKeepsTheBatchFileWholeAndSaysWhy) {
   ASSERT_EQ(g_notices.size(), 1u);
   EXPECT_EQ(g_notices[0], (Notice{" Unable to write the launch file ", " Make room on the disk "}));
   EXPECT_EQ(Names(), (std::vector<std::string>{"ED.EXE", "MAIN01.BAT"}));
+}
+
+// Leaving for good, when the disk cannot take a whole new batch file: after LAUNCHR the
+// interpreter goes on at byte 31, so the file must end there, or the last launched program would
+// run again and LAUNCHR start again. The launch form is cut to the end form it starts with; a file
+// that already ends there, or no file, stays as it is; one that cannot be cut, or is not
+// LAUNCHR's, keeps LAUNCHR on the main menu with the reason told.
+TEST_F(SaveFailureTest, LeavingOnADiskThatCannotTakeTheEndFormStillEndsTheBatchFile) {
+  const std::string start_form = "@echo off\r\nlaunchr 1 %1 %2 %3\r\n";
+  const std::string end_form = "@echo off\r\nlaunchr   %1 %2 %3\r\n";
+  const std::string launch_form =
+      end_form + "C:\r\nCD C:\\\r\ncall ED.EXE\r\nC:\r\nCD C:\\\r\nMAIN01.BAT 2 1 2\r\n";
+  const std::string not_ours = "@echo off\r\nrem someone else's file\r\ncall ED.EXE\r\n";
+  const Notice full{" Unable to write the launch file ", " Make room on the disk "};
+  const Notice read_only{" Unable to write the launch file ", " The folder cannot be written "};
+  using launchr::ChoiceOutcome;
+  struct Case {
+    const char* what;
+    bool read_only;
+    std::optional<std::string> on_disk;  // no batch file when empty
+    ChoiceOutcome outcome;
+    std::string after;
+    std::vector<Notice> told;
+  };
+  const Case cases[] = {
+      {"full disk, launch form", false, launch_form, ChoiceOutcome::kLeave, end_form, {}},
+      {"full disk, start form", false, start_form, ChoiceOutcome::kLeave, start_form, {}},
+      {"full disk, end form", false, end_form, ChoiceOutcome::kLeave, end_form, {}},
+      {"full disk, not ours", false, not_ours, ChoiceOutcome::kStay, not_ours, {full}},
+      {"read-only, launch form", true, launch_form, ChoiceOutcome::kStay, launch_form, {read_only}},
+      {"read-only, start form", true, start_form, ChoiceOutcome::kLeave, start_form, {}},
+      {"read-only, no batch file", true, std::nullopt, ChoiceOutcome::kLeave, "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_notices.clear();
+    std::vector<Notice> files;
+    if (c.on_disk) files.emplace_back("MAIN01.BAT", *c.on_disk);
+    std::filesystem::remove_all(dir_ / "RO");  // the read-only view's folder of an earlier case
+    if (c.read_only ? !ReadOnlyFolder(files) : !FullDisk(files)) {
+      GTEST_SKIP() << "needs root to mount a disk";
+    }
+    EXPECT_EQ(launchr::ActOnChoice(launchr::kLeaveChoice), c.outcome);
+    EXPECT_EQ(Host("MAIN01.BAT"), c.after);
+    EXPECT_EQ(g_notices, c.told);
+    EXPECT_EQ(Names(),
+              c.on_disk ? std::vector<std::string>{"MAIN01.BAT"} : std::vector<std::string>{});
+    disk_.Unmount();
+  }
 }
 
 // Whole records of the three files written by record: the settings, a menu record, a help line.

@@ -28,7 +28,12 @@ bool WriteEndForm();
 // or Ctrl+Z inside a given line is written as a blank, so each given line stays one line.
 bool WriteLaunchBatch(const std::vector<std::string>& lines);
 
-// Leaving LAUNCHR for good: writes the end form, closes the menu file and gives exit code 0.
-int EndForGood();
+// Leaving LAUNCHR for good: the file must end at byte 31, so that the interpreter runs nothing
+// after LAUNCHR. The end form is written whole; when that fails, a file that holds the start or
+// end form already ends there (as does a missing file), and the launch form, which starts with the
+// end form, is cut to it in place (a cut needs no room on the disk) once its first 31 bytes are
+// read back as the end form. False when the file may still run something after LAUNCHR, with the
+// DOS error of the whole save in LastBatchError.
+bool EndBatchForGood();
 
 }  // namespace launchr

@@ -1,6 +1,8 @@
 #include "launchr/shell/main_menu.h"
 
 #include "launchr/base/fixed_text.h"
+#include "launchr/base/hot_key_table.h"
+#include "launchr/base/save_file.h"
 #include "launchr/base/shared_state.h"
 #include "launchr/data/menu_file.h"
 #include "launchr/data/settings_file.h"
@@ -13,15 +15,27 @@
 
 namespace launchr {
 
+namespace {
+
+// Leaving for good once the batch file runs nothing after LAUNCHR. A launch form that stayed would
+// run the last program again and restart LAUNCHR, so LAUNCHR stays on the menu instead.
+ChoiceOutcome Leave() {
+  if (EndBatchForGood()) return ChoiceOutcome::kLeave;
+  HotKeyShowNotice(kLaunchFileNotWritten, SaveFailureLine2(LastBatchError));
+  return ChoiceOutcome::kStay;
+}
+
+}  // namespace
+
 ChoiceOutcome ActOnChoice(int choice) {
-  if (choice == kLeaveChoice) return ChoiceOutcome::kLeave;
+  if (choice == kLeaveChoice) return Leave();
   // Rows after the appended entry are blank, whatever their records hold.
   if (choice < 1 || choice > EntryCount) return ChoiceOutcome::kStay;
   const MenuEntry& entry = EntryOf(CurrentMenuRecord, choice);
   switch (entry.Kind) {
     case 'X':
       if (SettingPasswordCheck(RawFixedText(Settings.ExitPassword, sizeof Settings.ExitPassword))) {
-        return ChoiceOutcome::kLeave;
+        return Leave();
       }
       return ChoiceOutcome::kStay;
     case 'L':
@@ -68,8 +82,6 @@ int EnterMainMenu() {
       case ChoiceOutcome::kStay:
         break;
       case ChoiceOutcome::kLeave:
-        EndLaunchr();
-        return EndForGood();
       case ChoiceOutcome::kLaunched:
         EndLaunchr();
         CloseMenuFile();
