@@ -225,8 +225,8 @@ TEST_F(WindowStackTest, TenLevelsNestAndUnwind) {
   EXPECT_TRUE(ScreenBytes() == beneath);
 }
 
-// The window pictures that cannot be written are kept in memory, so closing a window still puts
-// back what lay beneath; the form state file is never read, as it was never written.
+// The window pictures and form states that cannot be written are kept in memory, so closing a
+// window still puts back what lay beneath, and the form beneath a box comes back whole.
 TEST_F(WindowStackTest, UnwritableTempDirRestoresFromMemoryAndStaysBalanced) {
   TempDir = "Q:\\";  // no such drive
   WriteFile("FORM.SCR", FormFile());
@@ -234,12 +234,19 @@ TEST_F(WindowStackTest, UnwritableTempDirRestoresFromMemoryAndStaysBalanced) {
   ShowScreen("FORM.SCR", 99);
   FieldValue[1] = "VALUE1";
   const std::string form = ScreenBytes();
+  const std::string form_line = FieldLine[1];
+  const FormStateRecord form_state = FormState;
   std::string text = " Working ";
   MessageBox(text, "", kMessageShowOnly);
-  const std::string box_line = FieldLine[1];
+  ASSERT_NE(FieldLine[1], form_line) << "the box has entries of its own";
   CloseScreen();
   EXPECT_EQ(ScreenLevel, 1);
-  EXPECT_EQ(FieldLine[1], box_line) << "nothing is restored from a file never written";
+  EXPECT_EQ(FieldLine[1], form_line) << "the form's entries are back";
+  EXPECT_EQ(FieldValue[1], "VALUE1");
+  EXPECT_EQ(FormState.Top, form_state.Top);
+  EXPECT_EQ(FormState.Right, form_state.Right);
+  EXPECT_EQ(FormState.FieldCount, form_state.FieldCount);
+  EXPECT_EQ(FormState.LastInput, form_state.LastInput);
   EXPECT_TRUE(ScreenBytes() == form) << "the form beneath the box is back";
   CloseScreen();
   EXPECT_EQ(ScreenLevel, 0);
@@ -266,22 +273,23 @@ TEST_F(WindowStackTest, DamagedFormStateFileLeavesTheTableAlone) {
 }
 
 TEST_F(WindowStackTest, StaleFormStateFileIsNeverRead) {
-  // A file left by an earlier run at level 2 is not restored by a level-2 form that could not
-  // write its own.
+  // A file left by an earlier box at level 2 is not restored by a level-2 box that could not
+  // write its own: the form beneath comes back as that box kept it in memory.
   WriteFile("FORM.SCR", FormFile());
   ShowScreen("FORM.SCR", 99);
   std::string text = " Working ";
   MessageBox(text, "", kMessageShowOnly);
   CloseScreen();
   const std::string form_line = FieldLine[1];
+  FieldValue[1] = "TYPED SINCE";
   TempDir = "Q:\\";
   MessageBox(text, "", kMessageShowOnly);
-  const std::string box_line = FieldLine[1];
   TempDir = "C:\\";
   ASSERT_TRUE(FileExists("TMPSCR02.01"));
+  ASSERT_EQ(ReadFile("TMPSCR02.01").find("TYPED SINCE"), std::string::npos);
   CloseScreen();
-  EXPECT_EQ(FieldLine[1], box_line);
-  EXPECT_NE(FieldLine[1], form_line);
+  EXPECT_EQ(FieldLine[1], form_line);
+  EXPECT_EQ(FieldValue[1], "TYPED SINCE") << "not the older file's value";
 }
 
 }  // namespace

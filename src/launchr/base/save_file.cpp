@@ -9,7 +9,7 @@ namespace {
 
 // What each kind of file is called in its message, in SavedFile order.
 constexpr std::string_view kSavedFileWhat[kSavedFileKinds] = {
-    "tape", "macro", "help text", "launch file", "form", "settings", "menu", "entry help",
+    "tape", "macro", "help text", "launch file", "settings", "menu", "entry help",
 };
 
 bool Reported[kSavedFileKinds]{};

@@ -4,6 +4,8 @@
 // goes to a hidden name beside it and takes the real name only once it is written whole, so a full
 // or read-only disk leaves the last whole file in place (platform::DosSaveWholeFile). A file that
 // was not saved is reported in a message box once per kind of file in a run, never on every key.
+// A window picture or form state that cannot be written is kept in memory instead and loses
+// nothing, so it is not reported.
 #pragma once
 
 #include <cstdint>
@@ -17,12 +19,11 @@ enum class SavedFile : uint8_t {
   kMacro,
   kHelpCopy,
   kLaunchBatch,
-  kFormState,
   kSettings,
   kMenu,
   kEntryHelp,
 };
-inline constexpr int kSavedFileKinds = 8;
+inline constexpr int kSavedFileKinds = 7;
 
 // Replaces `name` whole with `bytes`; the DOS error (kDosOk when saved). Reports nothing.
 int SaveWholeFile(std::string_view name, std::string_view bytes);

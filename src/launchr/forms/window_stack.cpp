@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "launchr/base/shared_state.h"
@@ -31,6 +33,8 @@ struct LevelFiles {
   int right{0};
   int top{0};
   int bottom{0};
+  // The form-state file's bytes, kept in memory when the file could not be written.
+  std::string state;
 };
 std::array<LevelFiles, 100> level_files{};
 
@@ -156,9 +160,11 @@ void SaveWindowPicture(int left, int y1, int right, int y2) {
 void SaveFormBeneath(std::string_view kept) {
   LevelFiles& files = FilesOfLevel(ScreenLevel);
   files.state_saved = false;
+  files.state.clear();
   std::string bytes;
   if (!EncodeFormState(FormState, kept, bytes)) return;
   files.state_saved = platform::DosWriteWholeFile(TempPath(FormStateFileName(ScreenLevel)), bytes);
+  if (!files.state_saved) files.state = std::move(bytes);
 }
 
 void CloseScreen() {
@@ -192,6 +198,8 @@ void CloseScreen() {
     std::string bytes;
     if (platform::DosReadWholeFile(TempPath(FormStateFileName(ScreenLevel)), bytes))
       ApplyFormState(bytes);
+  } else if (ScreenLevel > 1 && !files.state.empty()) {
+    ApplyFormState(files.state);
   }
   ScreenLevel = static_cast<int16_t>(ScreenLevel - 1);
 }

@@ -48,8 +48,8 @@ bool ApplyFormState(std::string_view bytes);
 void ForgetLevelFiles();
 
 // Saves the screen area of a window about to be drawn at ScreenLevel (x in byte columns, y in
-// pixels), and the form beneath (when ScreenLevel >= 2). What could not be written is not restored
-// by CloseScreen at that level.
+// pixels), and the form beneath (when ScreenLevel >= 2). What could not be written to its file is
+// kept in memory instead, so CloseScreen at that level restores it all the same.
 void SaveWindowPicture(int left, int y1, int right, int y2);
 void SaveFormBeneath(std::string_view kept);
 
