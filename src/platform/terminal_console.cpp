@@ -35,6 +35,9 @@ constexpr size_t kArrivedLimitBytes = 1024 * 1024;
 // Keys are taken from the ring only while the program has taken nearly all that was sent before;
 // the rest stay in the ring, as keys typed ahead of a busy program do.
 constexpr size_t kUnsentKeyBytes = 4096;
+// Input a program never read is taken back up to this much: more than a terminal's input queue
+// holds.
+constexpr size_t kUnreadInputLimit = 64 * 1024;
 // Once a program has ended, the rest of its output is taken while it keeps coming: the wait ends
 // when nothing has come for kLastOutputWait (a program left running in the background holds the
 // terminal open), or after kLastOutputLimit in all (one that keeps writing there).
@@ -270,11 +273,19 @@ void TerminalConsole::GiveBackUnreadKeys() {
   modes.c_cc[VTIME] = 0;
   if (tcsetattr(device_, TCSANOW, &modes) != 0) return;
   fcntl(device_, F_SETFL, fcntl(device_, F_GETFL) | O_NONBLOCK);
-  char unread[256];
-  const ssize_t got = read(device_, unread, sizeof(unread));
-  if (got <= 0) return;
-  const std::vector<KeyStroke> keys =
-      KeyStrokesOfTerminalInput(std::string_view(unread, static_cast<size_t>(got)));
+  // All of it is read before it becomes keys: a key's sequence cut in two by a read would come
+  // back as keys of its own (the ESC of an arrow key as an Esc nobody typed).
+  std::string unread;
+  char chunk[4096];
+  while (unread.size() < kUnreadInputLimit) {
+    const ssize_t got = read(device_, chunk, sizeof(chunk));
+    if (got > 0) {
+      unread.append(chunk, static_cast<size_t>(got));
+    } else if (got == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  const std::vector<KeyStroke> keys = KeyStrokesOfTerminalInput(unread);
   KeyboardPutBack(keys.data(), static_cast<int>(keys.size()));
 }
 

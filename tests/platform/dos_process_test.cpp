@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -339,6 +340,89 @@ TEST_F(DosProcess, KeysTypedAfterCtrlCWaitInTheRingForWhatRunsNext) {
   KeyStroke key;
   while (KeyboardReadNow(key)) typed += static_cast<char>(key.character);
   EXPECT_EQ(typed, "ver\r");
+}
+
+// A program that never reads its input while keys are typed far beyond what its terminal holds:
+// the PC takes keys only while the program could take what was sent before, and never waits on
+// the full terminal, so the program still ends on its own and its exit code arrives. The keys it
+// never read come back to the ring for what runs next (the oldest 15, as the ring keeps them),
+// without the terminal's key sequences, and nothing of a sequence comes back as a key.
+TEST_F(DosProcess, AProgramThatNeverReadsItsKeysNeverHoldsThePcUp) {
+  struct Case {
+    const char* what;
+    std::vector<KeyStroke> pattern;  // typed over and over
+    size_t pattern_bytes;            // what the terminal sends the program for one round of it
+    size_t flood_bytes;              // at most this much is typed
+    bool held_back;                  // the PC stops taking keys before all of it is typed
+    std::string given_back;          // the characters of the first keys in the ring afterwards
+  };
+  const std::vector<Case> cases = {
+      // Whole lines fill the terminal's input queue, and then the PC holds the rest back; F12's
+      // sequence does not come back.
+      {"lines",
+       {{'0', 0}, {'1', 0}, {0, 0x86} /* F12 */, {13, 0x1C}},
+       8,
+       256 * 1024,
+       true,
+       "01\r01\r01\r01\r01\r"},
+      // A line never ended: the terminal's line editing drops what no longer fits in it.
+      {"one long line of Up keys", {{0, 0x48}}, 3, 64 * 1024, false, ""},
+  };
+  // Typing goes on while the ring takes the keys; once kLeastBytes are typed (half again what a
+  // terminal's input queue holds), a key that the ring has refused for a second means the PC holds
+  // the rest back, and typing ends.
+  constexpr size_t kLeastBytes = 6 * 1024;
+  const std::string done = root_ + "/DONE";
+  for (const Case& c : cases) {
+    std::filesystem::remove(done);
+    size_t typed_bytes = 0;
+    std::thread typist([&] {
+      size_t keys = 0;
+      auto refused_since = std::chrono::steady_clock::now();
+      bool refused = false;
+      while (keys * c.pattern_bytes < c.flood_bytes * c.pattern.size()) {
+        const KeyStroke key = c.pattern[keys % c.pattern.size()];
+        if (TestPushKey(key.character, key.scan)) {
+          ++keys;
+          refused = false;
+          continue;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (!refused) refused_since = now;
+        refused = true;
+        // A full minute without room before kLeastBytes is only a guard against a PC that stopped.
+        const bool enough = keys * c.pattern_bytes >= kLeastBytes * c.pattern.size();
+        if (now - refused_since > std::chrono::seconds(enough ? 1 : 60)) break;
+        usleep(100);
+      }
+      typed_bytes = keys * c.pattern_bytes / c.pattern.size();
+      std::ofstream(done) << "typed\n";
+    });
+    // The program ends on its own once the typing is over, never having read a key.
+    EXPECT_EQ(Run("Z:\\BIN\\SH.EXE", "-c \"while [ ! -e DONE ]; do sleep 0.01; done; exit 7\""), 7)
+        << c.what;
+    typist.join();
+    EXPECT_GE(typed_bytes, kLeastBytes) << c.what;
+    if (c.held_back) {
+      EXPECT_LT(typed_bytes, c.flood_bytes) << c.what;
+    }
+    std::vector<KeyStroke> ring;
+    KeyStroke key;
+    while (KeyboardReadNow(key)) ring.push_back(key);
+    ASSERT_GE(ring.size(), c.given_back.size()) << c.what;
+    for (size_t i = 0; i < ring.size(); ++i) {
+      if (i < c.given_back.size()) {
+        EXPECT_EQ(ring[i].character, static_cast<uint8_t>(c.given_back[i])) << c.what << " " << i;
+        continue;
+      }
+      // Behind them only keys still waiting in the ring as typed.
+      const bool typed = std::any_of(c.pattern.begin(), c.pattern.end(), [&](KeyStroke k) {
+        return k.character == ring[i].character && k.scan == ring[i].scan;
+      });
+      EXPECT_TRUE(typed) << c.what << ": key " << i << " is " << int{ring[i].character} << "/"
+                         << int{ring[i].scan};
+    }
+  }
 }
 
 TEST_F(DosProcess, AProgramLeftRunningInTheBackgroundHoldsNothingUp) {
