@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, only those that are missing.
 set -euo pipefail
 packages=(cmake g++ make pkg-config git libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev
-          libx11-dev libpng-dev zlib1g-dev console-data xvfb xauth clang libclang-rt-14-dev
+          libx11-dev libxtst-dev libpng-dev zlib1g-dev console-data xvfb xauth clang libclang-rt-14-dev
           libvncserver-dev novnc websockify chromium chromium-driver python3
           libvterm-dev less nano dialog ncurses-bin ncurses-base
           libglib2.0-dev scdoc dpkg-dev file fakeroot lintian man-db)
