@@ -52,7 +52,11 @@ done
 
 now_ns() { date +%s%N; }
 mtime_ns() { stat -c %.9Y "$1" | tr -d . ; }
-ms() { echo "scale=1; $1 / 1000000" | bc; }
+# Nanoseconds as milliseconds; "-" for what is no number (a figure a build could not give).
+ms() {
+  [[ $1 =~ ^-?[0-9]+(\.[0-9]+)?$ ]] || { echo -; return; }
+  echo "scale=1; $1 / 1000000" | bc
+}
 median() { sort -n | awk '{ a[NR] = $1 } END { if (NR) print a[int((NR + 1) / 2)]; else print "" }'; }
 field() { sed -n "s/^$1 //p" "$2"; }  # a "name value" line of a dump-times file
 
