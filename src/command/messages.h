@@ -16,7 +16,6 @@ inline constexpr const char* kMsgAccessDenied = "Access denied";
 inline constexpr const char* kMsgExecFailure = "EXEC failure";
 inline constexpr const char* kMsgNoPath = "No Path";
 inline constexpr const char* kMsgFileCreationError = "File creation error";
-inline constexpr const char* kMsgProgramRedirection = "Redirection is not available for programs";
 inline constexpr const char* kMsgCannotMakeDirectory = "Unable to create directory";
 inline constexpr const char* kMsgCannotRemoveDirectory =
     "Invalid path, not directory,\r\nor directory not empty";

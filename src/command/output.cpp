@@ -71,4 +71,8 @@ bool OutputRedirected() {
   return g_output_handle >= 0;
 }
 
+int OutputHandle() {
+  return g_output_handle;
+}
+
 }  // namespace command

@@ -20,6 +20,7 @@ void PrintLineToConsole(std::string_view bytes);
 // to before.
 int RedirectOutput(int handle);
 bool OutputRedirected();
+int OutputHandle();  // -1 for the console
 
 // The DOS file handle a built-in reads its standard input from ("< FILE", a pipe); -1 for the
 // keyboard. RedirectInput returns the handle it replaced.

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "command/redirect.h"
 #include "command/shell.h"
 
 namespace command {
@@ -18,9 +19,9 @@ bool FileExists(std::string_view dos_path);
 
 // Runs what the command word names with the raw tail: a batch file (nested when `call`), or a
 // program whose exit code becomes the ERRORLEVEL. "Bad command or file name" when nothing is found.
-// `redirected`: the line asked for redirection, which a batch file ignores (as on DOS) and a
-// program cannot have.
+// The line's redirection (else the input and output the interpreter itself has now, as in a
+// pipe) becomes a program's standard input and output; a batch file ignores it, as on DOS.
 void RunExternal(Shell& shell, std::string_view word, std::string_view tail, bool call,
-                 bool redirected);
+                 const Redirection& redirection);
 
 }  // namespace command

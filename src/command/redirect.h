@@ -1,7 +1,6 @@
 // Redirection of a command's output: "> FILE" creates or empties the file, ">> FILE" appends to
-// it, "< FILE" names the input. Built-in commands honour it; the programs the interpreter runs
-// write to the console only, so a redirected program is refused with a message rather than run
-// with its output where it was not asked to go.
+// it, "< FILE" names the input. Built-in commands honour it, and a program gets the files as its
+// standard input and output.
 #pragma once
 
 #include <string>

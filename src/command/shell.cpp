@@ -289,7 +289,7 @@ void ExecuteLine(Shell& shell, std::string_view line, bool call) {
     AfterBreak(shell);
     return;
   }
-  RunExternal(shell, word, tail, call, redirection.Any() || OutputRedirected());
+  RunExternal(shell, word, tail, call, redirection);
 }
 
 void RunBatches(Shell& shell) {

@@ -298,6 +298,11 @@ int OpenForWriting(std::string_view path, int extra_flags, int& handle) {
 
 }  // namespace
 
+int DosHostDescriptor(int handle) {
+  const OpenFile* file = Lookup(handle);
+  return file == nullptr || file->kind == Kind::kConsole ? -1 : file->fd;
+}
+
 bool DosIsDevice(std::string_view path) {
   return DeviceOf(path) >= 0;
 }

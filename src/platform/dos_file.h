@@ -60,6 +60,10 @@ int DosRemoveDirectory(std::string_view path);
 // Attribute bits of a file: 1 read-only, 2 hidden, 4 system, 16 directory, 32 archive.
 int DosGetAttributes(std::string_view path, uint8_t& attributes);
 
+// The host descriptor behind a handle, for a child's standard input or output; -1 for the
+// console (and a handle not open), whose reading and writing the PC does itself.
+int DosHostDescriptor(int handle);
+
 // Whether a path names a device (CON, NUL, PRN, LPT1-LPT3, in any folder, with any extension).
 bool DosIsDevice(std::string_view path);
 

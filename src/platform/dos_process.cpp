@@ -160,7 +160,31 @@ void DosExit(int exit_code) {
   std::exit(exit_code & 0xFF);
 }
 
-int RunProgram(std::string_view dos_path, std::string_view tail, int& exit_code) {
+namespace {
+
+// A file a child takes as its standard input or output, kept above descriptors 0 to 2: its
+// terminal takes those first, which would replace the file before its turn. A copy made for that
+// goes when the child has started.
+struct StandardSource {
+  int fd{-1};
+  bool copied{false};
+  explicit StandardSource(int given) : fd(given) {
+    if (given >= 0 && given <= 2) {
+      fd = fcntl(given, F_DUPFD_CLOEXEC, 3);
+      copied = true;
+    }
+  }
+  ~StandardSource() {
+    if (copied && fd >= 0) close(fd);
+  }
+  StandardSource(const StandardSource&) = delete;
+  StandardSource& operator=(const StandardSource&) = delete;
+};
+
+}  // namespace
+
+int RunProgram(std::string_view dos_path, std::string_view tail, int& exit_code, int input_handle,
+               int output_handle) {
   exit_code = 0;
   ResolvedPath program;
   const int error = ResolveDosPath(dos_path, program);
@@ -181,6 +205,10 @@ int RunProgram(std::string_view dos_path, std::string_view tail, int& exit_code)
   const std::vector<std::string> environment = ChildEnvironment(tail);
   request.environment = &environment;
   request.working_directory = ChildDirectory();
+  const StandardSource input(DosHostDescriptor(input_handle));
+  const StandardSource output(DosHostDescriptor(output_handle));
+  request.stdin_fd = input.fd;
+  request.stdout_fd = output.fd;
 
   TerminalConsole console;
   if (!console.Open()) return kDosTooManyOpenFiles;

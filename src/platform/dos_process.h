@@ -32,6 +32,10 @@ void SetProgramArguments(int argc, char** argv);
 // process with the raw tail, in the host directory of the current DOS directory, and waits for it.
 // Never runs through a host shell; the arguments are the tail split at blanks. Returns a DosError;
 // the child's exit code is handed back (128 + the signal number for a child killed by a signal).
-int RunProgram(std::string_view dos_path, std::string_view tail, int& exit_code);
+// `input_handle` and `output_handle` (DOS handles, -1 for none) become the program's standard input
+// and output in place of its terminal, which keeps its error output and stays its controlling
+// terminal; a program that knows the PC draws on the screen whatever they are.
+int RunProgram(std::string_view dos_path, std::string_view tail, int& exit_code,
+               int input_handle = -1, int output_handle = -1);
 
 }  // namespace platform

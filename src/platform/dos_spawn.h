@@ -27,8 +27,8 @@ struct SpawnRequest {
   int stdout_fd{-1};
   int stderr_fd{-1};
   // A terminal device: the program starts in a session of its own with this as its controlling
-  // terminal and its standard input, output and error (the three fds above are then unused), and
-  // with the terminal's signals (interrupt, quit, stop, hang-up) at their defaults.
+  // terminal and its standard input, output and error (but for those of the fds above that are
+  // given), and with the terminal's signals (interrupt, quit, stop, hang-up) at their defaults.
   std::string controlling_terminal;
 };
 

@@ -1,4 +1,4 @@
-// Redirection: found in the line, honoured by built-ins, refused for programs.
+// Redirection: found in the line, honoured by built-ins and by programs.
 #include "command/redirect.h"
 #include "command/messages.h"
 #include "command_fixture.h"
@@ -76,12 +76,10 @@ TEST_F(RedirectTest, ProblemsAreShownOnTheConsole) {
     const char* screen;
   };
   const Case cases[] = {
-      {"prog > OUT.TXT", command::kMsgProgramRedirection},
-      {"call prog > OUT.TXT", command::kMsgProgramRedirection},
-      {"prog < T.BAT", command::kMsgProgramRedirection},
       {"echo x > \\NODIR\\F.TXT", command::kMsgFileCreationError},
       {"echo x < missing.txt", command::kMsgFileNotFound},
-      {"prog | more", command::kMsgProgramRedirection},  // a program cannot write into a pipe
+      {"prog > \\NODIR\\F.TXT", command::kMsgFileCreationError},  // the program does not run
+      {"prog < missing.txt", command::kMsgFileNotFound},
       {"echo x |", command::kMsgSyntaxError},
       {"echo x >", command::kMsgSyntaxError},
       {"nothing > OUT.TXT", command::kMsgBadCommand},
@@ -95,6 +93,36 @@ TEST_F(RedirectTest, ProblemsAreShownOnTheConsole) {
   }
   EXPECT_EQ(Log(), "");
   EXPECT_FALSE(HostExists("NODIR"));
+}
+
+// A program's standard input and output follow the line's redirection and its pipes, as DOS hands
+// a program its handles; what it writes to its error output stays on the screen.
+TEST_F(RedirectTest, ProgramsReadAndWriteTheFilesTheLineNames) {
+  WriteProgram("GREET", "echo \"hello $1\"");
+  WriteProgram("UPPER", "tr a-z A-Z\necho on the screen >&2");
+  Write("WORDS.TXT", "one\r\ntwo\r\n");
+  struct Case {
+    const char* line;
+    const char* file;
+    const char* bytes;
+    bool on_screen;  // UPPER's error output
+  };
+  const Case cases[] = {
+      {"greet ada > OUT.TXT", "OUT.TXT", "hello ada\n", false},
+      {"call greet bob >> out.txt", "OUT.TXT", "hello ada\nhello bob\n", false},
+      {"upper < WORDS.TXT > UP.TXT", "UP.TXT", "ONE\r\nTWO\r\n", true},
+      {"type words.txt | upper > PIPED.TXT", "PIPED.TXT", "ONE\r\nTWO\r\n", true},
+      {"greet cy | upper | more > MORE.TXT", "MORE.TXT", "HELLO CY\r\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    platform::SetVideoMode(platform::VideoMode::kText);
+    RunLine(c.line);
+    EXPECT_EQ(Read(c.file), c.bytes);
+    EXPECT_EQ(Screen(), c.on_screen ? "on the screen" : "");
+  }
+  EXPECT_FALSE(HostExists("PIPE010.$$$"));
+  EXPECT_FALSE(HostExists("PIPE011.$$$"));
 }
 
 }  // namespace
