@@ -4,6 +4,7 @@
 #include "command/line_editor.h"
 
 #include "command/output.h"
+#include "platform/bios_keyboard.h"
 #include "platform/console.h"
 #include "platform/pc.h"
 #include "platform/vga.h"
@@ -14,7 +15,6 @@ namespace {
 constexpr uint8_t kBackspace = 8;
 constexpr uint8_t kEnter = 13;
 constexpr uint8_t kEsc = 27;
-constexpr uint8_t kCtrlC = 3;
 constexpr uint8_t kScanF1 = 59;
 constexpr uint8_t kScanF3 = 61;
 constexpr uint8_t kScanLeft = 75;
@@ -76,7 +76,7 @@ bool ReadCommandLine(Shell& shell, std::string& line) {
   LineEditor editor(line);
   platform::KeyStroke key;
   while (WaitKey(shell, key)) {
-    if (key.character == kCtrlC || (key.character == 0 && key.scan == 0)) {  // or Ctrl+Break
+    if (platform::IsBreakKey(key)) {
       platform::ConsoleWrite("^C\r\n");
       line.clear();
       shell.break_requested = true;  // a command asking for a line ends

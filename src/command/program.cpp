@@ -7,7 +7,6 @@
 #include "command/output.h"
 #include "command/parse.h"
 #include "platform/dos_error.h"
-#include "platform/dos_file.h"
 #include "platform/dos_find.h"
 #include "platform/dos_path.h"
 #include "platform/dos_process.h"
@@ -110,58 +109,6 @@ bool FileExists(std::string_view dos_path) {
   return false;
 }
 
-namespace {
-
-// The files a program's redirection names, open while it runs; without one the interpreter's own
-// redirected input or output (a pipe's file) is handed on.
-struct ProgramFiles {
-  int input{-1};
-  int output{-1};
-  bool own_input{false};
-  bool own_output{false};
-
-  bool Open(const Redirection& redirection) {
-    if (!redirection.input_path.empty()) {
-      if (platform::DosOpen(redirection.input_path, platform::OpenMode::kRead, input) !=
-          platform::kDosOk) {
-        input = -1;
-        PrintLineToConsole(kMsgFileNotFound);
-        return false;
-      }
-      own_input = true;
-    } else {
-      input = InputHandle();
-    }
-    if (!redirection.output_path.empty()) {
-      int error = platform::kDosFileNotFound;
-      if (redirection.append) {
-        error = platform::DosOpen(redirection.output_path, platform::OpenMode::kWrite, output);
-        int64_t end = 0;
-        if (error == platform::kDosOk) {
-          platform::DosSeek(output, 0, platform::SeekOrigin::kEnd, end);
-        }
-      }
-      if (error != platform::kDosOk) error = platform::DosCreate(redirection.output_path, output);
-      if (error != platform::kDosOk) {
-        output = -1;
-        PrintLineToConsole(kMsgFileCreationError);
-        return false;
-      }
-      own_output = true;
-    } else {
-      output = OutputHandle();
-    }
-    return true;
-  }
-
-  ~ProgramFiles() {
-    if (own_input) platform::DosClose(input);
-    if (own_output) platform::DosClose(output);
-  }
-};
-
-}  // namespace
-
 void RunExternal(Shell& shell, std::string_view word, std::string_view tail, bool call,
                  const Redirection& redirection) {
   std::string path;
@@ -174,11 +121,15 @@ void RunExternal(Shell& shell, std::string_view word, std::string_view tail, boo
     StartBatch(shell, path, word, tail, call);
     return;
   }
-  ProgramFiles files;
+  // Without files of its own the program gets the interpreter's redirected input or output (a
+  // pipe's file).
+  RedirectedFiles files;
   if (!files.Open(redirection)) return;
   EnsureTextMode();
   int exit_code = 0;
-  const int error = platform::RunProgram(path, tail, exit_code, files.input, files.output);
+  const int error =
+      platform::RunProgram(path, tail, exit_code, files.input >= 0 ? files.input : InputHandle(),
+                           files.output >= 0 ? files.output : OutputHandle());
   if (error == platform::kDosOk) {
     shell.error_level = exit_code & 0xFF;
     return;

@@ -1,6 +1,11 @@
 // Finding redirections in a command line.
 #include "command/redirect.h"
 
+#include "command/messages.h"
+#include "command/output.h"
+#include "platform/dos_error.h"
+#include "platform/dos_file.h"
+
 namespace command {
 namespace {
 
@@ -44,6 +49,33 @@ bool TakeRedirections(std::string_view line, std::string& command_line, Redirect
     }
   }
   return true;
+}
+
+RedirectedFiles::~RedirectedFiles() {
+  if (input >= 0) platform::DosClose(input);
+  if (output >= 0) platform::DosClose(output);
+}
+
+bool RedirectedFiles::Open(const Redirection& redirection) {
+  if (!redirection.input_path.empty() &&
+      platform::DosOpen(redirection.input_path, platform::OpenMode::kRead, input) !=
+          platform::kDosOk) {
+    input = -1;
+    PrintLineToConsole(kMsgFileNotFound);
+    return false;
+  }
+  if (redirection.output_path.empty()) return true;
+  int error = platform::kDosFileNotFound;
+  if (redirection.append) {
+    error = platform::DosOpen(redirection.output_path, platform::OpenMode::kWrite, output);
+    int64_t end = 0;
+    if (error == platform::kDosOk) platform::DosSeek(output, 0, platform::SeekOrigin::kEnd, end);
+  }
+  if (error != platform::kDosOk) error = platform::DosCreate(redirection.output_path, output);
+  if (error == platform::kDosOk) return true;
+  output = -1;
+  PrintLineToConsole(kMsgFileCreationError);
+  return false;
 }
 
 }  // namespace command

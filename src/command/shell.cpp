@@ -21,13 +21,8 @@
 namespace command {
 namespace {
 
-constexpr char kCtrlC = 3;
 constexpr int kKeyWaitBoundMs = 500;
 constexpr const char* kAutoexecPath = "C:\\AUTOEXEC.BAT";
-
-bool IsBreak(const platform::KeyStroke& key) {
-  return key.character == kCtrlC || (key.character == 0 && key.scan == 0);  // Ctrl+C, Ctrl+Break
-}
 
 // "Terminate batch job (Y/N)?": true when every batch file is to stop.
 bool AskTerminateBatch(Shell& shell) {
@@ -51,7 +46,7 @@ bool AskTerminateBatch(Shell& shell) {
 // The look never yields the processor: the batch file is busy, not waiting for a key.
 bool BatchInterrupted(Shell& shell) {
   platform::KeyStroke key;
-  if (!platform::KeyboardPeekNow(key) || !IsBreak(key)) return false;
+  if (!platform::KeyboardPeekNow(key) || !platform::IsBreakKey(key)) return false;
   platform::KeyboardReadNow(key);
   StartOfLine();
   PrintLine("^C");
@@ -93,50 +88,16 @@ void RunBatchLine(Shell& shell, std::string_view raw) {
   ExecuteLine(shell, line);
 }
 
-// Runs a built-in with its output in a file (or device) and its input checked.
+// Runs a built-in with its input and output in the files (or devices) the line names.
 void RunRedirected(Shell& shell, const BuiltinCommand& builtin, std::string_view tail,
                    const Redirection& redirection) {
-  int input = -1;
-  if (!redirection.input_path.empty() &&
-      platform::DosOpen(redirection.input_path, platform::OpenMode::kRead, input) !=
-          platform::kDosOk) {
-    PrintLineToConsole(kMsgFileNotFound);
-    return;
-  }
-  // Closes the input however the command ends.
-  struct InputScope {
-    int handle;
-    int previous;
-    explicit InputScope(int h) : handle(h), previous(h >= 0 ? RedirectInput(h) : InputHandle()) {}
-    ~InputScope() {
-      if (handle >= 0) {
-        RedirectInput(previous);
-        platform::DosClose(handle);
-      }
-    }
-    InputScope(const InputScope&) = delete;
-    InputScope& operator=(const InputScope&) = delete;
-  } input_scope(input);
-  if (redirection.output_path.empty()) {
-    builtin.run(shell, tail);
-    return;
-  }
-  int output = -1;
-  int error = platform::kDosFileNotFound;
-  if (redirection.append) {
-    error = platform::DosOpen(redirection.output_path, platform::OpenMode::kWrite, output);
-    int64_t end = 0;
-    if (error == platform::kDosOk) platform::DosSeek(output, 0, platform::SeekOrigin::kEnd, end);
-  }
-  if (error != platform::kDosOk) error = platform::DosCreate(redirection.output_path, output);
-  if (error != platform::kDosOk) {
-    PrintLineToConsole(kMsgFileCreationError);
-    return;
-  }
-  const int previous = RedirectOutput(output);
+  RedirectedFiles files;
+  if (!files.Open(redirection)) return;
+  const int input = files.input >= 0 ? RedirectInput(files.input) : InputHandle();
+  const int output = files.output >= 0 ? RedirectOutput(files.output) : OutputHandle();
   builtin.run(shell, tail);
-  RedirectOutput(previous);
-  platform::DosClose(output);
+  RedirectInput(input);
+  RedirectOutput(output);
 }
 
 // Pipes as DOS makes them: each command but the last writes to a temporary file in TEMP (else the
@@ -199,7 +160,7 @@ bool ShellMustEnd(const Shell& shell) {
 
 bool WaitKeyOrBreak(Shell& shell, platform::KeyStroke& key) {
   if (!WaitKey(shell, key)) return false;
-  if (!IsBreak(key)) return true;
+  if (!platform::IsBreakKey(key)) return true;
   // On the console, right after the question, even while the command's output goes to a file.
   const int output = RedirectOutput(-1);
   PrintLine("^C");

@@ -14,6 +14,11 @@ struct KeyStroke {
   uint8_t scan{0};
 };
 
+// Ctrl+C, or Ctrl+Break (the word 0000h): the keys with which a user asks DOS to stop a command.
+inline bool IsBreakKey(const KeyStroke& key) {
+  return key.character == 3 || (key.character == 0 && key.scan == 0);
+}
+
 // Takes the next key without waiting; false when none is waiting. After finding nothing it may
 // yield the processor briefly, so that a program polling in a loop does not burn a core.
 bool KeyboardRead(KeyStroke& key);

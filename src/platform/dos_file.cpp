@@ -206,7 +206,7 @@ bool ReadConsoleLine(std::string& line) {
       continue;
     }
     const uint8_t c = key.character;
-    if (c == 3 || (c == 0 && key.scan == 0)) {
+    if (IsBreakKey(key)) {
       ConsoleWrite("^C\r\n");
       g_console_break = true;
       return false;
