@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/test_pc.h"
+#include "platform/testing/test_pc.h"
 
 namespace bench {
 

@@ -12,8 +12,8 @@
 #include "launchr/data/settings_file.h"
 #include "launchr/graphics/drawing.h"
 #include "launchr/shell/clock.h"
-#include "platform/test_pc.h"
-#include "platform/vga.h"
+#include "platform/bios/vga.h"
+#include "platform/testing/test_pc.h"
 
 namespace {
 

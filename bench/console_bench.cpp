@@ -19,13 +19,13 @@
 #include <thread>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/dos_cp437.h"
-#include "platform/dos_process.h"
-#include "platform/dos_spawn.h"
-#include "platform/pc.h"
-#include "platform/test_pc.h"
-#include "platform/vga.h"
+#include "platform/bios/console.h"
+#include "platform/bios/vga.h"
+#include "platform/core/cp437.h"
+#include "platform/core/pc.h"
+#include "platform/dos/process.h"
+#include "platform/dos/spawn.h"
+#include "platform/testing/test_pc.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "launchr/graphics/drawing.h"
 #include "launchr/input/read_key.h"
 #include "launchr/screens/calculator_number.h"
-#include "platform/test_pc.h"
-#include "platform/vga.h"
+#include "platform/bios/vga.h"
+#include "platform/testing/test_pc.h"
 
 namespace {
 

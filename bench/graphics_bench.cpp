@@ -15,9 +15,9 @@
 #include "launchr/graphics/picture_codec.h"
 #include "launchr/graphics/picture_file.h"
 #include "launchr/graphics/raster.h"
-#include "platform/dos_file.h"
-#include "platform/test_pc.h"
-#include "platform/vga.h"
+#include "platform/bios/vga.h"
+#include "platform/dos/file.h"
+#include "platform/testing/test_pc.h"
 
 namespace {
 

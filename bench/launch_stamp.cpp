@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/pc_memory.h"
+#include "platform/core/pc_memory.h"
 
 int main() {
   timespec now{};

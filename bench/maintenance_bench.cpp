@@ -26,8 +26,8 @@
 #include "launchr/screens/dir_tree.h"
 #include "launchr/screens/help_editor.h"
 #include "launchr/screens/menu_maintenance.h"
-#include "platform/test_pc.h"
-#include "platform/vga.h"
+#include "platform/bios/vga.h"
+#include "platform/testing/test_pc.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "launchr/graphics/drawing.h"
 #include "launchr/graphics/saved_screen.h"
 #include "launchr/graphics/screen_saver.h"
-#include "platform/bios_clock.h"
-#include "platform/test_pc.h"
-#include "platform/vga.h"
+#include "platform/bios/clock.h"
+#include "platform/bios/vga.h"
+#include "platform/testing/test_pc.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "launchr/shell/main_screen.h"
 #include "launchr/shell/menu_display.h"
 #include "pc/screen_text.h"
-#include "platform/pc.h"
+#include "platform/core/pc.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "launchr/graphics/program_palette.h"
-#include "platform/rom_font.h"
+#include "platform/bios/rom_font.h"
 #include "tools/picture_convert.h"
 #include "tools/png_image.h"
 

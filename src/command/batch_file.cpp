@@ -2,8 +2,8 @@
 #include <string>
 
 #include "command/line_source.h"
-#include "platform/dos_error.h"
-#include "platform/dos_file.h"
+#include "platform/dos/error.h"
+#include "platform/dos/file.h"
 
 namespace command {
 namespace {

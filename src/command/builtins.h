@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "command/shell.h"
+#include "command/shell_state.h"
 
 namespace command {
 

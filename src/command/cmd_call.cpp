@@ -1,6 +1,7 @@
 // CALL: runs a batch file and comes back to the line after the CALL; other commands run as usual.
 #include "command/builtins.h"
 #include "command/parse.h"
+#include "command/shell.h"
 
 namespace command {
 

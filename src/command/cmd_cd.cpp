@@ -6,8 +6,8 @@
 #include "command/output.h"
 #include "command/parse.h"
 #include "command/prompt.h"
-#include "platform/dos_error.h"
-#include "platform/dos_path.h"
+#include "platform/dos/error.h"
+#include "platform/dos/path.h"
 
 namespace command {
 

@@ -1,7 +1,7 @@
 // CLS: clears the screen; the next prompt comes on the top row.
 #include "command/builtins.h"
 #include "command/output.h"
-#include "platform/console.h"
+#include "platform/bios/console.h"
 
 namespace command {
 

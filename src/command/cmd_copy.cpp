@@ -12,9 +12,9 @@
 #include "command/messages.h"
 #include "command/output.h"
 #include "command/parse.h"
-#include "platform/dos_error.h"
-#include "platform/dos_file.h"
-#include "platform/dos_path.h"
+#include "platform/dos/error.h"
+#include "platform/dos/file.h"
+#include "platform/dos/path.h"
 
 namespace command {
 namespace {

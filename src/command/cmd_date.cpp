@@ -9,7 +9,7 @@
 #include "command/output.h"
 #include "command/parse.h"
 #include "command/prompt.h"
-#include "platform/bios_clock.h"
+#include "platform/bios/clock.h"
 
 namespace command {
 namespace {

@@ -16,11 +16,11 @@
 #include "command/messages.h"
 #include "command/output.h"
 #include "command/parse.h"
-#include "platform/dos_cp437.h"
-#include "platform/dos_error.h"
-#include "platform/dos_file.h"
-#include "platform/dos_find.h"
-#include "platform/dos_path.h"
+#include "platform/core/cp437.h"
+#include "platform/dos/error.h"
+#include "platform/dos/file.h"
+#include "platform/dos/find.h"
+#include "platform/dos/path.h"
 
 namespace command {
 namespace {

@@ -4,8 +4,8 @@
 #include "command/builtins.h"
 #include "command/messages.h"
 #include "command/output.h"
-#include "platform/dos_error.h"
-#include "platform/dos_path.h"
+#include "platform/dos/error.h"
+#include "platform/dos/path.h"
 
 namespace command {
 

@@ -9,6 +9,7 @@
 #include "command/messages.h"
 #include "command/output.h"
 #include "command/parse.h"
+#include "command/shell.h"
 
 namespace command {
 namespace {

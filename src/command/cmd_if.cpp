@@ -6,8 +6,9 @@
 #include "command/output.h"
 #include "command/parse.h"
 #include "command/program.h"
-#include "platform/dos_error.h"
-#include "platform/dos_path.h"
+#include "command/shell.h"
+#include "platform/dos/error.h"
+#include "platform/dos/path.h"
 
 namespace command {
 namespace {

@@ -3,8 +3,8 @@
 #include "command/messages.h"
 #include "command/output.h"
 #include "command/parse.h"
-#include "platform/dos_error.h"
-#include "platform/dos_file.h"
+#include "platform/dos/error.h"
+#include "platform/dos/file.h"
 
 namespace command {
 

@@ -3,9 +3,9 @@
 #include "command/builtins.h"
 #include "command/messages.h"
 #include "command/output.h"
-#include "platform/dos_error.h"
-#include "platform/dos_file.h"
-#include "platform/vga.h"
+#include "platform/bios/vga.h"
+#include "platform/dos/error.h"
+#include "platform/dos/file.h"
 
 namespace command {
 namespace {

@@ -4,7 +4,7 @@
 #include "command/messages.h"
 #include "command/output.h"
 #include "command/parse.h"
-#include "platform/dos_process.h"
+#include "platform/dos/process.h"
 
 namespace command {
 

@@ -1,7 +1,7 @@
 // % substitution in batch lines.
 #include "command/expand.h"
 
-#include "platform/dos_process.h"
+#include "platform/dos/process.h"
 
 namespace command {
 

@@ -2,8 +2,8 @@
 // may search itself) never disturbs the search.
 #include "command/file_match.h"
 
-#include "platform/dos_error.h"
-#include "platform/dos_find.h"
+#include "platform/dos/error.h"
+#include "platform/dos/find.h"
 
 namespace command {
 

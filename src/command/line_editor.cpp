@@ -4,10 +4,10 @@
 #include "command/line_editor.h"
 
 #include "command/output.h"
-#include "platform/bios_keyboard.h"
-#include "platform/console.h"
-#include "platform/pc.h"
-#include "platform/vga.h"
+#include "platform/bios/console.h"
+#include "platform/bios/keyboard.h"
+#include "platform/bios/vga.h"
+#include "platform/core/pc.h"
 
 namespace command {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "command/shell.h"
+#include "command/shell_state.h"
 
 namespace command {
 

@@ -7,9 +7,10 @@
 
 #include "command/messages.h"
 #include "command/shell.h"
-#include "platform/dos_file.h"
-#include "platform/dos_process.h"
-#include "platform/pc.h"
+#include "platform/core/pc.h"
+#include "platform/dos/file.h"
+#include "platform/dos/host_environment.h"
+#include "platform/dos/process.h"
 
 int main(int argc, char** argv) {
   platform::SetProgramArguments(argc, argv);

@@ -1,9 +1,9 @@
 // Console output of the interpreter, and its redirection to a file.
 #include "command/output.h"
 
-#include "platform/console.h"
-#include "platform/dos_file.h"
-#include "platform/vga.h"
+#include "platform/bios/console.h"
+#include "platform/bios/vga.h"
+#include "platform/dos/file.h"
 
 namespace command {
 namespace {

@@ -6,10 +6,10 @@
 #include "command/messages.h"
 #include "command/output.h"
 #include "command/parse.h"
-#include "platform/dos_error.h"
-#include "platform/dos_find.h"
-#include "platform/dos_path.h"
-#include "platform/dos_process.h"
+#include "platform/dos/error.h"
+#include "platform/dos/find.h"
+#include "platform/dos/path.h"
+#include "platform/dos/process.h"
 
 namespace command {
 namespace {

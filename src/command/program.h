@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "command/redirect.h"
-#include "command/shell.h"
+#include "command/shell_state.h"
 
 namespace command {
 

@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "command/messages.h"
-#include "platform/bios_clock.h"
-#include "platform/dos_path.h"
-#include "platform/dos_process.h"
+#include "platform/bios/clock.h"
+#include "platform/dos/path.h"
+#include "platform/dos/process.h"
 
 namespace command {
 namespace {

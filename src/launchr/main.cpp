@@ -2,8 +2,8 @@
 #include <cstdio>
 
 #include "launchr/shell/startup.h"
-#include "platform/dos_process.h"
-#include "platform/pc.h"
+#include "platform/core/pc.h"
+#include "platform/dos/process.h"
 
 int main(int argc, char** argv) {
   // LAUNCHR draws into the PC's video memory and reads its keyboard; from a host shell there is

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/spin_lock.h"
+#include "platform/core/spin_lock.h"
 
 namespace pc {
 

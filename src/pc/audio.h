@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/pc_memory.h"
+#include "platform/core/pc_memory.h"
 
 namespace pc {
 

@@ -3,7 +3,7 @@
 // program); a presenter only looks at the block, feeds input into it and says when to stop.
 #pragma once
 
-#include "platform/pc_memory.h"
+#include "platform/core/pc_memory.h"
 
 namespace pc {
 

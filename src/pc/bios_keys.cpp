@@ -3,7 +3,7 @@
 #include <array>
 #include <cctype>
 
-#include "platform/pc_memory.h"
+#include "platform/core/pc_memory.h"
 
 namespace pc {
 namespace {

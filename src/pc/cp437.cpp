@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/cp437_glyphs.h"
-#include "platform/dos_cp437.h"
+#include "platform/core/cp437.h"
+#include "platform/core/cp437_glyphs.h"
 
 namespace pc {
 namespace {

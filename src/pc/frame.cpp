@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/rom_font.h"
+#include "platform/bios/rom_font.h"
 
 namespace pc {
 namespace {

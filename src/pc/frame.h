@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/pc_memory.h"
+#include "platform/core/pc_memory.h"
 
 namespace pc {
 

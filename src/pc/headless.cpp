@@ -12,10 +12,10 @@
 #include "pc/pc_wake.h"
 #include "pc/png_file.h"
 #include "pc/screen_text.h"
-#include "platform/bios_keyboard.h"
-#include "platform/mouse_driver.h"
-#include "platform/pc.h"
-#include "platform/spin_lock.h"
+#include "platform/bios/keyboard.h"
+#include "platform/bios/mouse.h"
+#include "platform/core/pc.h"
+#include "platform/core/spin_lock.h"
 
 namespace pc {
 namespace {

@@ -9,7 +9,7 @@
 #include "pc/backend.h"
 #include "pc/screen_text.h"
 #include "pc/script.h"
-#include "platform/pc_memory.h"
+#include "platform/core/pc_memory.h"
 
 namespace pc {
 

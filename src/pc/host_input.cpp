@@ -1,7 +1,7 @@
 #include "pc/host_input.h"
 
-#include "platform/bios_keyboard.h"
-#include "platform/mouse_driver.h"
+#include "platform/bios/keyboard.h"
+#include "platform/bios/mouse.h"
 
 namespace pc {
 

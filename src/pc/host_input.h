@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "pc/sdl_keys.h"
-#include "platform/pc_memory.h"
+#include "platform/core/pc_memory.h"
 
 namespace pc {
 

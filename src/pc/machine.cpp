@@ -15,12 +15,12 @@
 #include <filesystem>
 
 #include "pc/pc_wake.h"
-#include "platform/bios_clock.h"
-#include "platform/bios_keyboard.h"
-#include "platform/dos_process.h"
-#include "platform/host_environment.h"
-#include "platform/pc.h"
-#include "platform/shared_pc.h"
+#include "platform/bios/clock.h"
+#include "platform/bios/keyboard.h"
+#include "platform/core/pc.h"
+#include "platform/core/shared_pc.h"
+#include "platform/dos/host_environment.h"
+#include "platform/dos/process.h"
 
 namespace pc {
 namespace fs = std::filesystem;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "pc/options.h"
-#include "platform/pc_memory.h"
+#include "platform/core/pc_memory.h"
 
 namespace pc {
 

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "platform/pc_memory.h"
+#include "platform/core/pc_memory.h"
 
 namespace pc {
 

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "platform/host_file.h"
+#include "platform/core/host_file.h"
 
 namespace pc {
 namespace fs = std::filesystem;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "pc/frame.h"
-#include "platform/pc_memory.h"
+#include "platform/core/pc_memory.h"
 
 namespace pc {
 

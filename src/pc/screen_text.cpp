@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/rom_font.h"
+#include "platform/bios/rom_font.h"
 
 namespace pc {
 namespace {

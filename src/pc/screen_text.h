@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/pc_memory.h"
+#include "platform/core/pc_memory.h"
 
 namespace pc {
 

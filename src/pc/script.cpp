@@ -5,7 +5,7 @@
 
 #include "pc/cp437.h"
 #include "pc/script_words.h"
-#include "platform/pc_memory.h"
+#include "platform/core/pc_memory.h"
 
 namespace pc {
 namespace {

@@ -1,6 +1,6 @@
 #include "pc/sdl_keys.h"
 
-#include "platform/pc_memory.h"
+#include "platform/core/pc_memory.h"
 
 namespace pc {
 namespace {

@@ -20,7 +20,7 @@
 
 #include "pc/host_input.h"
 #include "pc/vnc_keys.h"
-#include "platform/mouse_driver.h"
+#include "platform/bios/mouse.h"
 
 namespace pc {
 namespace {

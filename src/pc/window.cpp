@@ -12,8 +12,8 @@
 #include "pc/host_input.h"
 #include "pc/pc_wake.h"
 #include "pc/window_manager.h"
-#include "platform/bios_keyboard.h"
-#include "platform/mouse_driver.h"
+#include "platform/bios/keyboard.h"
+#include "platform/bios/mouse.h"
 
 namespace pc {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_names.h"
+#include "platform/dos/names.h"
 #include "tools/menu_import.h"
 
 namespace lnrmenu {

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "launchr/data/menu_file.h"
-#include "platform/dos_error.h"
-#include "platform/dos_path.h"
-#include "platform/host_file.h"
-#include "platform/pc.h"
+#include "platform/core/host_file.h"
+#include "platform/core/pc.h"
+#include "platform/dos/error.h"
+#include "platform/dos/path.h"
 #include "tools/app_entries.h"
 #include "tools/desktop_apps.h"
 #include "tools/dos_view.h"

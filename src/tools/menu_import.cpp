@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/dos_cp437.h"
+#include "platform/core/cp437.h"
 
 namespace lnrmenu {
 namespace {

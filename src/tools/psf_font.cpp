@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/cp437_glyphs.h"
+#include "platform/core/cp437_glyphs.h"
 
 namespace tools {
 

@@ -5,8 +5,8 @@
 #include "command/messages.h"
 #include "command/prompt.h"
 #include "command_fixture.h"
-#include "platform/dos_path.h"
-#include "platform/vga.h"
+#include "platform/bios/vga.h"
+#include "platform/dos/path.h"
 
 namespace command_test {
 namespace {

@@ -2,9 +2,9 @@
 #include "command/messages.h"
 #include "command/prompt.h"
 #include "command_fixture.h"
-#include "platform/dos_path.h"
-#include "platform/dos_process.h"
-#include "platform/vga.h"
+#include "platform/bios/vga.h"
+#include "platform/dos/path.h"
+#include "platform/dos/process.h"
 
 namespace command_test {
 namespace {

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "command/shell.h"
-#include "platform/bios_keyboard.h"
-#include "platform/pc.h"
-#include "platform/pc_memory.h"
-#include "platform/test_pc.h"
+#include "platform/bios/keyboard.h"
+#include "platform/core/pc.h"
+#include "platform/core/pc_memory.h"
+#include "platform/testing/test_pc.h"
 
 namespace command_test {
 

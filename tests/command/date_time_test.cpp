@@ -1,8 +1,8 @@
 // DATE and TIME: shown, set from the line, and asked for.
 #include "command/messages.h"
 #include "command_fixture.h"
-#include "platform/bios_clock.h"
-#include "platform/vga.h"
+#include "platform/bios/clock.h"
+#include "platform/bios/vga.h"
 
 namespace command_test {
 namespace {

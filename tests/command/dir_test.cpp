@@ -5,7 +5,7 @@
 
 #include "command/messages.h"
 #include "command_fixture.h"
-#include "platform/vga.h"
+#include "platform/bios/vga.h"
 
 namespace command_test {
 namespace {

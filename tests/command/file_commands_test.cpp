@@ -2,8 +2,8 @@
 #include "command/file_match.h"
 #include "command/messages.h"
 #include "command_fixture.h"
-#include "platform/bios_keyboard.h"
-#include "platform/vga.h"
+#include "platform/bios/keyboard.h"
+#include "platform/bios/vga.h"
 
 namespace command_test {
 namespace {

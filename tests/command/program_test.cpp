@@ -3,7 +3,7 @@
 #include "command/program.h"
 #include "command/messages.h"
 #include "command_fixture.h"
-#include "platform/vga.h"
+#include "platform/bios/vga.h"
 
 namespace command_test {
 namespace {

@@ -2,8 +2,8 @@
 #include "command/prompt.h"
 #include "command/messages.h"
 #include "command_fixture.h"
-#include "platform/console.h"
-#include "platform/vga.h"
+#include "platform/bios/console.h"
+#include "platform/bios/vga.h"
 
 namespace command_test {
 namespace {

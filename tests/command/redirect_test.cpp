@@ -2,7 +2,7 @@
 #include "command/redirect.h"
 #include "command/messages.h"
 #include "command_fixture.h"
-#include "platform/vga.h"
+#include "platform/bios/vga.h"
 
 namespace command_test {
 namespace {

@@ -12,8 +12,9 @@
 
 #include "command/messages.h"
 #include "command_fixture.h"
-#include "platform/dos_process.h"
-#include "platform/shared_pc.h"
+#include "platform/core/shared_pc.h"
+#include "platform/dos/host_environment.h"
+#include "platform/dos/process.h"
 
 extern char** environ;
 

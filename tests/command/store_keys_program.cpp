@@ -2,8 +2,8 @@
 // code 0 and a carriage return after each blank-separated word, then ends.
 #include <string>
 
-#include "platform/bios_keyboard.h"
-#include "platform/dos_process.h"
+#include "platform/bios/keyboard.h"
+#include "platform/dos/process.h"
 
 int main(int argc, char** argv) {
   platform::SetProgramArguments(argc, argv);

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "launchr/base/key_names.h"
-#include "platform/bios_keyboard.h"
-#include "platform/pc.h"
-#include "platform/test_pc.h"
+#include "platform/bios/keyboard.h"
+#include "platform/core/pc.h"
+#include "platform/testing/test_pc.h"
 
 namespace launchr {
 

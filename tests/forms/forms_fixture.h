@@ -15,8 +15,8 @@
 #include "launchr/graphics/primitives.h"
 #include "launchr/input/read_key.h"
 #include "launchr/shell/startup.h"
-#include "platform/pc.h"
-#include "platform/test_pc.h"
+#include "platform/core/pc.h"
+#include "platform/testing/test_pc.h"
 
 namespace launchr {
 

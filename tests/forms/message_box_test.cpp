@@ -2,7 +2,7 @@
 
 #include "forms/forms_fixture.h"
 #include "launchr/forms/window_stack.h"
-#include "platform/bios_keyboard.h"
+#include "platform/bios/keyboard.h"
 
 namespace launchr {
 namespace {

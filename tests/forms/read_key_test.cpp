@@ -5,7 +5,7 @@
 #include "forms/forms_fixture.h"
 #include "launchr/forms/field_table.h"
 #include "launchr/forms/show_screen.h"
-#include "platform/bios_keyboard.h"
+#include "platform/bios/keyboard.h"
 
 namespace launchr {
 namespace {

@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/dos_path.h"
-#include "platform/test_pc.h"
+#include "platform/dos/path.h"
+#include "platform/testing/test_pc.h"
 
 namespace fuzz {
 

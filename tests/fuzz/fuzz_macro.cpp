@@ -6,7 +6,7 @@
 #include "fuzz_drive.h"
 #include "launchr/base/key_names.h"
 #include "launchr/input/read_key.h"
-#include "platform/test_pc.h"
+#include "platform/testing/test_pc.h"
 
 namespace {
 

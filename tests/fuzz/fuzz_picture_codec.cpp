@@ -6,7 +6,7 @@
 
 #include "fuzz_drive.h"
 #include "launchr/graphics/picture_codec.h"
-#include "platform/pc_memory.h"
+#include "platform/core/pc_memory.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using launchr::DecodeResult;

@@ -12,8 +12,8 @@
 
 #include "launchr/graphics/primitives.h"
 #include "launchr/graphics/raster.h"
-#include "platform/test_pc.h"
-#include "platform/vga.h"
+#include "platform/bios/vga.h"
+#include "platform/testing/test_pc.h"
 
 namespace graphics_test {
 

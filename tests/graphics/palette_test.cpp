@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "platform/pc.h"
-#include "platform/test_pc.h"
-#include "platform/vga.h"
+#include "platform/bios/vga.h"
+#include "platform/core/pc.h"
+#include "platform/testing/test_pc.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "graphics_support.h"
-#include "platform/dos_error.h"
-#include "platform/dos_file.h"
-#include "platform/pc.h"
+#include "platform/core/pc.h"
+#include "platform/dos/error.h"
+#include "platform/dos/file.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "launchr/graphics/saved_screen.h"
 #include "launchr/graphics/saver_colours.h"
 #include "launchr/input/read_key.h"
-#include "platform/bios_clock.h"
-#include "platform/bios_keyboard.h"
-#include "platform/pc.h"
+#include "platform/bios/clock.h"
+#include "platform/bios/keyboard.h"
+#include "platform/core/pc.h"
 
 namespace {
 

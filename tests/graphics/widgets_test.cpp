@@ -5,7 +5,7 @@
 #include "graphics_support.h"
 #include "launchr/graphics/glyphs.h"
 #include "launchr/graphics/primitives.h"
-#include "platform/rom_font.h"
+#include "platform/bios/rom_font.h"
 
 namespace {
 

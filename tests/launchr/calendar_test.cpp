@@ -7,7 +7,7 @@
 
 #include "forms/forms_fixture.h"
 #include "launchr/graphics/primitives.h"
-#include "platform/civil_date.h"
+#include "platform/core/civil_date.h"
 
 namespace launchr {
 namespace {

@@ -10,8 +10,8 @@
 #include "forms/forms_fixture.h"
 #include "launchr/data/settings_file.h"
 #include "launchr/graphics/primitives.h"
-#include "platform/pc.h"
-#include "platform/test_pc.h"
+#include "platform/core/pc.h"
+#include "platform/testing/test_pc.h"
 
 namespace launchr {
 namespace {

@@ -19,13 +19,13 @@
 #include "launchr/graphics/primitives.h"
 #include "launchr/input/read_key.h"
 #include "launchr_fixture.h"
-#include "platform/console.h"
-#include "platform/dos_file.h"
-#include "platform/dos_path.h"
-#include "platform/dos_process.h"
-#include "platform/pc.h"
-#include "platform/shared_pc.h"
-#include "platform/vga.h"
+#include "platform/bios/console.h"
+#include "platform/bios/vga.h"
+#include "platform/core/pc.h"
+#include "platform/core/shared_pc.h"
+#include "platform/dos/file.h"
+#include "platform/dos/path.h"
+#include "platform/dos/process.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "launchr/data/settings_file.h"
 #include "launchr/shell/launch_batch.h"
 #include "launchr_fixture.h"
-#include "platform/dos_path.h"
-#include "platform/vga.h"
+#include "platform/bios/vga.h"
+#include "platform/dos/path.h"
 
 namespace launchr_test {
 namespace {

@@ -19,8 +19,8 @@
 #include "launchr/base/shared_state.h"
 #include "launchr/data/menu_file.h"
 #include "launchr/shell/startup.h"
-#include "platform/bios_keyboard.h"
-#include "platform/test_pc.h"
+#include "platform/bios/keyboard.h"
+#include "platform/testing/test_pc.h"
 
 namespace launchr_test {
 

@@ -18,9 +18,9 @@
 #include "launchr/shell/menu_wait.h"
 #include "launchr/shell/mouse.h"
 #include "launchr_fixture.h"
-#include "platform/pc.h"
-#include "platform/test_pc.h"
-#include "platform/vga.h"
+#include "platform/bios/vga.h"
+#include "platform/core/pc.h"
+#include "platform/testing/test_pc.h"
 
 namespace launchr_test {
 namespace {

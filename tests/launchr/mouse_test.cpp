@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "launchr/base/shared_state.h"
-#include "platform/pc.h"
-#include "platform/test_pc.h"
+#include "platform/core/pc.h"
+#include "platform/testing/test_pc.h"
 
 namespace {
 

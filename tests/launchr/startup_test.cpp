@@ -10,10 +10,11 @@
 #include "launchr/data/settings_file.h"
 #include "launchr/shell/launch_batch.h"
 #include "launchr_fixture.h"
-#include "platform/dos_path.h"
-#include "platform/dos_process.h"
-#include "platform/pc.h"
-#include "platform/vga.h"
+#include "platform/bios/vga.h"
+#include "platform/core/pc.h"
+#include "platform/dos/host_environment.h"
+#include "platform/dos/path.h"
+#include "platform/dos/process.h"
 
 namespace launchr_test {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "platform/pc_memory.h"
+#include "platform/core/pc_memory.h"
 
 namespace {
 

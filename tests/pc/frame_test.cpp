@@ -5,7 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/rom_font.h"
+#include "platform/bios/rom_font.h"
 
 namespace pc {
 namespace {

@@ -17,10 +17,10 @@
 
 #include "pc/pc_wake.h"
 #include "pc/script_fixture.h"
-#include "platform/bios_keyboard.h"
-#include "platform/pc.h"
-#include "platform/test_pc.h"
-#include "platform/vga.h"
+#include "platform/bios/keyboard.h"
+#include "platform/bios/vga.h"
+#include "platform/core/pc.h"
+#include "platform/testing/test_pc.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/bios_clock.h"
-#include "platform/pc.h"
+#include "platform/bios/clock.h"
+#include "platform/core/pc.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -15,8 +15,8 @@
 #include "pc/headless.h"
 #include "pc/png_file.h"
 #include "pc/script_fixture.h"
-#include "platform/pc.h"
-#include "platform/test_pc.h"
+#include "platform/core/pc.h"
+#include "platform/testing/test_pc.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "pc/cp437.h"
-#include "platform/pc.h"
-#include "platform/rom_font.h"
+#include "platform/bios/rom_font.h"
+#include "platform/core/pc.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 
 #include "pc/headless.h"
 #include "pc/script.h"
-#include "platform/pc.h"
-#include "platform/test_pc.h"
+#include "platform/core/pc.h"
+#include "platform/testing/test_pc.h"
 
 namespace pc_test {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/pc_memory.h"
+#include "platform/core/pc_memory.h"
 
 namespace {
 

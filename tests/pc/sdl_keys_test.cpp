@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/pc_memory.h"
+#include "platform/core/pc_memory.h"
 
 namespace pc {
 namespace {

@@ -22,10 +22,10 @@
 #include "pc/options.h"
 #include "pc/vnc_keys.h"
 #include "pc/vnc_server.h"
-#include "platform/bios_keyboard.h"
-#include "platform/pc.h"
-#include "platform/test_pc.h"
-#include "platform/vga.h"
+#include "platform/bios/keyboard.h"
+#include "platform/bios/vga.h"
+#include "platform/core/pc.h"
+#include "platform/testing/test_pc.h"
 
 namespace pc {
 namespace {

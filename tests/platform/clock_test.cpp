@@ -5,10 +5,10 @@
 #include <set>
 #include <vector>
 
-#include "platform/bios_clock.h"
-#include "platform/civil_date.h"
-#include "platform/pc.h"
-#include "platform/test_pc.h"
+#include "platform/bios/clock.h"
+#include "platform/core/civil_date.h"
+#include "platform/core/pc.h"
+#include "platform/testing/test_pc.h"
 
 namespace platform {
 namespace {

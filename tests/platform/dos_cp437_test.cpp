@@ -1,5 +1,5 @@
 // Text between host programs (UTF-8) and the PC (code page 437).
-#include "platform/dos_cp437.h"
+#include "platform/core/cp437.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,11 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/dos_error.h"
+#include "platform/dos/error.h"
+#include "platform/dos/host_environment.h"
+#include "platform/dos/process.h"
 #include "platform/dos_fixture.h"
-#include "platform/dos_process.h"
-#include "platform/test_pc.h"
+#include "platform/testing/test_pc.h"
 #include "small_disk.h"
 
 namespace platform {

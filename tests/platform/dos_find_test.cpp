@@ -6,7 +6,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/dos_error.h"
+#include "platform/dos/error.h"
 #include "platform/dos_fixture.h"
 
 namespace platform {

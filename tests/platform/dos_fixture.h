@@ -14,11 +14,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/dos_file.h"
-#include "platform/dos_find.h"
-#include "platform/dos_path.h"
-#include "platform/pc.h"
-#include "platform/test_pc.h"
+#include "platform/core/pc.h"
+#include "platform/dos/file.h"
+#include "platform/dos/find.h"
+#include "platform/dos/path.h"
+#include "platform/testing/test_pc.h"
 
 namespace platform {
 

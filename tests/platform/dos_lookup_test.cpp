@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "dos_fixture.h"
-#include "platform/dos_names.h"
-#include "platform/dos_path.h"
+#include "platform/dos/names.h"
+#include "platform/dos/path.h"
 
 namespace platform {
 namespace {

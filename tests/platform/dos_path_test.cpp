@@ -6,7 +6,8 @@
 #include <cstring>
 #include <set>
 
-#include "platform/dos_error.h"
+#include "platform/dos/error.h"
+#include "platform/dos/names.h"
 #include "platform/dos_fixture.h"
 
 namespace platform {

@@ -1,5 +1,5 @@
 // Process services: environment, command tail, exit, and running host programs through a drive.
-#include "platform/dos_process.h"
+#include "platform/dos/process.h"
 
 #include <gmock/gmock.h>
 #include <unistd.h>
@@ -12,13 +12,13 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/bios_keyboard.h"
-#include "platform/console.h"
-#include "platform/dos_error.h"
+#include "platform/bios/console.h"
+#include "platform/bios/keyboard.h"
+#include "platform/core/shared_pc.h"
+#include "platform/dos/error.h"
+#include "platform/dos/host_environment.h"
+#include "platform/dos/spawn.h"
 #include "platform/dos_fixture.h"
-#include "platform/dos_spawn.h"
-#include "platform/host_environment.h"
-#include "platform/shared_pc.h"
 
 extern char** environ;
 

@@ -6,10 +6,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/bios_clock.h"
-#include "platform/bios_keyboard.h"
-#include "platform/pc.h"
-#include "platform/test_pc.h"
+#include "platform/bios/clock.h"
+#include "platform/bios/keyboard.h"
+#include "platform/core/pc.h"
+#include "platform/testing/test_pc.h"
 
 namespace platform {
 namespace {

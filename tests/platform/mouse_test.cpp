@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/mouse_driver.h"
-#include "platform/pc.h"
-#include "platform/test_pc.h"
+#include "platform/bios/mouse.h"
+#include "platform/core/pc.h"
+#include "platform/testing/test_pc.h"
 
 namespace platform {
 namespace {

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/bios_keyboard.h"
-#include "platform/pc.h"
-#include "platform/process_identity.h"
-#include "platform/shared_pc.h"
-#include "platform/test_pc.h"
+#include "platform/bios/keyboard.h"
+#include "platform/core/pc.h"
+#include "platform/core/process_identity.h"
+#include "platform/core/shared_pc.h"
+#include "platform/testing/test_pc.h"
 
 namespace platform {
 namespace {

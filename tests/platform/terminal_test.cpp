@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal_colour.h"
-#include "platform/terminal_keys.h"
-#include "platform/terminal_screen.h"
-#include "platform/terminal_text.h"
+#include "platform/terminal/colour.h"
+#include "platform/terminal/keys.h"
+#include "platform/terminal/screen.h"
+#include "platform/terminal/text.h"
 
 namespace platform {
 namespace {

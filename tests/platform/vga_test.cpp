@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc.h"
-#include "platform/speaker.h"
-#include "platform/test_pc.h"
-#include "platform/vga.h"
+#include "platform/bios/speaker.h"
+#include "platform/bios/vga.h"
+#include "platform/core/pc.h"
+#include "platform/testing/test_pc.h"
 
 namespace platform {
 namespace {

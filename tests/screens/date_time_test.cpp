@@ -13,8 +13,8 @@
 #include "forms/install_data.h"
 #include "launchr/forms/field_table.h"
 #include "launchr/graphics/primitives.h"
-#include "platform/bios_clock.h"
-#include "platform/test_pc.h"
+#include "platform/bios/clock.h"
+#include "platform/testing/test_pc.h"
 
 namespace launchr {
 namespace {

@@ -17,7 +17,7 @@
 #include "launchr/screens/colour_setup.h"
 #include "launchr/screens/document_printing.h"
 #include "launchr/screens/setup_screen.h"
-#include "platform/pc.h"
+#include "platform/core/pc.h"
 
 namespace launchr {
 namespace {

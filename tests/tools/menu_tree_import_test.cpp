@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_path.h"
-#include "platform/test_pc.h"
+#include "platform/dos/path.h"
+#include "platform/testing/test_pc.h"
 
 namespace lnrmenu {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437_glyphs.h"
-#include "platform/rom_font.h"
+#include "platform/bios/rom_font.h"
+#include "platform/core/cp437_glyphs.h"
 
 namespace {
 

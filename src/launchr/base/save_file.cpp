@@ -1,8 +1,8 @@
 #include "launchr/base/save_file.h"
 
 #include "launchr/base/hot_key_table.h"
-#include "platform/dos_error.h"
-#include "platform/dos_file.h"
+#include "platform/dos/error.h"
+#include "platform/dos/file.h"
 
 namespace launchr {
 namespace {

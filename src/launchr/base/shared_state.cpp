@@ -2,7 +2,7 @@
 
 #include "launchr/base/fixed_text.h"
 #include "launchr/base/save_file.h"
-#include "platform/dos_process.h"
+#include "platform/dos/process.h"
 
 namespace launchr {
 

@@ -7,8 +7,8 @@
 
 #include "launchr/base/fixed_text.h"
 #include "launchr/base/save_file.h"
-#include "platform/dos_error.h"
-#include "platform/dos_file.h"
+#include "platform/dos/error.h"
+#include "platform/dos/file.h"
 
 namespace launchr {
 

@@ -5,7 +5,7 @@
 #include "launchr/forms/field_kinds.h"
 #include "launchr/graphics/drawing.h"
 #include "launchr/graphics/text_cells.h"
-#include "platform/bios_clock.h"
+#include "platform/bios/clock.h"
 
 namespace launchr {
 namespace {

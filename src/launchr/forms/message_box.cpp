@@ -11,8 +11,8 @@
 #include "launchr/forms/window_stack.h"
 #include "launchr/graphics/drawing.h"
 #include "launchr/graphics/text_cells.h"
-#include "platform/dos_error.h"
-#include "platform/dos_file.h"
+#include "platform/dos/error.h"
+#include "platform/dos/file.h"
 
 namespace launchr {
 namespace {

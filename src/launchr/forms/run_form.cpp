@@ -17,7 +17,7 @@
 #include "launchr/graphics/drawing.h"
 #include "launchr/graphics/screen_saver.h"
 #include "launchr/input/read_key.h"
-#include "platform/pc_memory.h"
+#include "platform/core/pc_memory.h"
 
 namespace launchr {
 namespace {

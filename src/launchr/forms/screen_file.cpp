@@ -1,8 +1,8 @@
 #include "launchr/forms/screen_file.h"
 
 #include "launchr/forms/field_table.h"
-#include "platform/dos_error.h"
-#include "platform/dos_file.h"
+#include "platform/dos/error.h"
+#include "platform/dos/file.h"
 
 namespace launchr {
 namespace {

@@ -10,9 +10,9 @@
 #include "launchr/base/shared_state.h"
 #include "launchr/graphics/drawing.h"
 #include "launchr/graphics/text_cells.h"
-#include "platform/dos_file.h"
-#include "platform/pc_memory.h"
-#include "platform/vga.h"
+#include "platform/bios/vga.h"
+#include "platform/core/pc_memory.h"
+#include "platform/dos/file.h"
 
 namespace launchr {
 namespace {

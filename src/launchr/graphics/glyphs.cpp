@@ -1,7 +1,7 @@
 #include "launchr/graphics/glyphs.h"
 
-#include "platform/rom_font.h"
-#include "platform/vga.h"
+#include "platform/bios/rom_font.h"
+#include "platform/bios/vga.h"
 
 namespace launchr {
 

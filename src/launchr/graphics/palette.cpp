@@ -1,6 +1,6 @@
 #include "launchr/graphics/palette.h"
 
-#include "platform/vga.h"
+#include "platform/bios/vga.h"
 
 namespace launchr {
 

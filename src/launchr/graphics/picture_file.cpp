@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "launchr/graphics/picture_codec.h"
-#include "platform/dos_error.h"
-#include "platform/dos_file.h"
-#include "platform/vga.h"
+#include "platform/bios/vga.h"
+#include "platform/dos/error.h"
+#include "platform/dos/file.h"
 
 namespace launchr {
 namespace {

@@ -7,8 +7,8 @@
 #include "launchr/graphics/picture_file.h"
 #include "launchr/graphics/raster.h"
 #include "launchr/graphics/text_cells.h"
-#include "platform/speaker.h"
-#include "platform/vga.h"
+#include "platform/bios/speaker.h"
+#include "platform/bios/vga.h"
 
 namespace launchr {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/vga.h"
+#include "platform/bios/vga.h"
 
 namespace launchr {
 namespace {

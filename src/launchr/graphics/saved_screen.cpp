@@ -4,8 +4,8 @@
 
 #include "launchr/base/shared_state.h"
 #include "launchr/graphics/primitives.h"
-#include "platform/pc_memory.h"
-#include "platform/vga.h"
+#include "platform/bios/vga.h"
+#include "platform/core/pc_memory.h"
 
 namespace launchr {
 

@@ -7,9 +7,9 @@
 #include "launchr/graphics/primitives.h"
 #include "launchr/graphics/saved_screen.h"
 #include "launchr/input/read_key.h"
-#include "platform/bios_clock.h"
-#include "platform/bios_keyboard.h"
-#include "platform/pc_memory.h"
+#include "platform/bios/clock.h"
+#include "platform/bios/keyboard.h"
+#include "platform/core/pc_memory.h"
 
 namespace launchr {
 

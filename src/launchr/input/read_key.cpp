@@ -3,9 +3,9 @@
 #include "launchr/base/hot_key_table.h"
 #include "launchr/base/key_names.h"
 #include "launchr/base/save_file.h"
-#include "platform/bios_keyboard.h"
-#include "platform/dos_error.h"
-#include "platform/dos_file.h"
+#include "platform/bios/keyboard.h"
+#include "platform/dos/error.h"
+#include "platform/dos/file.h"
 
 namespace launchr {
 

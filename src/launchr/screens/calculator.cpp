@@ -13,8 +13,8 @@
 #include "launchr/input/read_key.h"
 #include "launchr/screens/calculator_number.h"
 #include "launchr/screens/calculator_tape.h"
-#include "platform/bios_keyboard.h"
-#include "platform/pc_memory.h"
+#include "platform/bios/keyboard.h"
+#include "platform/core/pc_memory.h"
 
 namespace launchr {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "launchr/base/save_file.h"
 #include "launchr/screens/calculator_number.h"
-#include "platform/dos_error.h"
-#include "platform/dos_file.h"
+#include "platform/dos/error.h"
+#include "platform/dos/file.h"
 
 namespace launchr {
 namespace {

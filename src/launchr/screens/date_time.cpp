@@ -12,7 +12,7 @@
 #include "launchr/forms/run_form.h"
 #include "launchr/forms/show_screen.h"
 #include "launchr/forms/window_stack.h"
-#include "platform/bios_clock.h"
+#include "platform/bios/clock.h"
 
 namespace launchr {
 namespace {

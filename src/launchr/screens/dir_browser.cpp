@@ -14,7 +14,7 @@
 #include "launchr/graphics/primitives.h"
 #include "launchr/input/read_key.h"
 #include "launchr/screens/dir_tree.h"
-#include "platform/bios_keyboard.h"
+#include "platform/bios/keyboard.h"
 
 namespace launchr {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
-#include "platform/dos_error.h"
-#include "platform/dos_find.h"
+#include "platform/dos/error.h"
+#include "platform/dos/find.h"
 
 namespace launchr {
 

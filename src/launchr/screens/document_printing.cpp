@@ -12,9 +12,9 @@
 #include "launchr/forms/show_screen.h"
 #include "launchr/forms/window_stack.h"
 #include "launchr/screens/form_changes.h"
-#include "platform/dos_error.h"
-#include "platform/dos_file.h"
-#include "platform/dos_find.h"
+#include "platform/dos/error.h"
+#include "platform/dos/file.h"
+#include "platform/dos/find.h"
 
 namespace launchr {
 namespace {

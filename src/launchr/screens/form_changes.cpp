@@ -8,7 +8,7 @@
 #include "launchr/base/key_names.h"
 #include "launchr/forms/field_table.h"
 #include "launchr/forms/message_box.h"
-#include "platform/dos_path.h"
+#include "platform/dos/path.h"
 
 namespace launchr {
 namespace {

@@ -10,7 +10,7 @@
 #include "launchr/graphics/primitives.h"
 #include "launchr/input/read_key.h"
 #include "launchr/screens/help_buffer.h"
-#include "platform/bios_clock.h"
+#include "platform/bios/clock.h"
 
 namespace launchr {
 namespace {

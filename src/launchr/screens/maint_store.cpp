@@ -1,7 +1,7 @@
 #include "launchr/screens/maint_store.h"
 
 #include "launchr/base/fixed_text.h"
-#include "platform/dos_find.h"
+#include "platform/dos/find.h"
 
 namespace launchr {
 namespace {

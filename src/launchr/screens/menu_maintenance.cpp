@@ -24,7 +24,7 @@
 #include "launchr/screens/dir_tree.h"
 #include "launchr/screens/help_editor.h"
 #include "launchr/screens/maint_store.h"
-#include "platform/dos_path.h"
+#include "platform/dos/path.h"
 
 namespace launchr {
 namespace {

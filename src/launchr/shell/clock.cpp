@@ -12,8 +12,8 @@
 #include "launchr/shell/calendar.h"
 #include "launchr/shell/mouse.h"
 #include "launchr/shell/panel_bevel.h"
-#include "platform/bios_clock.h"
-#include "platform/civil_date.h"
+#include "platform/bios/clock.h"
+#include "platform/core/civil_date.h"
 
 namespace launchr {
 

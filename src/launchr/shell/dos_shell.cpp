@@ -7,12 +7,12 @@
 #include "launchr/forms/password_prompt.h"
 #include "launchr/graphics/palette.h"
 #include "launchr/graphics/saved_screen.h"
-#include "platform/console.h"
-#include "platform/dos_error.h"
-#include "platform/dos_path.h"
-#include "platform/dos_process.h"
-#include "platform/pc.h"
-#include "platform/vga.h"
+#include "platform/bios/console.h"
+#include "platform/bios/vga.h"
+#include "platform/core/pc.h"
+#include "platform/dos/error.h"
+#include "platform/dos/path.h"
+#include "platform/dos/process.h"
 
 namespace launchr {
 

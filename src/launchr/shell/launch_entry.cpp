@@ -8,9 +8,9 @@
 #include "launchr/forms/message_box.h"
 #include "launchr/shell/launch_batch.h"
 #include "launchr/shell/mouse.h"
-#include "platform/dos_find.h"
-#include "platform/dos_path.h"
-#include "platform/vga.h"
+#include "platform/bios/vga.h"
+#include "platform/dos/find.h"
+#include "platform/dos/path.h"
 
 namespace launchr {
 

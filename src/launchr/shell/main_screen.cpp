@@ -7,7 +7,7 @@
 #include "launchr/shell/clock.h"
 #include "launchr/shell/menu_display.h"
 #include "launchr/shell/mouse.h"
-#include "platform/vga.h"
+#include "platform/bios/vga.h"
 
 namespace launchr {
 

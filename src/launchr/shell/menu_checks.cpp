@@ -11,8 +11,8 @@
 #include "launchr/forms/message_box.h"
 #include "launchr/forms/password_prompt.h"
 #include "launchr/shell/mouse.h"
-#include "platform/dos_error.h"
-#include "platform/dos_file.h"
+#include "platform/dos/error.h"
+#include "platform/dos/file.h"
 
 namespace launchr {
 

@@ -17,10 +17,10 @@
 #include "launchr/shell/menu_checks.h"
 #include "launchr/shell/menu_display.h"
 #include "launchr/shell/mouse.h"
-#include "platform/bios_clock.h"
-#include "platform/bios_keyboard.h"
-#include "platform/dos_path.h"
-#include "platform/pc_memory.h"
+#include "platform/bios/clock.h"
+#include "platform/bios/keyboard.h"
+#include "platform/core/pc_memory.h"
+#include "platform/dos/path.h"
 
 namespace launchr {
 

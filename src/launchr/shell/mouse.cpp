@@ -2,7 +2,7 @@
 
 #include "launchr/base/shared_state.h"
 #include "launchr/graphics/text_cells.h"
-#include "platform/mouse_driver.h"
+#include "platform/bios/mouse.h"
 
 namespace launchr {
 

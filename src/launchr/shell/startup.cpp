@@ -19,14 +19,14 @@
 #include "launchr/shell/launch_batch.h"
 #include "launchr/shell/main_menu.h"
 #include "launchr/shell/mouse.h"
-#include "platform/bios_clock.h"
-#include "platform/bios_keyboard.h"
-#include "platform/console.h"
-#include "platform/dos_error.h"
-#include "platform/dos_file.h"
-#include "platform/dos_path.h"
-#include "platform/dos_process.h"
-#include "platform/pc.h"
+#include "platform/bios/clock.h"
+#include "platform/bios/console.h"
+#include "platform/bios/keyboard.h"
+#include "platform/core/pc.h"
+#include "platform/dos/error.h"
+#include "platform/dos/file.h"
+#include "platform/dos/path.h"
+#include "platform/dos/process.h"
 
 namespace launchr {
 

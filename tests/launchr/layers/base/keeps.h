@@ -1,3 +1,3 @@
 // A base file that keeps to the platform.
 #pragma once
-#include "platform/pc_memory.h"
+#include "platform/core/pc_memory.h"

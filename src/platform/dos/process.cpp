@@ -1,0 +1,308 @@
+// Process services: environment, command tail, exit, and running a child program.
+//
+// A child runs directly (never through a host shell) in the host directory of the current DOS
+// directory, with the tail split at blanks as its arguments and the raw tail in LNRPC_TAIL. It
+// runs on the PC's console terminal (TerminalConsole), a pseudo-terminal of 80 x 25 that is its
+// controlling terminal: what it writes is shown in the text cells, and the keys typed while it
+// runs reach it as the terminal's keys (Ctrl+C as the interrupt character, which the terminal
+// turns into SIGINT for its foreground programs). A program that knows the PC attaches to the
+// block and reads the key ring itself.
+//
+// Exit codes: a child that exits hands back its code; one killed by a signal hands back 128 plus
+// the signal number, as host shells report it (a DOS exit code is one byte, and so is this).
+#include "platform/dos/process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "platform/bios/console.h"
+#include "platform/bios/keyboard.h"
+#include "platform/bios/mouse.h"
+#include "platform/core/cp437.h"
+#include "platform/core/pc.h"
+#include "platform/dos/error.h"
+#include "platform/dos/file.h"
+#include "platform/dos/host_environment.h"
+#include "platform/dos/names.h"
+#include "platform/dos/path.h"
+#include "platform/dos/spawn.h"
+#include "platform/terminal/console.h"
+
+extern char** environ;
+
+namespace platform {
+
+namespace {
+
+std::vector<std::string> g_arguments;
+
+// A program that knows the PC attaches as it starts; keys are left in the ring this long so that
+// such a program finds them there.
+constexpr auto kAttachGrace = std::chrono::milliseconds(300);
+// Only where the kernel gives no process descriptor (or no key or mouse watcher could be set up):
+// how often the wait looks at the child, the keys and the mouse.
+constexpr int kNoPidfdPollMs = 5;
+
+// A host program's environment with the raw tail: inside a PC the host's variables and PATH with
+// the DOS variables over them, and the DOS view riding along for a program that knows the PC,
+// which puts it back (SetProgramArguments).
+std::vector<std::string> ChildEnvironment(std::string_view tail) {
+  std::vector<std::string> env = HostProgramEnvironment();
+  // The pseudo-terminal's own type replaces the host's.
+  std::erase_if(env, [](const std::string& entry) { return entry.rfind("TERM=", 0) == 0; });
+  env.push_back(std::string(kCommandTailEnv) + "=" + std::string(tail));
+  env.push_back(std::string("TERM=") + kTerminalType);
+  return env;
+}
+
+// Host paths made absolute: the child changes directory before the program is started.
+std::string Absolute(const std::string& host_path) {
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::absolute(host_path, error);
+  return error ? host_path : path.string();
+}
+
+// The host directory of the current DOS directory; "" (stay where this program is) when neither
+// it nor the drive's root is there.
+std::string ChildDirectory() {
+  ResolvedPath current;
+  if (ResolveDosPath(".", current) == kDosOk && current.exists && current.is_directory) {
+    return Absolute(current.host_path);
+  }
+  std::error_code error;
+  const std::string root = DriveRoot(GetCurrentDrive());
+  return !root.empty() && std::filesystem::is_directory(root, error) ? Absolute(root) : "";
+}
+
+// The host program that runs for `host_path`: this PC's own build when the file is one of the
+// drive's copies of the PC's programs (the same file, whatever name reached it), else the file.
+std::string ProgramToRun(const std::string& host_path) {
+  struct stat wanted {};
+  if (stat(host_path.c_str(), &wanted) != 0) return host_path;
+  for (const OwnProgram& own : Pc().machine.own_programs) {
+    const size_t copy_length = strnlen(own.drive_file, sizeof(own.drive_file));
+    const size_t installed_length = strnlen(own.installed, sizeof(own.installed));
+    if (copy_length == 0 || copy_length == sizeof(own.drive_file) || installed_length == 0 ||
+        installed_length == sizeof(own.installed)) {
+      continue;
+    }
+    struct stat copy {};
+    if (stat(std::string(own.drive_file, copy_length).c_str(), &copy) != 0 ||
+        copy.st_dev != wanted.st_dev || copy.st_ino != wanted.st_ino) {
+      continue;
+    }
+    const std::string installed(own.installed, installed_length);
+    if (access(installed.c_str(), X_OK) == 0) return installed;
+  }
+  return host_path;
+}
+
+int ExitCodeOf(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return (128 + WTERMSIG(status)) & 0xFF;
+  return 255;
+}
+
+}  // namespace
+
+std::string GetEnvironment(std::string_view name) {
+  if (name.empty()) return "";
+  const std::string upper = DosUpper(name);
+  const char* folded = nullptr;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    const std::string_view text(*entry);
+    const size_t equals = text.find('=');
+    if (equals == std::string_view::npos || equals != name.size()) continue;
+    const std::string_view key = text.substr(0, equals);
+    if (key == name) return std::string(text.substr(equals + 1));
+    if (folded == nullptr && DosUpper(key) == upper) folded = *entry + equals + 1;
+  }
+  return folded != nullptr ? std::string(folded) : std::string();
+}
+
+std::string CommandTail() {
+  if (const char* tail = std::getenv(kCommandTailEnv)) return tail;
+  std::string joined;
+  for (const std::string& argument : g_arguments) {
+    if (!joined.empty()) joined += ' ';
+    joined += argument;
+  }
+  return joined;
+}
+
+void SetProgramArguments(int argc, char** argv) {
+  // Started by RunProgram inside a PC: the DOS environment comes back from where it rode along.
+  RestoreDosEnvironment();
+  g_arguments.clear();
+  for (int i = 1; i < argc && argv != nullptr; ++i) {
+    if (argv[i] != nullptr) g_arguments.emplace_back(argv[i]);
+  }
+}
+
+void DosExit(int exit_code) {
+  DosCloseAll();
+  std::fflush(nullptr);
+  std::exit(exit_code & 0xFF);
+}
+
+namespace {
+
+// A file a child takes as its standard input or output, kept above descriptors 0 to 2: its
+// terminal takes those first, which would replace the file before its turn. A copy made for that
+// goes when the child has started.
+struct StandardSource {
+  int fd{-1};
+  bool copied{false};
+  explicit StandardSource(int given) : fd(given) {
+    if (given >= 0 && given <= 2) {
+      fd = fcntl(given, F_DUPFD_CLOEXEC, 3);
+      copied = true;
+    }
+  }
+  ~StandardSource() {
+    if (copied && fd >= 0) close(fd);
+  }
+  StandardSource(const StandardSource&) = delete;
+  StandardSource& operator=(const StandardSource&) = delete;
+};
+
+}  // namespace
+
+int RunProgram(std::string_view dos_path, std::string_view tail, int& exit_code, int input_handle,
+               int output_handle) {
+  exit_code = 0;
+  ResolvedPath program;
+  const int error = ResolveDosPath(dos_path, program);
+  if (error != kDosOk) return error;
+  if (!program.exists || program.is_directory) return kDosFileNotFound;
+  // The environment and the argument list end at a NUL; so does the tail.
+  tail = tail.substr(0, tail.find('\0'));
+
+  SpawnRequest request;
+  request.program = Absolute(ProgramToRun(program.host_path));
+  request.argv.push_back(request.program);
+  // Host programs take their arguments in UTF-8; LNRPC_TAIL keeps the PC's own bytes.
+  for (const std::string& word : SplitQuotedArguments(tail)) {
+    std::string utf8;
+    for (unsigned char c : word) utf8 += Cp437ToUtf8(c);
+    request.argv.push_back(std::move(utf8));
+  }
+  const std::vector<std::string> environment = ChildEnvironment(tail);
+  request.environment = &environment;
+  request.working_directory = ChildDirectory();
+  const StandardSource input(DosHostDescriptor(input_handle));
+  const StandardSource output(DosHostDescriptor(output_handle));
+  request.stdin_fd = input.fd;
+  request.stdout_fd = output.fd;
+
+  TerminalConsole console;
+  if (!console.Open()) return kDosTooManyOpenFiles;
+  request.controlling_terminal = console.DevicePath();
+  const uint32_t attaches = Pc().machine.attach_count.load(std::memory_order_acquire);
+  const auto started = std::chrono::steady_clock::now();
+  pid_t pid = -1;
+  const int spawn_error = SpawnDirect(request, pid);
+  if (spawn_error != 0) {
+    console.Close();
+    return spawn_error == ENOENT || spawn_error == ENOTDIR ? kDosFileNotFound : kDosAccessDenied;
+  }
+
+  // One poll set wakes the wait: the child's end (its process descriptor), its terminal (output
+  // arrived, or room for keys held back), and, while typed keys go to the terminal, a key stored in
+  // the ring and, while the program asks for mouse reports, a change of the mouse.
+  const int child_fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  std::unique_ptr<KeyStoreWatcher> keys;
+  std::unique_ptr<MouseChangeWatcher> mouse;
+  bool terminal_open = true;
+  bool attached = false;
+  int status = 0;
+  for (;;) {
+    pollfd ready[5] = {};
+    int count = 0;
+    int output_slot = -1;
+    int room_slot = -1;
+    int keys_slot = -1;
+    int mouse_slot = -1;
+    if (child_fd >= 0) ready[count++] = pollfd{child_fd, POLLIN, 0};
+    if (terminal_open) {
+      output_slot = count;
+      ready[count++] = pollfd{console.OutputFd(), POLLIN, 0};
+      if (console.HasBytesForProgram()) {
+        room_slot = count;
+        ready[count++] = pollfd{console.fd(), POLLOUT, 0};
+      }
+    }
+    if (keys && keys->fd() >= 0) {
+      keys_slot = count;
+      ready[count++] = pollfd{keys->fd(), POLLIN, 0};
+    }
+    if (mouse && mouse->fd() >= 0) {
+      mouse_slot = count;
+      ready[count++] = pollfd{mouse->fd(), POLLIN, 0};
+    }
+    const auto since_start = std::chrono::steady_clock::now() - started;
+    const bool feeding = !attached && since_start >= kAttachGrace;
+    const bool unwatched = feeding && (keys_slot < 0 || (mouse && mouse_slot < 0));
+    int wait_ms = child_fd >= 0 && !unwatched ? -1 : kNoPidfdPollMs;
+    if (!attached && since_start < kAttachGrace) {
+      const auto left =
+          std::chrono::ceil<std::chrono::milliseconds>(kAttachGrace - since_start).count();
+      wait_ms = wait_ms < 0 ? static_cast<int>(left) : std::min(wait_ms, static_cast<int>(left));
+    }
+    if (poll(ready, static_cast<nfds_t>(count), wait_ms) > 0) {
+      if ((output_slot >= 0 && ready[output_slot].revents != 0) ||
+          (room_slot >= 0 && ready[room_slot].revents != 0)) {
+        terminal_open = console.Read();
+      }
+      if (keys_slot >= 0 && ready[keys_slot].revents != 0) keys->Clear();
+      if (mouse_slot >= 0 && ready[mouse_slot].revents != 0) mouse->Clear();
+    }
+    const pid_t done = waitpid(pid, &status, WNOHANG | WUNTRACED);
+    if (done == pid && WIFSTOPPED(status)) {
+      // Stopped from its terminal (Ctrl+Z): no shell above it could ever resume it, so it goes on.
+      kill(pid, SIGCONT);
+      continue;
+    }
+    if (done == pid || (done < 0 && errno == ECHILD)) break;
+    if (!attached) {
+      attached = Pc().machine.attach_count.load(std::memory_order_acquire) != attaches;
+      if (attached) {
+        keys.reset();  // the program reads the ring and the mouse itself
+        mouse.reset();
+      } else if (std::chrono::steady_clock::now() - started >= kAttachGrace) {
+        if (!keys) keys = std::make_unique<KeyStoreWatcher>();
+        // Watched from before the mouse is looked at, so that no change after the look is missed.
+        if (!console.WantsMouse()) {
+          mouse.reset();
+        } else if (!mouse) {
+          mouse = std::make_unique<MouseChangeWatcher>();
+        }
+        console.SendKeys();
+        console.SendMouse();
+      }
+    }
+  }
+  if (child_fd >= 0) close(child_fd);
+  // What the child wrote just before it ended is shown; a grandchild that keeps the terminal open
+  // does not hold the caller up.
+  console.Close();
+  exit_code = ExitCodeOf(status);
+  return kDosOk;
+}
+
+}  // namespace platform
