@@ -262,4 +262,18 @@ int ResolveDosPath(std::string_view dos_path, ResolvedPath& out) {
   return kDosOk;
 }
 
+int ResolveExistingFile(std::string_view path, ResolvedPath& resolved) {
+  const int error = ResolveDosPath(path, resolved);
+  if (error != kDosOk) return error;
+  if (!resolved.exists) return kDosFileNotFound;
+  if (resolved.is_directory) return kDosAccessDenied;
+  return kDosOk;
+}
+
+bool IsReadOnlyFile(const ResolvedPath& resolved) {
+  if (resolved.read_only_known) return resolved.read_only;
+  DosEntry entry;
+  return DosStatHost(resolved.host_path, false, entry) && (entry.attributes & kAttrReadOnly) != 0;
+}
+
 }  // namespace platform

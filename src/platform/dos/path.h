@@ -42,5 +42,10 @@ struct ResolvedPath {
 // Resolves every component through the DOS name mapping. The last component may be missing (a new
 // file gets its DOS name in upper case); a missing directory on the way gives kDosPathNotFound.
 int ResolveDosPath(std::string_view dos_path, ResolvedPath& out);
+// ResolveDosPath for a path that must name an existing file: kDosFileNotFound when there is none,
+// kDosAccessDenied for a directory.
+int ResolveExistingFile(std::string_view dos_path, ResolvedPath& resolved);
+// Whether a resolved file is read-only (the lookup's judgement when it made one).
+bool IsReadOnlyFile(const ResolvedPath& resolved);
 
 }  // namespace platform

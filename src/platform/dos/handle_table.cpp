@@ -1,0 +1,39 @@
+// The table of a program's open DOS handles.
+#include "platform/dos/handle_table.h"
+
+#include <unistd.h>
+
+#include <array>
+
+#include "platform/dos/error.h"
+
+namespace platform {
+namespace {
+
+std::array<OpenFile, kHandleSlots> g_files{};
+
+}  // namespace
+
+OpenFile* LookupHandle(int handle) {
+  const int slot = handle - kFirstHandle;
+  if (slot < 0 || slot >= kHandleSlots || !g_files[slot].used) return nullptr;
+  return &g_files[slot];
+}
+
+int AddHandle(int fd, FileKind kind, OpenMode mode, pid_t pipe_pid, int& handle) {
+  for (int slot = 0; slot < kHandleSlots; ++slot) {
+    if (g_files[slot].used) continue;
+    g_files[slot] = OpenFile{true, fd, kind, mode, pipe_pid, {}, false, false};
+    handle = kFirstHandle + slot;
+    return kDosOk;
+  }
+  if (fd >= 0) close(fd);
+  return kDosTooManyOpenFiles;
+}
+
+int DosHostDescriptor(int handle) {
+  const OpenFile* file = LookupHandle(handle);
+  return file == nullptr || file->kind == FileKind::kConsole ? -1 : file->fd;
+}
+
+}  // namespace platform
