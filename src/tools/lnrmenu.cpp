@@ -1,6 +1,9 @@
-// lnrmenu: makes LAUNCHR menus of the host's installed applications.
+// lnrmenu: makes LAUNCHR menus of the host's installed applications, and keeps the menu tree as
+// a text file.
 //
 //   lnrmenu import [--dry-run] [--drive L=DIR]...
+//   lnrmenu export [--with-passwords] [--drive L=DIR]... [FILE]
+//   lnrmenu apply FILE [--dry-run] [--drive L=DIR]...
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +22,7 @@
 #include "tools/desktop_apps.h"
 #include "tools/dos_view.h"
 #include "tools/menu_import.h"
+#include "tools/menu_text_command.h"
 #include "tools/menu_tree_import.h"
 
 #ifndef LNR_VERSION
@@ -30,12 +34,18 @@ namespace fs = std::filesystem;
 
 constexpr const char* kHelp =
     "Usage: lnrmenu import [--dry-run] [--drive L=DIR]...\n"
-    "Builds or extends the LAUNCHR menu of the PC's C: drive from the host's installed\n"
+    "       lnrmenu export [--with-passwords] [--drive L=DIR]... [FILE]\n"
+    "       lnrmenu apply FILE [--dry-run] [--drive L=DIR]...\n"
+    "import builds or extends the LAUNCHR menu of the PC's C: drive from the host's installed\n"
     "applications (the desktop entries under the XDG data directories): one sub-menu per\n"
     "main category, sorted by name. Importing again replaces only what an earlier\n"
     "import made; the owner's own entries and menus stay.\n"
+    "export writes the whole menu tree as a TOML file (standard output without FILE);\n"
+    "apply checks such a file and makes the menu tree what it says.\n"
     "\n"
-    "  --dry-run         print the menu tree it would write, and write nothing\n"
+    "  --dry-run         print what would be written or changed, and write nothing\n"
+    "  --with-passwords  export the entries' and the settings' passwords too (the file\n"
+    "                    is made readable by its owner only)\n"
     "  --drive L=DIR     map drive L: to host directory DIR, as lnrpc does (repeatable);\n"
     "                    give the PC's own drives, so that the names are those it shows\n"
     "  --help            show this text\n"
@@ -91,7 +101,9 @@ bool WriteBatchFiles(const fs::path& folder, const std::vector<lnrmenu::Imported
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   bool dry_run = false;
-  bool import = false;
+  bool with_passwords = false;
+  std::string command;
+  std::string file;
   std::vector<std::string> mappings;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -103,21 +115,29 @@ int main(int argc, char** argv) {
       std::printf("lnrmenu %s\n", LNR_VERSION);
       return 0;
     }
-    if (arg == "import" && !import) {
-      import = true;
+    if (command.empty() && (arg == "import" || arg == "export" || arg == "apply")) {
+      command = arg;
     } else if (arg == "--dry-run") {
       dry_run = true;
+    } else if (arg == "--with-passwords") {
+      with_passwords = true;
     } else if (arg == "--drive") {
       if (i + 1 >= args.size()) return Usage("option --drive needs a value");
       mappings.push_back(args[++i]);
     } else if (arg.rfind("--drive=", 0) == 0) {
       mappings.push_back(arg.substr(8));
+    } else if ((command == "export" || command == "apply") && file.empty() &&
+               (arg == "-" || arg.rfind("-", 0) != 0)) {
+      file = arg;
     } else {
       return Usage(arg.rfind("-", 0) == 0 ? "unknown option " + arg
                                           : "unexpected argument \"" + arg + "\"");
     }
   }
-  if (!import) return Usage("say what to do: lnrmenu import");
+  if (command.empty()) return Usage("say what to do: lnrmenu import, export or apply");
+  if (command == "apply" && file.empty()) return Usage("say which file to apply");
+  if (with_passwords && command != "export") return Usage("--with-passwords is for export");
+  if (dry_run && command == "export") return Usage("--dry-run is for import and apply");
 
   lnrmenu::DriveRoots roots;
   std::string error;
@@ -136,6 +156,17 @@ int main(int argc, char** argv) {
   platform::UsePcMemory(block.get());
   for (int d = 0; d < 26; ++d) {
     if (!roots[d].empty() && fs::is_directory(roots[d], ec)) platform::MapDrive(d, roots[d]);
+  }
+
+  if (command != "import") {
+    if (!installed) {
+      return Fail("C:\\LAUNCHR is missing in " + roots[2] +
+                  "; start lnrpc once to set up the drive");
+    }
+    if (platform::ChangeDirectory("C:\\LAUNCHR") != platform::kDosOk)
+      return Fail("cannot change to C:\\LAUNCHR");
+    return command == "export" ? lnrmenu::ExportMenus(file, with_passwords)
+                               : lnrmenu::ApplyMenus(file, dry_run);
   }
 
   lnrmenu::DosView view(roots);

@@ -1,5 +1,7 @@
 #include "launchr/data/menu_file.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "launchr/base/save_file.h"
 #include "platform/dos/error.h"
 #include "platform/dos/file.h"
+#include "platform/dos/path.h"
 
 namespace launchr {
 
@@ -47,6 +50,8 @@ constexpr size_t kEntries = 44;
 
 int MenuFileHandle = -1;
 int RecordLockDepth = 0;
+std::string MenuFilePath;  // full DOS path the file was opened by
+bool MaintenanceMarkHeld = false;
 
 // The records lie below 900 * 18527 bytes; locks start at 0 and end below the mark, and the mark
 // is one byte far beyond anything a menu file holds.
@@ -251,6 +256,7 @@ bool OpenMenuFile() {
     }
   }
   MenuFileHandle = handle;
+  if (platform::FullDosPath(kMenuFileName, MenuFilePath) != platform::kDosOk) MenuFilePath.clear();
   int64_t length = 0;
   if (!FileLength(length)) return false;
   if (length == 0) {
@@ -264,6 +270,38 @@ void CloseMenuFile() {
   if (MenuFileHandle >= 0) platform::DosClose(MenuFileHandle);
   MenuFileHandle = -1;
   RecordLockDepth = 0;  // closing the handle released every lock
+  MaintenanceMarkHeld = false;
+}
+
+bool ReadMenuFileBytes(std::string& bytes) {
+  bytes.clear();
+  int64_t length = 0;
+  if (!FileLength(length)) return false;
+  bytes.resize(static_cast<size_t>(length));
+  size_t actual = 0;
+  const bool ok = ReadAt(0, reinterpret_cast<uint8_t*>(bytes.data()), bytes.size(), actual);
+  bytes.resize(actual);
+  return ok && actual == static_cast<size_t>(length);
+}
+
+bool ReopenMenuFileIfReplaced() {
+  struct stat open_file {};
+  const int fd = platform::DosHostDescriptor(MenuFileHandle);
+  if (fd < 0 || MenuFilePath.empty() || fstat(fd, &open_file) != 0 || open_file.st_nlink > 0)
+    return false;
+  const std::string path = MenuFilePath;
+  const bool mark = MaintenanceMarkHeld;
+  int handle = -1;
+  if (platform::DosOpen(path, platform::OpenMode::kReadWrite, handle) != platform::kDosOk &&
+      platform::DosOpen(path, platform::OpenMode::kRead, handle) != platform::kDosOk) {
+    return false;  // nothing took its place: the open file is kept
+  }
+  // A record lock taken on the replaced file goes with it.
+  CloseMenuFile();
+  MenuFileHandle = handle;
+  MenuFilePath = path;
+  if (mark) HoldMaintenanceMark();
+  return true;
 }
 
 bool MenuFileIsOpen() {
@@ -347,10 +385,18 @@ bool WriteBlankMenuHead(int n) {
 
 bool LockMenuRecords() {
   if (MenuFileHandle < 0) return false;
-  if (RecordLockDepth == 0 &&
-      platform::DosLockRegion(MenuFileHandle, 0, kRecordLockLength,
-                              platform::LockKind::kExclusive) != platform::kDosOk) {
-    return false;
+  if (RecordLockDepth == 0) {
+    ReopenMenuFileIfReplaced();
+    if (platform::DosLockRegion(MenuFileHandle, 0, kRecordLockLength,
+                                platform::LockKind::kExclusive) != platform::kDosOk) {
+      return false;
+    }
+    // Replaced while this workstation waited for the lock: take the new file's lock instead.
+    if (ReopenMenuFileIfReplaced() &&
+        platform::DosLockRegion(MenuFileHandle, 0, kRecordLockLength,
+                                platform::LockKind::kExclusive) != platform::kDosOk) {
+      return false;
+    }
   }
   ++RecordLockDepth;
   return true;
@@ -365,13 +411,15 @@ void UnlockMenuRecords() {
 }
 
 bool HoldMaintenanceMark() {
-  return MenuFileHandle >= 0 &&
-         platform::DosLockRegion(MenuFileHandle, kMaintenanceMarkOffset, 1,
-                                 platform::LockKind::kShared) == platform::kDosOk;
+  MaintenanceMarkHeld = MenuFileHandle >= 0 &&
+                        platform::DosLockRegion(MenuFileHandle, kMaintenanceMarkOffset, 1,
+                                                platform::LockKind::kShared) == platform::kDosOk;
+  return MaintenanceMarkHeld;
 }
 
 void DropMaintenanceMark() {
   if (MenuFileHandle >= 0) platform::DosUnlockRegion(MenuFileHandle, kMaintenanceMarkOffset, 1);
+  MaintenanceMarkHeld = false;
 }
 
 bool MaintenanceMarkedElsewhere() {

@@ -68,6 +68,12 @@ MenuRecord DecodeMenuRecord(const uint8_t* bytes, size_t length);
 bool OpenMenuFile();
 void CloseMenuFile();
 bool MenuFileIsOpen();
+// The open file's whole contents, read through its handle (so no lock held on it is dropped).
+bool ReadMenuFileBytes(std::string& bytes);
+// A menu file replaced whole while it was open (lnrmenu apply renames a new one into place) is
+// opened again under the name it was opened by, and a maintenance mark held is taken again, so
+// that a save goes into the file the workstations now share. True when it was reopened.
+bool ReopenMenuFileIfReplaced();
 
 // Byte offset of record n (n >= 1).
 int64_t MenuRecordOffset(int n);

@@ -543,6 +543,7 @@ void MenuMaintenance() {
     if (f <= FormState.LastInput) Value(f).clear();
   }
   ShowButtonGroup(kButtons);
+  ReopenMenuFileIfReplaced();  // the tree may have been applied whole since LAUNCHR started
   if (MaintenanceMarkedElsewhere()) Notice(kMaintOpenElsewhere);
   HoldMaintenanceMark();
   ClearClipboard();
