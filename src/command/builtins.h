@@ -35,6 +35,7 @@ void CmdDel(Shell& shell, std::string_view tail);
 void CmdDir(Shell& shell, std::string_view tail);
 void CmdEcho(Shell& shell, std::string_view tail);
 void CmdExit(Shell& shell, std::string_view tail);
+void CmdFind(Shell& shell, std::string_view tail);
 void CmdFor(Shell& shell, std::string_view tail);
 void CmdGoto(Shell& shell, std::string_view tail);
 void CmdIf(Shell& shell, std::string_view tail);
@@ -42,14 +43,17 @@ void CmdMd(Shell& shell, std::string_view tail);
 void CmdMore(Shell& shell, std::string_view tail);
 void CmdPath(Shell& shell, std::string_view tail);
 void CmdPause(Shell& shell, std::string_view tail);
+void CmdPrompt(Shell& shell, std::string_view tail);
 void CmdRd(Shell& shell, std::string_view tail);
 void CmdRem(Shell& shell, std::string_view tail);
 void CmdRen(Shell& shell, std::string_view tail);
 void CmdSet(Shell& shell, std::string_view tail);
 void CmdShift(Shell& shell, std::string_view tail);
+void CmdSort(Shell& shell, std::string_view tail);
 void CmdTime(Shell& shell, std::string_view tail);
 void CmdType(Shell& shell, std::string_view tail);
 void CmdVer(Shell& shell, std::string_view tail);
+void CmdVol(Shell& shell, std::string_view tail);
 
 // "D:" alone changes the current drive; true when `word` and `tail` are that form.
 bool TryDriveChange(Shell& shell, std::string_view word, std::string_view tail);

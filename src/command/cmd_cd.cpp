@@ -26,7 +26,7 @@ void CmdCd(Shell& /*shell*/, std::string_view tail) {
     std::string dir;
     if (letter < 'A' || letter > 'Z' || !platform::DriveExists(drive) ||
         platform::GetCurrentDirectory(drive, dir) != platform::kDosOk) {
-      PrintLine(kMsgInvalidDrive);
+      PrintLineToConsole(kMsgInvalidDrive);
       return;
     }
     PrintLine(std::string(1, static_cast<char>(letter)) + ":\\" + dir);
@@ -34,9 +34,9 @@ void CmdCd(Shell& /*shell*/, std::string_view tail) {
   }
   const int error = platform::ChangeDirectory(target);
   if (error == platform::kDosInvalidDrive) {
-    PrintLine(kMsgInvalidDrive);
+    PrintLineToConsole(kMsgInvalidDrive);
   } else if (error != platform::kDosOk) {
-    PrintLine(kMsgInvalidDirectory);
+    PrintLineToConsole(kMsgInvalidDirectory);
   }
 }
 

@@ -93,7 +93,7 @@ std::string TextPart(std::string bytes) {
 void CmdCopy(Shell& /*shell*/, std::string_view tail) {
   CopyRequest request;
   if (!ParseCopy(tail, request)) {
-    PrintLine(kMsgParameterMissing);
+    PrintLineToConsole(kMsgParameterMissing);
     return;
   }
   std::vector<std::string> files;
@@ -107,7 +107,7 @@ void CmdCopy(Shell& /*shell*/, std::string_view tail) {
     for (std::string& file : MatchFiles(source)) files.push_back(std::move(file));
   }
   if (files.empty()) {
-    PrintLine(kMsgFileNotFound);
+    PrintLineToConsole(kMsgFileNotFound);
     PrintCopied(0);
     return;
   }
@@ -135,12 +135,12 @@ void CmdCopy(Shell& /*shell*/, std::string_view tail) {
     const bool onto_itself = into_directory ? FullPath(destination) == FullPath(file)
                                             : full_target == FullPath(file) && (i > 0 || !several);
     if (onto_itself) {
-      PrintLine(kMsgCopyOntoItself);
+      PrintLineToConsole(kMsgCopyOntoItself);
       continue;
     }
     std::string bytes;
     if (!platform::DosReadWholeFile(file, bytes)) {
-      PrintLine(kMsgAccessDenied);
+      PrintLineToConsole(kMsgAccessDenied);
       continue;
     }
     if (platform::ConsoleBreakPending()) return;  // Ctrl+C typed into CON: nothing is written
@@ -153,7 +153,7 @@ void CmdCopy(Shell& /*shell*/, std::string_view tail) {
     }
     if (text_mode) bytes += kCtrlZ;
     if (!platform::DosWriteWholeFile(destination, bytes)) {
-      PrintLine(kMsgFileCreationError);
+      PrintLineToConsole(kMsgFileCreationError);
       continue;
     }
     ++copied;
@@ -161,7 +161,7 @@ void CmdCopy(Shell& /*shell*/, std::string_view tail) {
   if (!into_directory && joining) {
     if (text_mode) joined += kCtrlZ;
     copied = platform::DosWriteWholeFile(target, joined) ? 1 : 0;
-    if (copied == 0) PrintLine(kMsgFileCreationError);
+    if (copied == 0) PrintLineToConsole(kMsgFileCreationError);
   }
   PrintCopied(copied);
 }

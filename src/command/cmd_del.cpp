@@ -1,6 +1,7 @@
 // DEL / ERASE: deletes the files a name or pattern matches; "*.*" asks first.
 #include "command/builtins.h"
 #include "command/file_match.h"
+#include "command/line_editor.h"
 #include "command/messages.h"
 #include "command/output.h"
 #include "command/parse.h"
@@ -15,20 +16,25 @@ bool MatchesEverything(std::string_view pattern) {
   return name == "*.*" || name == "*";
 }
 
-// "Are you sure (Y/N)?" answered from the keyboard; Enter alone asks again.
+// "Are you sure (Y/N)?" answered with a typed line, as DOS reads it: nothing happens before
+// Enter, and a line other than Y or N (an empty one too) asks again. The prompt's template (F1,
+// F3) stays the previous command line.
 bool Confirmed(Shell& shell) {
   PrintLine(kMsgDeleteAll);
+  const std::string template_line = shell.template_line;
+  bool answer = false;
   for (;;) {
     Print(kMsgAreYouSure);
-    platform::KeyStroke key;
-    if (!WaitKeyOrBreak(shell, key)) return false;
-    const char answer = static_cast<char>(key.character);
-    if (answer == 'Y' || answer == 'y' || answer == 'N' || answer == 'n') {
-      PrintLine(std::string(1, answer));
-      return answer == 'Y' || answer == 'y';
+    std::string line;
+    if (!ReadCommandLine(shell, line) || shell.break_requested) break;
+    const std::string typed = ToUpper(TrimBlanks(line));
+    if (typed == "Y" || typed == "N") {
+      answer = typed == "Y";
+      break;
     }
-    Print("\r\n");
   }
+  shell.template_line = template_line;
+  return answer;
 }
 
 }  // namespace
@@ -37,18 +43,18 @@ void CmdDel(Shell& shell, std::string_view tail) {
   std::string_view rest = tail;
   std::string pattern = TakeArgument(rest);
   if (pattern.empty()) {
-    PrintLine(kMsgParameterMissing);
+    PrintLineToConsole(kMsgParameterMissing);
     return;
   }
   if (!pattern.empty() && (pattern.back() == '\\' || pattern.back() == ':')) pattern += "*.*";
   if (MatchesEverything(pattern) && !Confirmed(shell)) return;
   const std::vector<std::string> files = MatchFiles(pattern);
   if (files.empty()) {
-    PrintLine(kMsgFileNotFound);
+    PrintLineToConsole(kMsgFileNotFound);
     return;
   }
   for (const std::string& file : files) {
-    if (platform::DosDelete(file) != platform::kDosOk) PrintLine(kMsgAccessDenied);
+    if (platform::DosDelete(file) != platform::kDosOk) PrintLineToConsole(kMsgAccessDenied);
   }
 }
 

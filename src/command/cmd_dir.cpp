@@ -6,7 +6,9 @@
 //   44- the host's long name where the DOS name is a short alias of it, cut at the row's end.
 // /W lists names only, five to a row in 16 columns each, directories in brackets. /B lists the DOS
 // names alone, one to a row, without "." and "..", heading or totals. /P pauses after every
-// screenful.
+// screenful. /S lists the directory and then each one below it in turn (depth first), each with
+// its own heading and count, and ends with "Total files listed:"; with /B it gives full paths.
+// The heading names the drive's label and serial number.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -16,6 +18,7 @@
 #include "command/messages.h"
 #include "command/output.h"
 #include "command/parse.h"
+#include "command/volume.h"
 #include "platform/core/cp437.h"
 #include "platform/dos/error.h"
 #include "platform/dos/file.h"
@@ -160,12 +163,128 @@ class Pager {
   int lines_{0};
 };
 
+// The entries a search pattern matches; false (and nothing) when the drive is not there.
+bool Search(const std::string& pattern, std::vector<DirEntry>& entries) {
+  entries.clear();
+  int search = platform::FindFirst(pattern, platform::kAttrDirectory);
+  if (search == platform::kDosInvalidDrive) return false;
+  for (; search == platform::kDosOk; search = platform::FindNext()) {
+    DirEntry entry;
+    char name[16] = {};
+    const int length = platform::MatchName(name, sizeof name);
+    if (length <= 0) continue;
+    entry.name.assign(name, static_cast<size_t>(length));
+    entry.attributes = platform::MatchAttribute();
+    entry.size_bytes = platform::MatchSize();
+    entry.date = platform::MatchDate();
+    entry.time = platform::MatchTime();
+    std::string pending;
+    entry.long_name = platform::Utf8ToCp437(platform::MatchLongName(), pending);
+    entries.push_back(std::move(entry));
+  }
+  return true;
+}
+
+bool IsDotEntry(const DirEntry& entry) {
+  return entry.name == "." || entry.name == "..";
+}
+
+// "C:\DOS" and "SUB" make "C:\DOS\SUB"; a root keeps its one backslash.
+std::string JoinPath(const std::string& dir, std::string_view name) {
+  return dir + (EndsWithSeparator(dir) ? "" : "\\") + std::string(name);
+}
+
+// "        3 File(s)         54,768 bytes"
+std::string CountLine(size_t count, uint64_t bytes) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%9zu", count);
+  return std::string(text) + " File(s)" + PadLeft(WithSeparators(bytes), 15) + " bytes";
+}
+
+struct Totals {
+  size_t count{0};
+  uint64_t bytes{0};
+};
+
+// /S goes no deeper than this below the directory it starts in: a DOS path has room for no more,
+// and a host folder that links back to its parent would otherwise be listed without end.
+constexpr int kMaxDepth = 32;
+
+class Lister {
+ public:
+  Lister(Shell& shell, bool paged, bool wide, bool bare, bool recurse)
+      : pager_(shell, paged), wide_(wide), bare_(bare), recurse_(recurse) {}
+
+  Pager& pager() { return pager_; }
+  const Totals& totals() const { return totals_; }
+
+  // Lists what `name` (a pattern's file part) matches in `dir`, and with /S in every directory
+  // below it. False when the listing must stop.
+  bool Directory(const std::string& dir, const std::string& name, int depth) {
+    std::vector<DirEntry> entries;
+    Search(JoinPath(dir, name), entries);
+    // Without /S the directory's heading comes before "File not found" too.
+    if ((!entries.empty() || !recurse_) && !Show(dir, entries)) return false;
+    if (!recurse_ || depth >= kMaxDepth) return true;
+    std::vector<DirEntry> all;
+    Search(JoinPath(dir, "*.*"), all);
+    for (const DirEntry& entry : all) {
+      if ((entry.attributes & platform::kAttrDirectory) == 0 || IsDotEntry(entry)) continue;
+      if (!Directory(JoinPath(dir, entry.name), name, depth + 1)) return false;
+    }
+    return true;
+  }
+
+ private:
+  bool Show(const std::string& dir, const std::vector<DirEntry>& entries) {
+    if (bare_) {
+      for (const DirEntry& entry : entries) {
+        if (IsDotEntry(entry)) continue;
+        ++totals_.count;
+        if (!pager_.Line(recurse_ ? JoinPath(dir, entry.name) : entry.name)) return false;
+      }
+      return true;
+    }
+    if (recurse_ && !pager_.Line("")) return false;
+    if (!pager_.Line(" Directory of " + dir) || !pager_.Line("")) return false;
+    if (entries.empty()) return true;
+    uint64_t bytes = 0;
+    std::string row;
+    int in_row = 0;
+    for (const DirEntry& entry : entries) {
+      const bool is_dir = (entry.attributes & platform::kAttrDirectory) != 0;
+      if (!is_dir) bytes += entry.size_bytes;
+      if (!wide_) {
+        if (!pager_.Line(ListingLine(entry))) return false;
+        continue;
+      }
+      row += PadRight(is_dir ? "[" + entry.name + "]" : entry.name, kWideColumnWidth);
+      if (++in_row == kWideColumns) {
+        if (!pager_.Line(TrimBlanks(row))) return false;
+        row.clear();
+        in_row = 0;
+      }
+    }
+    if (!row.empty() && !pager_.Line(TrimBlanks(row))) return false;
+    totals_.count += entries.size();
+    totals_.bytes += bytes;
+    return pager_.Line(CountLine(entries.size(), bytes));
+  }
+
+  Pager pager_;
+  bool wide_{false};
+  bool bare_{false};
+  bool recurse_{false};
+  Totals totals_;
+};
+
 }  // namespace
 
 void CmdDir(Shell& shell, std::string_view tail) {
   bool wide = false;
   bool paged = false;
   bool bare = false;
+  bool recurse = false;
   std::string path;
   std::string_view rest = tail;
   for (std::string argument = TakeArgument(rest); !argument.empty();
@@ -181,8 +300,10 @@ void CmdDir(Shell& shell, std::string_view tail) {
         paged = true;
       } else if (option == "B") {
         bare = true;
+      } else if (option == "S") {
+        recurse = true;
       } else {
-        PrintLine("Invalid switch - /" + option);
+        PrintLineToConsole("Invalid switch - /" + option);
         return;
       }
       slash = next;
@@ -193,79 +314,37 @@ void CmdDir(Shell& shell, std::string_view tail) {
   std::string shown;
   int drive = 0;
   if (!DirectoryOf(pattern, shown, drive)) {
-    PrintLine(kMsgInvalidDrive);
+    PrintLineToConsole(kMsgInvalidDrive);
     return;
   }
-  Pager pager(shell, paged);
+  std::vector<DirEntry> probe;
+  if (!Search(JoinPath(shown, "*.*"), probe)) {
+    PrintLineToConsole(kMsgInvalidDrive);
+    return;
+  }
+  const size_t split = pattern.find_last_of("\\:");
+  const std::string name = split == std::string::npos ? pattern : pattern.substr(split + 1);
+  Lister lister(shell, paged, wide, bare, recurse);
+  Pager& pager = lister.pager();
   if (!bare) {
     pager.Line("");
-    pager.Line(std::string(" Volume in drive ") + static_cast<char>('A' + drive) + " has no label");
-    pager.Line(" Directory of " + shown);
-    pager.Line("");
+    for (const std::string& line : VolumeLines(drive)) pager.Line(line);
   }
-
-  std::vector<DirEntry> entries;
-  int search = platform::FindFirst(pattern, platform::kAttrDirectory);
-  if (search == platform::kDosInvalidDrive) {
-    PrintLine(kMsgInvalidDrive);
+  if (!lister.Directory(shown, name, 0)) return;
+  const Totals& totals = lister.totals();
+  if (totals.count == 0) {
+    PrintLineToConsole(kMsgFileNotFound);
     return;
   }
-  for (; search == platform::kDosOk; search = platform::FindNext()) {
-    DirEntry entry;
-    char name[16] = {};
-    const int length = platform::MatchName(name, sizeof name);
-    if (length <= 0) continue;
-    entry.name.assign(name, static_cast<size_t>(length));
-    entry.attributes = platform::MatchAttribute();
-    entry.size_bytes = platform::MatchSize();
-    entry.date = platform::MatchDate();
-    entry.time = platform::MatchTime();
-    std::string pending;
-    entry.long_name = platform::Utf8ToCp437(platform::MatchLongName(), pending);
-    entries.push_back(std::move(entry));
-  }
-  if (entries.empty()) {
-    PrintLine(kMsgFileNotFound);
+  if (bare) return;
+  if (recurse && (!pager.Line("") || !pager.Line("Total files listed:") ||
+                  !pager.Line(CountLine(totals.count, totals.bytes)))) {
     return;
   }
-
-  if (bare) {
-    for (const DirEntry& entry : entries) {
-      if (entry.name == "." || entry.name == "..") continue;
-      if (!pager.Line(entry.name)) return;
-    }
-    return;
-  }
-
-  uint64_t total_bytes = 0;
-  std::string row;
-  int in_row = 0;
-  for (const DirEntry& entry : entries) {
-    if ((entry.attributes & platform::kAttrDirectory) == 0) total_bytes += entry.size_bytes;
-    if (!wide) {
-      if (!pager.Line(ListingLine(entry))) return;
-      continue;
-    }
-    const bool is_dir = (entry.attributes & platform::kAttrDirectory) != 0;
-    row += PadRight(is_dir ? "[" + entry.name + "]" : entry.name, kWideColumnWidth);
-    if (++in_row == kWideColumns) {
-      if (!pager.Line(TrimBlanks(row))) return;
-      row.clear();
-      in_row = 0;
-    }
-  }
-  if (!row.empty() && !pager.Line(TrimBlanks(row))) return;
-
   std::error_code error;
   const std::filesystem::space_info space =
       std::filesystem::space(platform::DriveRoot(drive), error);
   const uint64_t free_bytes = error ? 0 : space.available;
-  char count[16];
-  std::snprintf(count, sizeof count, "%9zu", entries.size());
-  if (!pager.Line(std::string(count) + " File(s)" + PadLeft(WithSeparators(total_bytes), 15) +
-                  " bytes")) {
-    return;
-  }
   pager.Line(PadLeft(WithSeparators(free_bytes), 32) + " bytes free");
 }
 

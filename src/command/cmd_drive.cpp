@@ -15,7 +15,7 @@ bool TryDriveChange(Shell& /*shell*/, std::string_view word, std::string_view /*
   if (letter < 'A' || letter > 'Z') return false;
   if (platform::SetCurrentDrive(letter - 'A') != platform::kDosOk) {
     StartOfLine();
-    PrintLine(kMsgInvalidDrive);
+    PrintLineToConsole(kMsgInvalidDrive);
   }
   return true;
 }

@@ -1,6 +1,7 @@
 // FOR %V IN (set) DO command: runs the command once for each item of the set, with %V replaced by
 // the item; an item with wildcards stands for the files it matches. In a batch file the variable
-// is written %%V (the batch substitution makes it %V).
+// is written %%V (the batch substitution makes it %V). Under ECHO ON each command is echoed with
+// the prompt; a FOR among the commands is refused ("FOR cannot be nested").
 #include <string>
 #include <vector>
 
@@ -9,10 +10,14 @@
 #include "command/messages.h"
 #include "command/output.h"
 #include "command/parse.h"
+#include "command/prompt.h"
 #include "command/shell.h"
 
 namespace command {
 namespace {
+
+// Set while a FOR runs its commands: DOS has one FOR at a time, so a FOR among them is refused.
+bool g_running = false;
 
 std::string Replace(std::string_view text, std::string_view variable, std::string_view value) {
   std::string out;
@@ -48,12 +53,15 @@ bool ParseFor(std::string_view tail, std::string& variable, std::string& set,
 }  // namespace
 
 void CmdFor(Shell& shell, std::string_view tail) {
+  if (g_running) {
+    PrintLineToConsole(kMsgForNested);
+    return;
+  }
   std::string variable;
   std::string set;
   std::string command;
   if (!ParseFor(tail, variable, set, command)) {
-    StartOfLine();
-    PrintLine(kMsgSyntaxError);
+    PrintLineToConsole(kMsgSyntaxError);
     return;
   }
   std::vector<std::string> values;
@@ -64,10 +72,16 @@ void CmdFor(Shell& shell, std::string_view tail) {
       for (std::string& file : MatchFiles(item)) values.push_back(std::move(file));
     }
   }
+  g_running = true;
   for (const std::string& value : values) {
     if (ShellMustEnd(shell)) break;
-    ExecuteLine(shell, Replace(command, variable, value));
+    const std::string line = Replace(command, variable, value);
+    // Under ECHO ON each command made is shown as a batch line is, even when the FOR line itself
+    // was not (after @).
+    if (shell.echo_on) EchoCommand(line);
+    ExecuteLine(shell, line);
   }
+  g_running = false;
 }
 
 }  // namespace command

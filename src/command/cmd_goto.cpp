@@ -39,7 +39,7 @@ void CmdGoto(Shell& shell, std::string_view tail) {
     }
   }
   StartOfLine();
-  PrintLine(kMsgLabelNotFound);
+  PrintLineToConsole(kMsgLabelNotFound);
   EndBatch(shell);
 }
 

@@ -64,21 +64,23 @@ void CmdIf(Shell& shell, std::string_view tail) {
   bool condition = false;
   if (word == "ERRORLEVEL") {
     rest = look;
-    int level = 0;
-    if (!ParseLevel(TakeWord(rest), level)) {
-      PrintLine(kMsgSyntaxError);
+    const std::string_view number = TakeWord(rest);
+    if (number.empty()) {
+      PrintLineToConsole(kMsgSyntaxError);
       return;
     }
-    condition = shell.error_level >= level;
+    // A level that is not a number is a test that is never true, as DOS reads it.
+    int level = 0;
+    condition = ParseLevel(number, level) && shell.error_level >= level;
   } else if (word == "EXIST") {
     rest = look;
     condition = Exists(TakeWord(rest));
   } else if (!ParseComparison(rest, condition)) {
-    PrintLine(kMsgSyntaxError);
+    PrintLineToConsole(kMsgSyntaxError);
     return;
   }
   if (TrimBlanks(rest).empty()) {
-    PrintLine(kMsgSyntaxError);
+    PrintLineToConsole(kMsgSyntaxError);
     return;
   }
   if (condition != negate) ExecuteLine(shell, rest);

@@ -12,9 +12,9 @@ void CmdMd(Shell& /*shell*/, std::string_view tail) {
   std::string_view rest = tail;
   const std::string path = TakeArgument(rest);
   if (path.empty()) {
-    PrintLine(kMsgParameterMissing);
+    PrintLineToConsole(kMsgParameterMissing);
   } else if (platform::DosMakeDirectory(path) != platform::kDosOk) {
-    PrintLine(kMsgCannotMakeDirectory);
+    PrintLineToConsole(kMsgCannotMakeDirectory);
   }
 }
 
@@ -22,9 +22,9 @@ void CmdRd(Shell& /*shell*/, std::string_view tail) {
   std::string_view rest = tail;
   const std::string path = TakeArgument(rest);
   if (path.empty()) {
-    PrintLine(kMsgParameterMissing);
+    PrintLineToConsole(kMsgParameterMissing);
   } else if (platform::DosRemoveDirectory(path) != platform::kDosOk) {
-    PrintLine(kMsgCannotRemoveDirectory);
+    PrintLineToConsole(kMsgCannotRemoveDirectory);
   }
 }
 

@@ -4,7 +4,6 @@
 #include "command/messages.h"
 #include "command/output.h"
 #include "platform/bios/vga.h"
-#include "platform/dos/error.h"
 #include "platform/dos/file.h"
 
 namespace command {
@@ -22,12 +21,9 @@ int RowsOf(std::string_view line) {
 }  // namespace
 
 void CmdMore(Shell& shell, std::string_view /*tail*/) {
-  int handle = InputHandle();
-  const bool own_handle = handle < 0;
-  if (own_handle &&
-      platform::DosOpen("CON", platform::OpenMode::kRead, handle) != platform::kDosOk) {
-    return;
-  }
+  const StandardInput input;
+  const int handle = input.handle();
+  if (handle < 0) return;
   const bool paged = !OutputRedirected();
   int rows = 0;
   std::string line;
@@ -43,7 +39,6 @@ void CmdMore(Shell& shell, std::string_view /*tail*/) {
     PrintLine(line);
     rows += taken;
   }
-  if (own_handle) platform::DosClose(handle);
 }
 
 }  // namespace command

@@ -56,24 +56,24 @@ void CmdRen(Shell& /*shell*/, std::string_view tail) {
   const std::string from = TakeArgument(rest);
   const std::string to = TakeArgument(rest);
   if (from.empty() || to.empty()) {
-    PrintLine(kMsgParameterMissing);
+    PrintLineToConsole(kMsgParameterMissing);
     return;
   }
   // The new name is a name only; it stays in the file's directory.
   if (!DirectoryPart(to).empty()) {
-    PrintLine(kMsgSyntaxError);
+    PrintLineToConsole(kMsgSyntaxError);
     return;
   }
   const std::vector<std::string> files = MatchFiles(from);
   if (files.empty()) {
-    PrintLine(kMsgRenameFailed);
+    PrintLineToConsole(kMsgRenameFailed);
     return;
   }
   const std::string directory(DirectoryPart(from));
   for (const std::string& file : files) {
     const std::string new_name = RenamedName(file.substr(directory.size()), to);
     if (new_name.empty() || platform::DosRename(file, directory + new_name) != platform::kDosOk) {
-      PrintLine(kMsgRenameFailed);
+      PrintLineToConsole(kMsgRenameFailed);
     }
   }
 }

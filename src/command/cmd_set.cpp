@@ -29,7 +29,7 @@ void CmdSet(Shell& /*shell*/, std::string_view tail) {
   const std::string_view name =
       equals == std::string_view::npos ? std::string_view() : text.substr(0, equals);
   if (TrimBlanks(name).empty()) {
-    PrintLine(kMsgSyntaxError);
+    PrintLineToConsole(kMsgSyntaxError);
     return;
   }
   if (IsPlumbing(name)) return;

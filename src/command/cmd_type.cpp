@@ -1,5 +1,5 @@
-// TYPE: shows a text file, up to a Ctrl+Z. On the console a lone LF ends a line, as CR LF does:
-// host files are LF files, and a bare LF would only move down a row.
+// TYPE file: shows one text file, up to a Ctrl+Z. On the console a lone LF ends a line, as CR LF
+// does: host files are LF files, and a bare LF would only move down a row.
 #include <string>
 
 #include "command/builtins.h"
@@ -16,13 +16,17 @@ void CmdType(Shell& /*shell*/, std::string_view tail) {
   std::string_view rest = tail;
   const std::string name = TakeArgument(rest);
   if (name.empty()) {
-    PrintLine(kMsgParameterMissing);
+    PrintLineToConsole(kMsgParameterMissing);
+    return;
+  }
+  if (const std::string extra = TakeArgument(rest); !extra.empty()) {
+    PrintLineToConsole(std::string(kMsgTooManyParameters) + " - " + ToUpper(extra));
     return;
   }
   int handle = -1;
   if (name.find_first_of("*?") != std::string::npos ||
       platform::DosOpen(name, platform::OpenMode::kRead, handle) != platform::kDosOk) {
-    PrintLine(kMsgFileNotFound);
+    PrintLineToConsole(kMsgFileNotFound);
     return;
   }
   const bool to_console = !OutputRedirected();

@@ -19,6 +19,7 @@ constexpr BuiltinCommand kBuiltins[] = {
     {"ECHO", CmdEcho, kCmdSpecialDelimiter},
     {"ERASE", CmdDel, 0},
     {"EXIT", CmdExit, 0},
+    {"FIND", CmdFind, 0},
     {"FOR", CmdFor, 0},
     {"GOTO", CmdGoto, kCmdBatchOnly},
     {"IF", CmdIf, 0},
@@ -27,6 +28,7 @@ constexpr BuiltinCommand kBuiltins[] = {
     {"MORE", CmdMore, 0},
     {"PATH", CmdPath, 0},
     {"PAUSE", CmdPause, 0},
+    {"PROMPT", CmdPrompt, 0},
     {"RD", CmdRd, kCmdSpecialDelimiter},
     {"REM", CmdRem, 0},
     {"REN", CmdRen, 0},
@@ -34,9 +36,11 @@ constexpr BuiltinCommand kBuiltins[] = {
     {"RMDIR", CmdRd, kCmdSpecialDelimiter},
     {"SET", CmdSet, 0},
     {"SHIFT", CmdShift, kCmdBatchOnly},
+    {"SORT", CmdSort, 0},
     {"TIME", CmdTime, 0},
     {"TYPE", CmdType, 0},
     {"VER", CmdVer, 0},
+    {"VOL", CmdVol, 0},
 };
 
 bool IsSpecialDelimiter(char c) {

@@ -3,6 +3,7 @@
 
 #include "platform/bios/console.h"
 #include "platform/bios/vga.h"
+#include "platform/dos/error.h"
 #include "platform/dos/file.h"
 
 namespace command {
@@ -59,6 +60,16 @@ int RedirectInput(int handle) {
 
 int InputHandle() {
   return g_input_handle;
+}
+
+StandardInput::StandardInput() : handle_(g_input_handle) {
+  if (handle_ >= 0) return;
+  own_ = platform::DosOpen("CON", platform::OpenMode::kRead, handle_) == platform::kDosOk;
+  if (!own_) handle_ = -1;
+}
+
+StandardInput::~StandardInput() {
+  if (own_) platform::DosClose(handle_);
 }
 
 int RedirectOutput(int handle) {

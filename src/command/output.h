@@ -13,7 +13,8 @@ void Print(std::string_view bytes);
 void PrintLine(std::string_view bytes);  // followed by CR LF
 // Moves to the start of the next row unless the cursor is already at column 0.
 void StartOfLine();
-// Writes to the console whatever the output is redirected to (messages about the redirection).
+// Writes to the console whatever the output is redirected to: messages about failures, which DOS
+// writes to standard error (the screen), so that only a command's normal output goes to a file.
 void PrintLineToConsole(std::string_view bytes);
 
 // Sends Print to a DOS file handle; -1 sends it back to the console. Returns the handle it went
@@ -26,5 +27,20 @@ int OutputHandle();  // -1 for the console
 // keyboard. RedirectInput returns the handle it replaced.
 int RedirectInput(int handle);
 int InputHandle();
+
+// What a built-in that reads its standard input reads while it runs: the redirected handle, else
+// the console (CON: what is typed, up to Ctrl+Z), opened for the time and closed with this.
+class StandardInput {
+ public:
+  StandardInput();
+  ~StandardInput();
+  StandardInput(const StandardInput&) = delete;
+  StandardInput& operator=(const StandardInput&) = delete;
+  int handle() const { return handle_; }  // -1 when the console could not be opened
+
+ private:
+  int handle_{-1};
+  bool own_{false};
+};
 
 }  // namespace command

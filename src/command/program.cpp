@@ -136,11 +136,11 @@ void RunExternal(Shell& shell, std::string_view word, std::string_view tail, boo
   }
   StartOfLine();
   if (error == platform::kDosFileNotFound || error == platform::kDosPathNotFound) {
-    PrintLine(kMsgBadCommand);
+    PrintLineToConsole(kMsgBadCommand);
   } else if (error == platform::kDosAccessDenied) {
-    PrintLine(kMsgAccessDenied);
+    PrintLineToConsole(kMsgAccessDenied);
   } else {
-    PrintLine(kMsgExecFailure);
+    PrintLineToConsole(kMsgExecFailure);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "command/messages.h"
+#include "command/output.h"
 #include "platform/bios/clock.h"
 #include "platform/dos/path.h"
 #include "platform/dos/process.h"
@@ -111,6 +112,13 @@ std::string ExpandPrompt(std::string_view format) {
 std::string PromptText() {
   const std::string format = platform::GetEnvironment("PROMPT");
   return ExpandPrompt(format.empty() ? kDefaultPrompt : format);
+}
+
+void EchoCommand(std::string_view line) {
+  StartOfLine();
+  Print("\r\n");
+  Print(PromptText());
+  PrintLine(line);
 }
 
 }  // namespace command

@@ -17,5 +17,8 @@ std::string CurrentPathText();
 std::string ExpandPrompt(std::string_view format);
 // The prompt as the PROMPT variable (or the default) gives it.
 std::string PromptText();
+// Shows a command as ECHO ON shows the commands of batch files and FOR: after a blank row, behind
+// the prompt.
+void EchoCommand(std::string_view line);
 
 }  // namespace command

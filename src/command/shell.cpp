@@ -78,12 +78,7 @@ void RunBatchLine(Shell& shell, std::string_view raw) {
   const BatchContext& batch = shell.batches.back();
   const std::string line = ExpandBatchLine(text, batch.arguments, batch.shift);
   if (TrimBlanks(line).empty()) return;
-  if (shell.echo_on && !silent) {
-    StartOfLine();
-    Print("\r\n");
-    Print(PromptText());
-    PrintLine(line);
-  }
+  if (shell.echo_on && !silent) EchoCommand(line);
   ExecuteLine(shell, line);
 }
 

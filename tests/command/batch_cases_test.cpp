@@ -1,11 +1,14 @@
 // Batch files as people write them, each run by the boot shell from one typed line, with the
 // screen it leaves and the files it leaves behind. The transcripts are what DOS shows for the
 // same batch files.
+#include <cstdlib>
+#include <regex>
 #include <utility>
 
 #include "command/messages.h"
 #include "command_fixture.h"
 #include "platform/bios/vga.h"
+#include "platform/core/shared_pc.h"
 
 namespace command_test {
 namespace {
@@ -14,10 +17,12 @@ using Files = std::vector<std::pair<std::string, std::string>>;
 
 struct BatchCase {
   const char* what;
-  Files before;        // host files under C: before the line runs
-  const char* line;    // the line typed at the boot prompt
-  const char* screen;  // the text screen afterwards
-  Files after;         // host files afterwards ("" for one that must not exist)
+  Files before;               // host files under C: before the line runs
+  const char* line;           // the line typed at the boot prompt
+  const char* screen;         // the text screen afterwards
+  Files after;                // host files afterwards ("" for one that must not exist)
+  const char* keys{nullptr};  // typed for whatever reads the keyboard; nullptr: "one", "two", ^Z
+  bool interpreter{false};    // C:\COMMAND.EXE is the built interpreter, on a PC it can attach to
 };
 
 class BatchCasesTest : public CommandTest {};
@@ -82,6 +87,153 @@ const BatchCase kCases[] = {
      "t",
      "one\ntwo\none\ntwo",
      {{"PIPE010.$$$", ""}, {"PIPE011.$$$", ""}}},
+    {.what =
+         "DEL's question takes a line: Backspace corrects it, an empty or other line asks again",
+     .before = {{"SUB/A.TXT", "a"},
+                {"SUB/B.TXT", "b"},
+                {"T.BAT", "@echo off\r\ndel sub\\*.*\r\ndel sub\\*.*\r\necho done\r\n"}},
+     .line = "t",
+     .screen = "All files in directory will be deleted!\n"
+               "Are you sure (Y/N)?\n"
+               "Are you sure (Y/N)?yes\n"
+               "Are you sure (Y/N)?n\n"
+               "All files in directory will be deleted!\n"
+               "Are you sure (Y/N)?y\n"
+               "done",
+     .after = {{"SUB/A.TXT", ""}, {"SUB/B.TXT", ""}},
+     .keys = "\ryes\rx\bn\ry\r"},
+    {.what = "messages about failures go to the screen, not into the redirected file",
+     .before = {{"T.BAT",
+                 "@echo off\r\ntype nofile.txt > e.txt\r\necho end>>e.txt\r\n"
+                 "dir /b nofile.* > d.txt\r\necho end>>d.txt\r\ncopy nofile.txt x.txt > c.txt\r\n"
+                 "md e.txt > m.txt\r\n"}},
+     .line = "t",
+     .screen = "File not found\nFile not found\nFile not found\nUnable to create directory",
+     .after = {{"E.TXT", "end\r\n"},
+               {"D.TXT", "end\r\n"},
+               {"C.TXT", "        0 file(s) copied\r\n"},
+               {"X.TXT", ""}}},
+    {.what = "PROMPT sets the prompt with its $ codes, echoed lines show it, a bare PROMPT "
+             "restores the default",
+     .before = {{"T.BAT",
+                 "@prompt [$p]$g\r\necho hi\r\n@prompt $n$q$$$l$b$_x$g\r\nrem two rows\r\n"
+                 "@prompt\r\necho back\r\n"}},
+     .line = "t",
+     .screen = "\n[C:\\]>echo hi\nhi\n\nC=$<|\nx>rem two rows\n\nC:\\>echo back\nback",
+     .after = {}},
+    {.what = "VOL shows the label and serial number; DIR's heading shows both",
+     .before = {{"D/A.TXT", "a"},
+                {"T.BAT", "@echo off\r\nvol\r\nvol c:\r\nvol q:\r\ndir d | find \" Vol\"\r\n"}},
+     .line = "t",
+     .screen = "\n Volume in drive C has no label\n Volume Serial Number is XXXX-XXXX\n"
+               "\n Volume in drive C has no label\n Volume Serial Number is XXXX-XXXX\n"
+               "Invalid drive specified\n"
+               " Volume in drive C has no label\n Volume Serial Number is XXXX-XXXX",
+     .after = {}},
+    {.what = "DIR /S /B gives the full paths, each directory in turn",
+     .before = {{"D/A.TXT", "a"},
+                {"D/E/B.TXT", "bb"},
+                {"D/E/F/C.DOC", "ccc"},
+                {"T.BAT",
+                 "@echo off\r\ndir d /s /b\r\ndir d\\*.txt /s /b\r\ndir d\\*.none /s /b\r\n"}},
+     .line = "t",
+     .screen = "C:\\D\\A.TXT\nC:\\D\\E\nC:\\D\\E\\B.TXT\nC:\\D\\E\\F\nC:\\D\\E\\F\\C.DOC\n"
+               "C:\\D\\A.TXT\nC:\\D\\E\\B.TXT\nFile not found",
+     .after = {}},
+    {.what = "DIR /S lists each directory in turn and ends with the total",
+     .before = {{"D/A.TXT", "a"},
+                {"D/E/B.TXT", "bb"},
+                {"D/E/F/C.DOC", "ccc"},
+                {"T.BAT", "@echo off\r\ndir d /s /w | find /v \"bytes free\"\r\n"}},
+     .line = "t",
+     .screen = "\n Volume in drive C has no label\n Volume Serial Number is XXXX-XXXX\n"
+               "\n Directory of C:\\D\n\n[.]             [..]            A.TXT           [E]\n"
+               "        4 File(s)              1 bytes\n"
+               "\n Directory of C:\\D\\E\n\n[.]             [..]            B.TXT           [F]\n"
+               "        4 File(s)              2 bytes\n"
+               "\n Directory of C:\\D\\E\\F\n\n[.]             [..]            C.DOC\n"
+               "        3 File(s)              3 bytes\n"
+               "\nTotal files listed:\n       11 File(s)              6 bytes",
+     .after = {}},
+    {.what = "under ECHO ON FOR echoes each command it makes, even after @",
+     .before = {{"T.BAT", "for %%a in (1 2) do echo %%a\r\n@for %%a in (x) do rem %%a\r\n"}},
+     .line = "t",
+     .screen = "\nC:\\>for %a in (1 2) do echo %a\n\nC:\\>echo 1\n1\n\nC:\\>echo 2\n2\n"
+               "\nC:\\>rem x",
+     .after = {}},
+    {.what = "FOR cannot be nested: said once for each outer item",
+     .before = {{"T.BAT",
+                 "@echo off\r\nfor %%a in (1 2) do for %%b in (x y) do echo %%a%%b\r\n"
+                 "for %%a in (3) do echo %%a\r\n"}},
+     .line = "t",
+     .screen = "FOR cannot be nested\nFOR cannot be nested\n3",
+     .after = {}},
+    {.what = "FIND as DOS has it, on files and in pipes",
+     .before = {{"A.TXT", "apple\r\nBanana\r\ncherry\r\n"},
+                {"B.TXT", "banana split\r\n"},
+                {"T.BAT",
+                 "@echo off\r\nfind \"an\" a.txt b.txt\r\nfind /i /n \"AN\" a.txt\r\n"
+                 "find /c \"an\" a.txt b.txt\r\nfind /v \"an\" a.txt\r\n"
+                 "type a.txt | find \"err\"\r\ntype a.txt | find /c \"a\"\r\n"
+                 "find \"zzz\" a.txt\r\nif errorlevel 1 echo none\r\nfind \"x\" nofile.txt\r\n"}},
+     .line = "t",
+     .screen = "\n---------- A.TXT\nBanana\n\n---------- B.TXT\nbanana split\n"
+               "\n---------- A.TXT\n[2]Banana\n"
+               "\n---------- A.TXT: 1\n\n---------- B.TXT: 1\n"
+               "\n---------- A.TXT\napple\ncherry\n"
+               "cherry\n2\n"
+               "\n---------- A.TXT\nnone\nFile not found - NOFILE.TXT",
+     .after = {}},
+    {.what = "SORT as DOS has it: without regard to case, /R, /+n, a file or its input",
+     .before = {{"A.TXT", "apple\r\nBanana\r\ncherry\r\n"},
+                {"T.BAT",
+                 "@echo off\r\ntype a.txt | sort /r\r\nsort /+2 < a.txt\r\nsort a.txt > s.txt\r\n"
+                 "sort /+9 a.txt\r\n"}},
+     .line = "t",
+     .screen = "cherry\nBanana\napple\nBanana\ncherry\napple\napple\nBanana\ncherry",
+     .after = {{"S.TXT", "apple\r\nBanana\r\ncherry\r\n"}}},
+    {.what = "TYPE takes one file; IF ERRORLEVEL with a word is a false test",
+     .before = {{"A.TXT", "a\r\n"},
+                {"T.BAT",
+                 "@echo off\r\ntype a.txt b.txt\r\nif errorlevel x echo wrong\r\necho end\r\n"}},
+     .line = "t",
+     .screen = "Too many parameters - B.TXT\nend",
+     .after = {}},
+};
+
+// A drive's serial number comes from its host folder, which is new for every test.
+std::string WithoutSerialNumbers(const std::string& screen) {
+  static const std::regex serial("Serial Number is [0-9A-F]{4}-[0-9A-F]{4}");
+  return std::regex_replace(screen, serial, "Serial Number is XXXX-XXXX");
+}
+
+// A PC other programs can attach to, for the time a case runs the built interpreter as a program.
+class SharedPc {
+ public:
+  SharedPc(bool wanted, const fs::path& root) {
+    if (!wanted) return;
+    memory_ = platform::CreateSharedPcMemory(name_);
+    if (memory_ == nullptr) return;
+    platform::UsePcMemory(memory_);
+    platform::TestMapDrive('C', root.string());
+    setenv("LNRPC_SHM", name_.c_str(), 1);
+    const char* bin_dir = std::getenv("LNR_BIN_DIR");
+    // A copy: the drive does not follow links that lead out of its folder.
+    fs::copy_file(std::string(bin_dir != nullptr ? bin_dir : ".") + "/command",
+                  root / "COMMAND.EXE");
+  }
+  ~SharedPc() {
+    if (memory_ == nullptr) return;
+    unsetenv("LNRPC_SHM");
+    platform::UsePcMemory(nullptr);
+    platform::DestroySharedPcMemory(memory_, name_);
+  }
+  SharedPc(const SharedPc&) = delete;
+  SharedPc& operator=(const SharedPc&) = delete;
+
+ private:
+  std::string name_;
+  platform::PcMemory* memory_{nullptr};
 };
 
 TEST_F(BatchCasesTest, RunAsDosRunsThem) {
@@ -90,15 +242,22 @@ TEST_F(BatchCasesTest, RunAsDosRunsThem) {
     fs::remove_all(root_);
     fs::create_directories(root_);
     for (const auto& [name, bytes] : c.before) Write(name, bytes);
+    platform::TestResetPc();
+    platform::TestMapDrive('C', root_.string());
+    const SharedPc shared(c.interpreter, root_);
     platform::SetVideoMode(platform::VideoMode::kText);
     platform::KeyboardDiscard();
-    platform::TestPushText("one\rtwo\r\x1a");  // read by whatever reads CON
+    if (c.keys == nullptr) {
+      platform::TestPushText("one\rtwo\r\x1a");  // read by whatever reads CON
+    } else {
+      Type(c.keys);
+    }
     shell_ = command::Shell{};
     shell_.permanent = true;
     shell_.keys_ran_out = [this] { return FeedKeys(); };
     unsetenv("TEMP");
     RunLine(c.line);
-    EXPECT_EQ(Screen(), c.screen);
+    EXPECT_EQ(WithoutSerialNumbers(Screen()), c.screen);
     EXPECT_FALSE(shell_.exit_requested);
     EXPECT_TRUE(shell_.batches.empty());
     for (const auto& [name, bytes] : c.after) {

@@ -109,8 +109,9 @@ TEST_F(BatchTest, ForRunsTheCommandForEachItem) {
   EXPECT_EQ(std::count(screen.begin(), screen.end(), '\n'), 3) << screen;
 
   platform::SetVideoMode(platform::VideoMode::kText);
-  RunLine("FOR %x IN (1 2) DO if %x==2 echo two");  // at the prompt the variable has one %
-  EXPECT_EQ(Screen(), "two");
+  // At the prompt the variable has one %; under ECHO ON each command made is echoed.
+  RunLine("FOR %x IN (1 2) DO if %x==2 echo two");
+  EXPECT_EQ(Screen(), "\nC:\\>if 1==2 echo two\n\nC:\\>if 2==2 echo two\ntwo");
   for (const char* line :
        {"for %x in (1) echo x", "for x in (1) do echo x", "for %x in 1 do x", "for %x in (1) do"}) {
     SCOPED_TRACE(line);

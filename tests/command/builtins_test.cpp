@@ -159,13 +159,54 @@ TEST_F(BuiltinsTest, IfConditions) {
       {"if \"\"==\"\" echo yes", "yes"},
       {"if x == x echo yes", "yes"},
       {"if not a==b echo yes", "yes"},
-      {"if errorlevel x echo yes", command::kMsgSyntaxError},
+      {"if errorlevel x echo yes", ""},  // a level that is no number is never reached
+      {"if errorlevel", command::kMsgSyntaxError},
       {"if errorlevel 1", command::kMsgSyntaxError},
       {"if abc echo yes", command::kMsgSyntaxError},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     EXPECT_EQ(Shows(c.line), c.screen);
+  }
+}
+
+// FIND and SORT on what they are given: quotes inside the text, options in any case and place,
+// lines without an end, and command lines they refuse, each with the ERRORLEVEL it leaves.
+TEST_F(BuiltinsTest, FindAndSortReadWhatTheyAreGiven) {
+  Write("Q.TXT", "say \"hi\"\r\nno quote\r\nlast line without an end");
+  Write("S.TXT", "b\r\na\r\nB\r\nA\r\n\x1a c after the end\r\n");
+  struct Case {
+    const char* line;
+    const char* screen;
+    int error_level;  // -1: SORT leaves it as it was
+  };
+  const Case cases[] = {
+      {"find \"\"\"hi\"\"\" q.txt", "\n---------- Q.TXT\nsay \"hi\"", 0},
+      {"find \"end\" q.txt /C", "\n---------- Q.TXT: 1", 0},
+      {"find q.txt \"end\"", "FIND: Parameter format not correct", 2},  // the text comes first
+      {"find /v /n \"quote\" q.txt",
+       "\n---------- Q.TXT\n[1]say \"hi\"\n[3]last line without an end", 0},
+      {"find \"LAST\" q.txt", "\n---------- Q.TXT", 1},
+      {"find /I \"LAST\" q.txt", "\n---------- Q.TXT\nlast line without an end", 0},
+      {"find \"x\" *.txt /c", "\n---------- Q.TXT: 0\n\n---------- S.TXT: 0", 1},
+      {"find hi q.txt", "FIND: Parameter format not correct", 2},
+      {"find \"hi q.txt", "FIND: Parameter format not correct", 2},
+      {"find", "FIND: Parameter format not correct", 2},
+      {"find /x \"hi\" q.txt", "FIND: Invalid switch", 2},
+      // The order of equal lines is kept, and a Ctrl+Z ends the text.
+      {"sort s.txt", "a\nA\nb\nB", -1},
+      {"sort /r < s.txt", "b\nB\na\nA", -1},
+      {"sort /+0 s.txt", "Invalid switch - /+0", -1},
+      {"sort /x s.txt", "Invalid switch - /x", -1},
+      {"sort s.txt q.txt", "Too many parameters - Q.TXT", -1},
+      {"sort none.txt", command::kMsgFileNotFound, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(Shows(c.line), c.screen);
+    if (c.error_level >= 0) {
+      EXPECT_EQ(shell_.error_level, c.error_level);
+    }
   }
 }
 

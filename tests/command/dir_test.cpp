@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "command/messages.h"
+#include "command/volume.h"
 #include "command_fixture.h"
 #include "platform/bios/vga.h"
 
@@ -55,15 +56,16 @@ TEST_F(DirTest, ListsNamesSizesDatesAndTotals) {
   const std::vector<std::string> rows = Shows("dir");
   EXPECT_EQ(rows[0], "");
   EXPECT_EQ(rows[1], " Volume in drive C has no label");
-  EXPECT_EQ(rows[2], " Directory of C:\\");
-  EXPECT_EQ(rows[3], "");
+  EXPECT_EQ(rows[2].substr(0, 25), " Volume Serial Number is ");
+  EXPECT_EQ(rows[3], " Directory of C:\\");
+  EXPECT_EQ(rows[4], "");
   const std::string screen = Screen();
   EXPECT_TRUE(Has(rows, "COMMAND  EXE        54,645 03-07-26   2:05p")) << screen;
   EXPECT_TRUE(Has(rows, "AUTOEXEC BAT           123 03-07-26   2:05p")) << screen;
   EXPECT_TRUE(Has(rows, "LAUNCHR      <DIR>         12-20-26   9:30a")) << screen;
-  EXPECT_EQ(rows[7], "        3 File(s)         54,768 bytes") << screen;
-  EXPECT_NE(rows[8].find(" bytes free"), std::string::npos) << screen;
-  EXPECT_EQ(rows[8].find(" bytes free"), 32u) << screen;
+  EXPECT_EQ(rows[8], "        3 File(s)         54,768 bytes") << screen;
+  EXPECT_NE(rows[9].find(" bytes free"), std::string::npos) << screen;
+  EXPECT_EQ(rows[9].find(" bytes free"), 32u) << screen;
 }
 
 // A short alias is shown with the host's long name at the right, so that a user can tell which
@@ -113,15 +115,15 @@ TEST_F(DirTest, LongNamesStandBesideTheirShortAliases) {
 
 TEST_F(DirTest, PatternsAndDirectories) {
   std::vector<std::string> rows = Shows("dir *.bat");
-  EXPECT_EQ(rows[4], "AUTOEXEC BAT           123 03-07-26   2:05p");
-  EXPECT_EQ(rows[5], "        1 File(s)            123 bytes");
+  EXPECT_EQ(rows[5], "AUTOEXEC BAT           123 03-07-26   2:05p");
+  EXPECT_EQ(rows[6], "        1 File(s)            123 bytes");
 
   rows = Shows("DIR AUTOEXEC");  // a name without extension lists AUTOEXEC.*
-  EXPECT_EQ(rows[4], "AUTOEXEC BAT           123 03-07-26   2:05p");
+  EXPECT_EQ(rows[5], "AUTOEXEC BAT           123 03-07-26   2:05p");
 
   rows = Shows("dir launchr");
   const std::string screen = Screen();
-  EXPECT_EQ(rows[2], " Directory of C:\\LAUNCHR") << screen;
+  EXPECT_EQ(rows[3], " Directory of C:\\LAUNCHR") << screen;
   EXPECT_TRUE(Has(rows, "LAUNCHR  CF0           104 12-20-26  12:15a")) << screen;
   EXPECT_TRUE(Has(rows, ".            <DIR>         12-20-26   9:30a")) << screen;
   EXPECT_TRUE(Has(rows, "        3 File(s)            104 bytes")) << screen;
@@ -129,13 +131,13 @@ TEST_F(DirTest, PatternsAndDirectories) {
   // A drive alone lists its current directory; a backslash its root.
   RunLine("cd launchr");
   rows = Shows("dir c:");
-  EXPECT_EQ(rows[2], " Directory of C:\\LAUNCHR") << Screen();
+  EXPECT_EQ(rows[3], " Directory of C:\\LAUNCHR") << Screen();
   rows = Shows("dir \\");
-  EXPECT_EQ(rows[2], " Directory of C:\\") << Screen();
+  EXPECT_EQ(rows[3], " Directory of C:\\") << Screen();
   EXPECT_TRUE(Has(rows, "AUTOEXEC BAT           123 03-07-26   2:05p")) << Screen();
   rows = Shows("dir ..\\*.exe");
-  EXPECT_EQ(rows[2], " Directory of C:\\") << Screen();
-  EXPECT_EQ(rows[4], "COMMAND  EXE        54,645 03-07-26   2:05p") << Screen();
+  EXPECT_EQ(rows[3], " Directory of C:\\") << Screen();
+  EXPECT_EQ(rows[5], "COMMAND  EXE        54,645 03-07-26   2:05p") << Screen();
 
   rows = Shows("dir nothing.*");
   EXPECT_TRUE(Has(rows, command::kMsgFileNotFound)) << Screen();
@@ -163,13 +165,27 @@ TEST_F(DirTest, WideFormListsNamesInColumns) {
   const std::vector<std::string> rows = Shows("dir/w");
   // Seven entries: a full row of five, then two.
   std::string names;
-  for (int r = 4; r <= 5; ++r) names += rows[r] + "|";
+  for (int r = 5; r <= 6; ++r) names += rows[r] + "|";
   for (const char* name : {"COMMAND.EXE", "AUTOEXEC.BAT", "[LAUNCHR]", "F0.TXT", "F3.TXT"}) {
     EXPECT_NE(names.find(name), std::string::npos) << name << "\n" << Screen();
   }
-  EXPECT_GT(rows[4].size(), 64u) << Screen();  // five columns of 16
-  EXPECT_EQ(rows[4][15], ' ');
-  EXPECT_EQ(rows[6], "        7 File(s)         54,772 bytes") << Screen();
+  EXPECT_GT(rows[5].size(), 64u) << Screen();  // five columns of 16
+  EXPECT_EQ(rows[5][15], ' ');
+  EXPECT_EQ(rows[7], "        7 File(s)         54,772 bytes") << Screen();
+}
+
+// A drive's serial number is the same on every boot for as long as it is the same host folder
+// (however the folder is spelled), and another folder has another one.
+TEST_F(DirTest, SerialNumberFollowsTheDrivesFolder) {
+  const uint32_t first = command::VolumeSerial(2);
+  char shown[16];
+  std::snprintf(shown, sizeof shown, "%04X-%04X", first >> 16, first & 0xFFFF);
+  EXPECT_EQ(Shows("vol")[2], std::string(" Volume Serial Number is ") + shown) << Screen();
+  platform::TestResetPc();
+  platform::TestMapDrive('C', (root_ / "LAUNCHR" / "..").string());
+  EXPECT_EQ(command::VolumeSerial(2), first);
+  platform::TestMapDrive('D', (root_ / "LAUNCHR").string());
+  EXPECT_NE(command::VolumeSerial(3), first);
 }
 
 }  // namespace

@@ -45,12 +45,12 @@ TEST_F(FileCommandsTest, DeleteFilesByNameOrPattern) {
   EXPECT_EQ(Shows("del a.txt"), command::kMsgFileNotFound);
   EXPECT_EQ(Shows("del"), command::kMsgParameterMissing);
 
-  // Everything in a directory only after a yes.
-  Type("n");
+  // Everything in a directory only after a yes, typed as a line.
+  Type("n\r");
   EXPECT_EQ(Shows("del sub\\*.*"),
             std::string(command::kMsgDeleteAll) + "\n" + command::kMsgAreYouSure + "n");
   EXPECT_TRUE(HostExists("SUB/D.TXT"));
-  Type("y");
+  Type("y\r");
   EXPECT_EQ(Shows("del sub\\"),
             std::string(command::kMsgDeleteAll) + "\n" + command::kMsgAreYouSure + "y");
   EXPECT_FALSE(HostExists("SUB/D.TXT"));
