@@ -6,8 +6,10 @@
 #include <cstdlib>
 
 #include "command/messages.h"
+#include "command/output.h"
 #include "command/shell.h"
 #include "platform/core/pc.h"
+#include "platform/dos/error.h"
 #include "platform/dos/file.h"
 #include "platform/dos/host_environment.h"
 #include "platform/dos/process.h"
@@ -21,6 +23,10 @@ int main(int argc, char** argv) {
   const command::StartupOptions options = command::ParseStartup(platform::CommandTail());
   // The tail was meant for this program only; the programs it runs are handed their own.
   unsetenv(platform::kCommandTailEnv);
+  // Started with its output in a file ("COMMAND /C T.BAT > OUT.TXT"), everything it and its
+  // commands write goes there, as on DOS; messages about failures stay on the screen.
+  int output = -1;
+  if (platform::DosOpenStandardOutput(output) == platform::kDosOk) command::RedirectOutput(output);
   command::Shell shell;
   const int exit_code = command::RunCommandInterpreter(shell, options);
   platform::DosCloseAll();

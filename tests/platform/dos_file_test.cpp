@@ -1,6 +1,8 @@
 // DOS file services: handles, modes, seeking, text lines, the printer ports and file management.
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -524,6 +526,33 @@ TEST_F(DosFile, AReadOnlyFolderRefusesTheSaveAndKeepsItsFile) {
   EXPECT_EQ(DosSaveWholeFile("R:\\OTHER.MAC", "new"), kDosAccessDenied);
   EXPECT_EQ(Slurp(view.folder() + "/MACROS.MAC"), "old macros");
   EXPECT_EQ(FolderNames(view.folder()), (std::vector<std::string>{"MACROS.MAC"}));
+}
+
+// A program started with its output in a file gets a handle on it; one whose output is the
+// screen (no mark, or a terminal) gets none, whatever its descriptor 1 is.
+TEST_F(DosFile, StandardOutputIsAHandleOnlyWhenItIsAFile) {
+  std::fflush(stdout);
+  const int saved = dup(STDOUT_FILENO);
+  ASSERT_GE(saved, 0);
+  const std::string path = Put("OUT.TXT", "");
+  const int file = open(path.c_str(), O_WRONLY);
+  ASSERT_GE(file, 0);
+  dup2(file, STDOUT_FILENO);
+  close(file);
+  int handle = -1;
+  unsetenv(kStandardOutputFileEnv);
+  const int unmarked = DosOpenStandardOutput(handle);
+  setenv(kStandardOutputFileEnv, "1", 1);
+  const int marked = DosOpenStandardOutput(handle);
+  size_t written = 0;
+  if (marked == kDosOk) DosWrite(handle, "through the handle", 18, written);
+  DosClose(handle);
+  unsetenv(kStandardOutputFileEnv);
+  dup2(saved, STDOUT_FILENO);
+  close(saved);
+  EXPECT_EQ(unmarked, kDosFileNotFound);
+  EXPECT_EQ(marked, kDosOk);
+  EXPECT_EQ(Slurp(path), "through the handle");
 }
 
 }  // namespace

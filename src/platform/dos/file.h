@@ -64,6 +64,14 @@ int DosGetAttributes(std::string_view path, uint8_t& attributes);
 // console (and a handle not open), whose reading and writing the PC does itself.
 int DosHostDescriptor(int handle);
 
+// Set (to 1) for a program that RunProgram starts with its standard output in a file, a pipe or a
+// device other than the console.
+inline constexpr const char* kStandardOutputFileEnv = "LNRPC_STDOUT_FILE";
+// A handle on that standard output, for a program that knows the PC and would otherwise draw its
+// output on the screen (the command interpreter run as "COMMAND /C ... > FILE"). kDosFileNotFound
+// when the program's output is the screen.
+int DosOpenStandardOutput(int& handle);
+
 // Whether a path names a device (CON, NUL, PRN, LPT1-LPT3, in any folder, with any extension).
 bool DosIsDevice(std::string_view path);
 

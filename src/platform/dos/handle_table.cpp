@@ -1,9 +1,13 @@
 // The table of a program's open DOS handles.
 #include "platform/dos/handle_table.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <string_view>
 
 #include "platform/dos/error.h"
 
@@ -34,6 +38,17 @@ int AddHandle(int fd, FileKind kind, OpenMode mode, pid_t pipe_pid, int& handle)
 int DosHostDescriptor(int handle) {
   const OpenFile* file = LookupHandle(handle);
   return file == nullptr || file->kind == FileKind::kConsole ? -1 : file->fd;
+}
+
+int DosOpenStandardOutput(int& handle) {
+  handle = -1;
+  const char* mark = std::getenv(kStandardOutputFileEnv);
+  if (mark == nullptr || std::string_view(mark) != "1" || isatty(STDOUT_FILENO) != 0) {
+    return kDosFileNotFound;
+  }
+  const int fd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+  if (fd < 0) return DosErrorFromErrno(errno);
+  return AddHandle(fd, FileKind::kFile, OpenMode::kWrite, -1, handle);
 }
 
 }  // namespace platform

@@ -61,10 +61,15 @@ constexpr int kNoPidfdPollMs = 5;
 // A host program's environment with the raw tail: inside a PC the host's variables and PATH with
 // the DOS variables over them, and the DOS view riding along for a program that knows the PC,
 // which puts it back (SetProgramArguments).
-std::vector<std::string> ChildEnvironment(std::string_view tail) {
+// A child whose standard output is a file is told so (kStandardOutputFileEnv), and only that child.
+std::vector<std::string> ChildEnvironment(std::string_view tail, bool output_to_file) {
   std::vector<std::string> env = HostProgramEnvironment();
+  const std::string output_mark = std::string(kStandardOutputFileEnv) + "=";
   // The pseudo-terminal's own type replaces the host's.
-  std::erase_if(env, [](const std::string& entry) { return entry.rfind("TERM=", 0) == 0; });
+  std::erase_if(env, [&](const std::string& entry) {
+    return entry.rfind("TERM=", 0) == 0 || entry.rfind(output_mark, 0) == 0;
+  });
+  if (output_to_file) env.push_back(output_mark + "1");
   env.push_back(std::string(kCommandTailEnv) + "=" + std::string(tail));
   env.push_back(std::string("TERM=") + kTerminalType);
   return env;
@@ -202,11 +207,11 @@ int RunProgram(std::string_view dos_path, std::string_view tail, int& exit_code,
     for (unsigned char c : word) utf8 += Cp437ToUtf8(c);
     request.argv.push_back(std::move(utf8));
   }
-  const std::vector<std::string> environment = ChildEnvironment(tail);
-  request.environment = &environment;
-  request.working_directory = ChildDirectory();
   const StandardSource input(DosHostDescriptor(input_handle));
   const StandardSource output(DosHostDescriptor(output_handle));
+  const std::vector<std::string> environment = ChildEnvironment(tail, output.fd >= 0);
+  request.environment = &environment;
+  request.working_directory = ChildDirectory();
   request.stdin_fd = input.fd;
   request.stdout_fd = output.fd;
 
