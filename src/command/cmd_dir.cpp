@@ -9,9 +9,13 @@
 // screenful. /S lists the directory and then each one below it in turn (depth first), each with
 // its own heading and count, and ends with "Total files listed:"; with /B it gives full paths.
 // The heading names the drive's label and serial number.
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "command/builtins.h"
@@ -206,6 +210,19 @@ struct Totals {
   uint64_t bytes{0};
 };
 
+// The host's identity of a directory's folder (device and inode); {0, 0} when it has none.
+using HostFolder = std::pair<uint64_t, uint64_t>;
+
+HostFolder HostFolderOf(const std::string& dos_dir) {
+  platform::ResolvedPath resolved;
+  struct stat info {};
+  if (platform::ResolveDosPath(dos_dir, resolved) != platform::kDosOk ||
+      stat(resolved.host_path.c_str(), &info) != 0) {
+    return {0, 0};
+  }
+  return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+}
+
 // /S goes no deeper than this below the directory it starts in: a DOS path has room for no more,
 // and a host folder that links back to its parent would otherwise be listed without end.
 constexpr int kMaxDepth = 32;
@@ -221,18 +238,28 @@ class Lister {
   // Lists what `name` (a pattern's file part) matches in `dir`, and with /S in every directory
   // below it. False when the listing must stop.
   bool Directory(const std::string& dir, const std::string& name, int depth) {
+    // A folder /S is already inside of, reached again through a host link, is not listed again.
+    const HostFolder folder = recurse_ ? HostFolderOf(dir) : HostFolder{};
+    if (folder != HostFolder{} &&
+        std::find(ancestors_.begin(), ancestors_.end(), folder) != ancestors_.end()) {
+      return true;
+    }
     std::vector<DirEntry> entries;
     Search(JoinPath(dir, name), entries);
     // Without /S the directory's heading comes before "File not found" too.
     if ((!entries.empty() || !recurse_) && !Show(dir, entries)) return false;
     if (!recurse_ || depth >= kMaxDepth) return true;
+    ancestors_.push_back(folder);
     std::vector<DirEntry> all;
     Search(JoinPath(dir, "*.*"), all);
+    bool go_on = true;
     for (const DirEntry& entry : all) {
       if ((entry.attributes & platform::kAttrDirectory) == 0 || IsDotEntry(entry)) continue;
-      if (!Directory(JoinPath(dir, entry.name), name, depth + 1)) return false;
+      go_on = Directory(JoinPath(dir, entry.name), name, depth + 1);
+      if (!go_on) break;
     }
-    return true;
+    ancestors_.pop_back();
+    return go_on;
   }
 
  private:
@@ -276,6 +303,7 @@ class Lister {
   bool bare_{false};
   bool recurse_{false};
   Totals totals_;
+  std::vector<HostFolder> ancestors_;  // the folders /S is inside of
 };
 
 }  // namespace

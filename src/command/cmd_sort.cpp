@@ -56,10 +56,20 @@ bool ParseSort(std::string_view tail, SortRequest& request) {
   return true;
 }
 
+// SORT holds everything in memory, up to this much (DOS's held 64 KB); more is "Insufficient
+// memory" and nothing is written.
+constexpr size_t kMaxSortBytes = size_t{64} << 20;
+
 bool ReadLines(Shell& shell, int handle, std::vector<std::string>& lines) {
   std::string line;
+  size_t held_bytes = 0;
   while (!ShellMustEnd(shell) && platform::DosReadLine(handle, line)) {
     if (platform::ConsoleBreakPending()) return false;
+    held_bytes += line.size() + 2;
+    if (held_bytes > kMaxSortBytes) {
+      PrintLineToConsole(kMsgInsufficientMemory);
+      return false;
+    }
     lines.push_back(line);
   }
   return !ShellMustEnd(shell) && !platform::ConsoleBreakPending();

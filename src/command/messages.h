@@ -27,6 +27,7 @@ inline constexpr const char* kMsgInvalidDate = "Invalid date";
 inline constexpr const char* kMsgInvalidTime = "Invalid time";
 inline constexpr const char* kMsgCopyOntoItself = "File cannot be copied onto itself";
 inline constexpr const char* kMsgForNested = "FOR cannot be nested";
+inline constexpr const char* kMsgInsufficientMemory = "Insufficient memory";
 inline constexpr const char* kMsgMore = "-- More --";
 inline constexpr const char* kMsgPressAnyKey = "Press any key to continue . . .";
 inline constexpr const char* kMsgTerminateBatch = "Terminate batch job (Y/N)? ";

@@ -174,6 +174,15 @@ TEST_F(DirTest, WideFormListsNamesInColumns) {
   EXPECT_EQ(rows[7], "        7 File(s)         54,772 bytes") << Screen();
 }
 
+// A host folder linked from inside itself is listed once by /S, not again and again inside
+// itself.
+TEST_F(DirTest, SubdirectoriesEndAtAFolderLinkedFromInsideItself) {
+  Write("D/E/B.TXT", "b");
+  fs::create_directory_symlink(root_ / "D", root_ / "D" / "E" / "BACK");
+  Shows("dir d /s /b");
+  EXPECT_EQ(Screen(), "C:\\D\\E\nC:\\D\\E\\B.TXT\nC:\\D\\E\\BACK");
+}
+
 // A drive's serial number is the same on every boot for as long as it is the same host folder
 // (however the folder is spelled), and another folder has another one.
 TEST_F(DirTest, SerialNumberFollowsTheDrivesFolder) {
