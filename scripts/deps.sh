@@ -5,7 +5,8 @@ packages=(cmake g++ make pkg-config git libgtest-dev libgmock-dev libbenchmark-d
           libx11-dev libxtst-dev libpng-dev zlib1g-dev console-data xvfb xauth clang libclang-rt-14-dev
           libvncserver-dev novnc websockify chromium chromium-driver python3
           libvterm-dev less nano dialog ncurses-bin ncurses-base
-          libglib2.0-dev libtomlplusplus-dev scdoc dpkg-dev file fakeroot lintian man-db)
+          libglib2.0-dev libtomlplusplus-dev scdoc dpkg-dev file fakeroot lintian man-db
+          dosbox)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
