@@ -223,8 +223,7 @@ HostFolder HostFolderOf(const std::string& dos_dir) {
   return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
 }
 
-// /S goes no deeper than this below the directory it starts in: a DOS path has room for no more,
-// and a host folder that links back to its parent would otherwise be listed without end.
+// /S goes no deeper than this below the directory it starts in: a DOS path has room for no more.
 constexpr int kMaxDepth = 32;
 
 class Lister {

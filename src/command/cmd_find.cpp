@@ -3,6 +3,7 @@
 // comes under a "---------- NAME" heading; without files FIND reads its standard input (a pipe,
 // "< FILE", else what is typed). Inside the quotes "" stands for one quotation mark. ERRORLEVEL:
 // 0 when a line was shown (or counted), 1 when none was, 2 when FIND could not search.
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,8 @@ bool ParseFind(std::string_view tail, FindRequest& request) {
       continue;
     }
     if (c == '/') {
-      const char option = i + 1 < tail.size() ? static_cast<char>(tail[i + 1] & ~0x20) : '\0';
+      const int option =
+          i + 1 < tail.size() ? std::toupper(static_cast<unsigned char>(tail[i + 1])) : 0;
       if (option == 'V') {
         request.invert = true;
       } else if (option == 'C') {
