@@ -102,7 +102,8 @@ int main(int argc, char** argv) {
     }
   }
   std::array<std::string, 26> roots;
-  if (!pc::ResolveDrives(options, Env("HOME"), Env("XDG_DATA_HOME"), roots, error)) {
+  if (!pc::ResolveDrives(options, Env("HOME"), Env("XDG_DATA_HOME"), roots, error) ||
+      !pc::CheckHeadlessOptions(options, error)) {
     return Usage(error);
   }
   std::unique_ptr<pc::Presenter> presenter;

@@ -189,13 +189,22 @@ bool ParseOptions(const std::vector<std::string>& args, PcOptions& options, std:
   return true;
 }
 
+bool CheckHeadlessOptions(const PcOptions& options, std::string& error) {
+  if (!options.headless || !options.script_path.empty() || options.vnc.port != 0 ||
+      options.vnc_web.port != 0) {
+    return true;
+  }
+  error = "a headless PC needs a script (--script FILE) or a viewer (--vnc, --vnc-web)";
+  return false;
+}
+
 std::string UsageText() {
   return "Usage: lnrpc [OPTION]...\n"
          "Starts the LAUNCHR PC: boots its C: drive and runs AUTOEXEC.BAT, in a window.\n"
          "\n"
          "  --drive L=DIR     map drive L: to host directory DIR (repeatable); an empty or\n"
          "                    missing C: directory is set up with COMMAND and LAUNCHR\n"
-         "  --headless        run without a display\n"
+         "  --headless        run without a display (with --script, --vnc or --vnc-web)\n"
          "  --script FILE     follow the script FILE (implies --headless); exit 0 when\n"
          "                    every expectation held, 1 when one failed, 2 for a script\n"
          "                    error\n"

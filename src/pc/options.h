@@ -46,6 +46,10 @@ struct PcOptions {
 // Parses argv (without argv[0]). On a bad option returns false with a message for the user.
 bool ParseOptions(const std::vector<std::string>& args, PcOptions& options, std::string& error);
 
+// A headless PC shows nothing by itself: it needs a script to follow or a viewer (--vnc,
+// --vnc-web) to be of any use. False with a message otherwise.
+bool CheckHeadlessOptions(const PcOptions& options, std::string& error);
+
 // Parses "YYYY-MM-DD HH:MM:SS" (DOS's years 1980 to 2099, real dates only).
 bool ParseClock(const std::string& text, ClockStart& clock);
 

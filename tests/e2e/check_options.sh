@@ -29,6 +29,7 @@ expect 2 "drive F:" --headless --drive "F=$work/nowhere"
 expect 2 "--node" --node 123
 expect 2 "--clock" --clock "2024-02-30 10:00:00"
 expect 2 "needs a value" --lpt1
+expect 2 "a headless PC needs a script" --headless --drive "C=$work/c"
 expect 2 "cannot read the script" --script "$work/missing.lnr"
 printf 'bogus line\n' >"$work/bad.lnr"
 expect 2 "line 1: unknown command" --script "$work/bad.lnr" --drive "C=$work/c"

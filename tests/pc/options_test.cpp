@@ -109,4 +109,30 @@ TEST(Options, HelpAndVersionAreFlags) {
   }
 }
 
+TEST(Options, HeadlessNeedsAScriptOrAViewer) {
+  struct Case {
+    Args args;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {.args = {"--headless"}, .accepted = false},
+      {.args = {"--headless", "--no-mouse", "--node", "3"}, .accepted = false},
+      {.args = {"--headless", "--script", "run.lnr"}, .accepted = true},
+      {.args = {"--script", "run.lnr"}, .accepted = true},
+      {.args = {"--headless", "--vnc", "5901"}, .accepted = true},
+      {.args = {"--headless", "--vnc-web", "6080"}, .accepted = true},
+      {.args = {}, .accepted = true},
+  };
+  for (const Case& c : cases) {
+    pc::PcOptions o;
+    std::string error;
+    ASSERT_TRUE(pc::ParseOptions(c.args, o, error)) << error;
+    EXPECT_EQ(pc::CheckHeadlessOptions(o, error), c.accepted) << c.args.size();
+    if (!c.accepted) {
+      EXPECT_NE(error.find("needs a script"), std::string::npos) << error;
+      EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
+    }
+  }
+}
+
 }  // namespace
