@@ -98,7 +98,7 @@ namespace {
 // write their own diagnostics there when a device does not answer.
 class QuietStderr {
  public:
-  QuietStderr() : saved_(dup(STDERR_FILENO)) {
+  QuietStderr() : saved_(fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0)) {
     const int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (saved_ >= 0 && null_fd >= 0) {
       std::fflush(stderr);

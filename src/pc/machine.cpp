@@ -243,6 +243,9 @@ bool Machine::Boot(const std::string& program, const std::string& pc_path, std::
   // The programs read their keys from the PC, never from the host terminal.
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addchdir_np(&actions, memory_->dos.drive_root[2]);
+  // The interpreter inherits its standard output and error and nothing else of the PC's (its
+  // window, the VNC sockets, the libraries' pipes).
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   // Its own process group, so that switching off ends every program the PC runs.

@@ -67,7 +67,8 @@ bool CopyTreeUpper(const fs::path& from, const fs::path& to, std::string& error)
 // the same directory waits and then finds the drive complete.
 class DirectoryLock {
  public:
-  explicit DirectoryLock(const fs::path& dir) : fd_(open(dir.c_str(), O_RDONLY | O_DIRECTORY)) {
+  explicit DirectoryLock(const fs::path& dir)
+      : fd_(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
     if (fd_ >= 0) flock(fd_, LOCK_EX);
   }
   ~DirectoryLock() {

@@ -16,6 +16,7 @@
 #include <climits>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <type_traits>
 
 #include "pc/host_input.h"
@@ -53,6 +54,15 @@ void WakeWord(std::atomic<uint32_t>& word) {
 // The server library's messages go nowhere: a viewer that sends garbage is dropped, which is
 // no news for the PC's user.
 void Quiet(const char*, ...) {}
+
+// Marks descriptors close-on-exec; -1 (a socket or pipe the library did not open) is passed over.
+void CloseOnExec(std::initializer_list<int> fds) {
+  for (const int fd : fds) {
+    if (fd < 0) continue;
+    const int flags = fcntl(fd, F_GETFD);
+    if (flags >= 0) fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+  }
+}
 
 // The server library, loaded when a server starts: it and the libraries it needs (TLS,
 // cryptography, image codecs) cost every start of lnrpc several milliseconds, and most PCs serve
@@ -254,6 +264,9 @@ std::unique_ptr<VncServer> VncServer::Start(platform::PcMemory& pc, const Listen
             " (" + std::strerror(errno) + ")";
     return nullptr;
   }
+  // The library opens its sockets and its threads' pipes without close-on-exec.
+  CloseOnExec({screen->listenSock, screen->listen6Sock, screen->udpSock,
+               screen->pipe_notify_listener_thread[0], screen->pipe_notify_listener_thread[1]});
   vnc.RunEventLoop(screen, -1, TRUE);
   server->watcher_ = std::thread([s = server.get()] { s->Watch(); });
   return server;
@@ -303,6 +316,8 @@ void VncServer::Poke() {
 }
 
 int VncServer::NewClient(rfbClientPtr client) {
+  CloseOnExec(
+      {client->sock, client->pipe_notify_client_thread[0], client->pipe_notify_client_thread[1]});
   client->clientGoneHook = ClientGone;
   WithServer(client, [](VncServer& server) {
     server.whole_.store(true);
@@ -460,6 +475,8 @@ std::unique_ptr<WebBridge> WebBridge::Start(const ListenAddress& where, int vnc_
       dup2(null_fd, 1);
       dup2(null_fd, 2);
     }
+    // Nothing of the PC's own (the VNC sockets, the window) goes with the bridge.
+    close_range(3, ~0U, 0);
     execv(argv[0], argv.data());
     _exit(127);
   }

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -159,6 +160,46 @@ TEST_F(VncPcTest, ViewerSeesTheMainMenuAndLeavesItWithAKey) {
   }
   EXPECT_TRUE(text);
   EXPECT_EQ(WaitForPc(20), 0) << "the script saw no DOS prompt";
+  free(client->frameBuffer);
+  rfbClientCleanup(client);
+}
+
+// A program on a PC that serves VNC to a viewer gets its standard input, output and error and none
+// of the PC's own descriptors (the listening socket, the viewer's socket, the library's pipes): a
+// program left running after the PC is off must not keep the port. The directory ls reads is its
+// own descriptor 3.
+TEST_F(VncPcTest, AProgramInheritsOnlyItsStandardDescriptors) {
+  const int port = pc_test::FreeLoopbackPort();
+  Boot(
+      "wait-text \"EXIT TO DOS\" 20000\n"
+      "wait-text \"C:\\LAUNCHR>\" 20000\n"
+      "type ls /proc/self/fd > D:\\FDS.TXT{Enter}\n"
+      "wait-text \"FDS.TXT\\n\\nC:\\LAUNCHR>\" 10000\n",
+      port);
+  rfbClientLog = Quiet;
+  rfbClientErr = Quiet;
+  rfbClient* client = nullptr;
+  const auto until = Clock::now() + std::chrono::seconds(20);
+  while (client == nullptr && Clock::now() < until) {
+    client = rfbGetClient(8, 3, 4);
+    free(client->serverHost);
+    client->serverHost = strdup("127.0.0.1");
+    client->serverPort = port;
+    int argc = 0;
+    if (!rfbInitClient(client, &argc, nullptr)) {
+      client = nullptr;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  ASSERT_NE(client, nullptr) << "no VNC server on port " << port;
+  // The viewer leaves the menu, so it is connected while the program runs.
+  SendKeyEvent(client, 0xFFC7, TRUE);  // F10
+  SendKeyEvent(client, 0xFFC7, FALSE);
+  EXPECT_EQ(WaitForPc(30), 0) << "the script did not see the listing written";
+  std::ifstream listing(dir_ / "d" / "FDS.TXT");
+  std::stringstream text;
+  text << listing.rdbuf();
+  EXPECT_EQ(text.str(), "0\n1\n2\n3\n");
   free(client->frameBuffer);
   rfbClientCleanup(client);
 }

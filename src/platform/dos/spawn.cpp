@@ -89,6 +89,9 @@ int SpawnDirect(const SpawnRequest& request, pid_t& pid) {
   if (!request.working_directory.empty()) {
     posix_spawn_file_actions_addchdir_np(&actions, request.working_directory.c_str());
   }
+  // The program gets its standard input, output and error and nothing else, whatever this
+  // process or a library in it left open without close-on-exec.
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   sigset_t defaults;
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGPIPE);

@@ -34,7 +34,7 @@ struct SpawnRequest {
 
 // Starts the program; returns 0 and its process id, or the errno that stopped it (ENOENT when the
 // program does not exist, EACCES or ENOEXEC when it cannot run). SIGPIPE is set back to its
-// default and no signal is blocked in the child.
+// default and no signal is blocked in the child; descriptors 3 and above are closed in it.
 int SpawnDirect(const SpawnRequest& request, pid_t& pid);
 
 // Writes the bytes, `written` telling how many went; false on an error (a reader that has gone
