@@ -144,6 +144,18 @@ TEST_F(DosProcess, ADoubleQuotedArgumentReachesAHostProgramAsOne) {
   EXPECT_EQ(Row(1), "[x]");
 }
 
+// A DOS path in the tail reaches a host program as the host path it names; the raw tail stays in
+// LNRPC_TAIL for a program that knows the PC.
+TEST_F(DosProcess, ADosPathReachesAHostProgramAsItsHostPath) {
+  Put("NOTES.TXT");
+  EXPECT_EQ(Run("Z:\\BIN\\PRINTF.EXE", "[%s]\\n c:\\notes.txt plain"), 0);
+  EXPECT_EQ(Row(0), "[" + root_ + "/NOTES.TXT]");
+  EXPECT_EQ(Row(1), "[plain]");
+  EXPECT_EQ(Run("Z:\\BIN\\SH.EXE", "-c \"printenv LNRPC_TAIL; echo $0\" C:\\NOTES.TXT"), 0);
+  EXPECT_EQ(Row(2), "-c \"printenv LNRPC_TAIL; echo $0\" C:\\NOTES.TXT");
+  EXPECT_EQ(Row(3), root_ + "/NOTES.TXT");
+}
+
 // A host program gets the host's variables with the DOS ones over them; a program that knows the
 // PC, started that way, sees the DOS environment alone again.
 TEST_F(DosProcess, HostProgramsGetTheHostsVariablesAndTheDosOnesOverThem) {

@@ -1,7 +1,8 @@
 // Process services: environment, command tail, exit, and running a child program.
 //
 // A child runs directly (never through a host shell) in the host directory of the current DOS
-// directory, with the tail split at blanks as its arguments and the raw tail in LNRPC_TAIL. It
+// directory, with the tail split at blanks as its arguments (DOS paths in them made host paths,
+// host_arguments.h) and the raw tail in LNRPC_TAIL. It
 // runs on the PC's console terminal (TerminalConsole), a pseudo-terminal of 80 x 25 that is its
 // controlling terminal: what it writes is shown in the text cells, and the keys typed while it
 // runs reach it as the terminal's keys (Ctrl+C as the interrupt character, which the terminal
@@ -33,10 +34,10 @@
 #include "platform/bios/console.h"
 #include "platform/bios/keyboard.h"
 #include "platform/bios/mouse.h"
-#include "platform/core/cp437.h"
 #include "platform/core/pc.h"
 #include "platform/dos/error.h"
 #include "platform/dos/file.h"
+#include "platform/dos/host_arguments.h"
 #include "platform/dos/host_environment.h"
 #include "platform/dos/names.h"
 #include "platform/dos/path.h"
@@ -201,11 +202,10 @@ int RunProgram(std::string_view dos_path, std::string_view tail, int& exit_code,
   SpawnRequest request;
   request.program = Absolute(ProgramToRun(program.host_path));
   request.argv.push_back(request.program);
-  // Host programs take their arguments in UTF-8; LNRPC_TAIL keeps the PC's own bytes.
-  for (const std::string& word : SplitQuotedArguments(tail)) {
-    std::string utf8;
-    for (unsigned char c : word) utf8 += Cp437ToUtf8(c);
-    request.argv.push_back(std::move(utf8));
+  // Host programs take their arguments in UTF-8 with DOS paths made host paths; LNRPC_TAIL keeps
+  // the PC's own bytes.
+  for (std::string& argument : HostArguments(dos_path, tail, GetEnvironment(kNoConversionEnv))) {
+    request.argv.push_back(std::move(argument));
   }
   const StandardSource input(DosHostDescriptor(input_handle));
   const StandardSource output(DosHostDescriptor(output_handle));

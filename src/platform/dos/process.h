@@ -20,7 +20,8 @@ void SetProgramArguments(int argc, char** argv);
 
 // Runs a program given by DOS path (a host executable, or a program that knows the PC) as a child
 // process with the raw tail, in the host directory of the current DOS directory, and waits for it.
-// Never runs through a host shell; the arguments are the tail split at blanks. Returns a DosError;
+// Never runs through a host shell; the arguments are the tail split at blanks, DOS paths in them
+// made host paths (HostArguments). Returns a DosError;
 // the child's exit code is handed back (128 + the signal number for a child killed by a signal).
 // `input_handle` and `output_handle` (DOS handles, -1 for none) become the program's standard input
 // and output in place of its terminal, which keeps its error output and stays its controlling
