@@ -26,7 +26,9 @@ echo "HELLO FROM THE HOST"
 sleep 1
 EOF
 cp "$work/bin/hellogui" "$work/bin/termtool"
-chmod +x "$work/bin/hellogui" "$work/bin/termtool"
+# A program whose host name has an extension DOS does not run (as ImageMagick's display-im6.q16).
+cp "$work/bin/hellogui" "$work/bin/viewer.q16"
+chmod +x "$work/bin/hellogui" "$work/bin/termtool" "$work/bin/viewer.q16"
 export PATH=$work/bin:$PATH
 
 entry() {  # FILE, then the lines after the group header
@@ -43,6 +45,7 @@ entry hidden.desktop "Name=Hidden Thing" "Exec=hellogui" "NoDisplay=true" "Categ
 entry gone.desktop "Name=Gone" "Exec=hellogui" "Hidden=true" "Categories=Utility;"
 entry elsewhere.desktop "Name=Elsewhere" "Exec=hellogui" "OnlyShowIn=NoSuchDesktop;" \
   "Categories=Utility;"
+entry viewer.desktop "Name=Picture Viewer" "Exec=viewer.q16 -nostdin %f" "Categories=Utility;"
 entry missing.desktop "Name=Not Installed" "Exec=no-such-program-here" "Categories=Utility;"
 entry long.desktop "Name=Long Command" \
   "Exec=hellogui --a-rather-long-option=with-a-value-that-goes-on-and-on" "Categories=Utility;"
@@ -67,7 +70,7 @@ empty=$(cat "$menu" | md5sum)
 
 # --dry-run prints the tree and writes nothing.
 LANGUAGE=de "$lnrmenu" import --dry-run >"$work/dry.txt" 2>&1 || { cat "$work/dry.txt"; fail "--dry-run failed"; }
-for line in "MAIN MENU" "  ACCESSORIES" "    HALLO FENSTER" "  GAMES" "      GAME 120" "  SYSTEM" \
+for line in "MAIN MENU" "  ACCESSORIES" "    HALLO FENSTER" "    PICTURE VIEWER" "  GAMES" "      GAME 120" "  SYSTEM" \
   "skipped hidden.desktop" "skipped elsewhere.desktop"; do
   grep -qF -- "$line" "$work/dry.txt" || { cat "$work/dry.txt"; fail "--dry-run lacks \"$line\""; }
 done
@@ -114,7 +117,10 @@ batch=$(field "$acc" 2 91 50)
 [ -f "$folder/$batch" ] || fail "no batch file $batch"
 tr -d '\r' <"$folder/$batch" | grep -qxF "Z:\\$directory\\HELLOGUI.EXE --a-rather-long-option=with-a-value-that-goes-on-and-on" ||
   { cat "$folder/$batch"; fail "the batch file does not run the program"; }
-expect "ACCESSORIES entry 3" "$(field "$acc" 3 141 1)" ""
+expect "dotted program's entry" "$(field "$acc" 3 0 40)" "PICTURE VIEWER"
+viewer=$(field "$acc" 3 91 50)
+[[ $viewer =~ ^VIEW~[0-9A-Z]{3}\.EXE\ -nostdin$ ]] || fail "its command: $viewer"
+expect "ACCESSORIES entry 4" "$(field "$acc" 4 141 1)" ""
 expect "terminal entry" "$(field "$sys" 1 0 40)" "TERMINAL TOOL"
 expect "its command" "$(field "$sys" 1 91 50)" "TERMTOOL.EXE --flag"
 expect "its mark" "$(field "$sys" 1 153 30)" "LNRMENU T"
@@ -151,6 +157,9 @@ wait-text "PREVIOUS MENU" 20000
 type {Down}{Enter}
 wait-text "HELLO FROM THE HOST" 10000
 wait-text "PREVIOUS MENU" 20000
+type {Down}{Enter}
+wait-text "HELLO FROM THE HOST" 10000
+wait-text "PREVIOUS MENU" 20000
 type {F10}
 wait-text "C:\LAUNCHR>" 10000
 type exit{Enter}
@@ -158,7 +167,8 @@ wait-exit 5000
 EOF
 (cd "$work" && "$lnrpc" --headless --script "$work/menu.lnr") >"$work/menu.txt" 2>&1 ||
   { cat "$work/menu.txt"; fail "the PC did not launch the imported entries"; }
-printf 'hello \nhello --a-rather-long-option=with-a-value-that-goes-on-and-on\n' >"$work/want.txt"
+printf 'hello \nhello --a-rather-long-option=with-a-value-that-goes-on-and-on\nhello -nostdin\n' \
+  >"$work/want.txt"
 cmp -s "$marks" "$work/want.txt" || { cat "$marks"; fail "the programs did not run as imported"; }
 rm -rf "$work"
 echo "imported, read back, re-imported unchanged, launched"

@@ -160,6 +160,54 @@ TEST_F(DosFind, SizeDateAndTimeOfAMatch) {
   EXPECT_EQ(MatchTime(), 0);
 }
 
+// A host program is a program to DOS whatever its host name: one without an extension is
+// NAME.EXE, one with an extension DOS does not run (a version, a script's suffix) gets an alias
+// ending in .EXE, and the listed name leads back to it. A file that is no program keeps its name
+// though its execute bits are set, as on file systems that mark every file executable.
+TEST_F(DosFind, HostProgramsAreListedAsProgramsWhateverTheirNames) {
+  const std::string elf = std::string(
+                              "\x7F"
+                              "ELF") +
+                          std::string(60, '\0');
+  const std::string script = "#!/bin/sh\necho hi\n";
+  struct Case {
+    const char* host_name;
+    std::string bytes;
+    mode_t mode;
+    const char* listed;  // a regular expression of the name DIR lists
+  };
+  const Case cases[] = {
+      {.host_name = "display-im6.q16", .bytes = elf, .mode = 0755, .listed = "DISP~...\\.EXE"},
+      {.host_name = "python3.11", .bytes = script, .mode = 0755, .listed = "PYTH~...\\.EXE"},
+      {.host_name = "backup.sh", .bytes = script, .mode = 0700, .listed = "BACK~...\\.EXE"},
+      {.host_name = "RUN.SH", .bytes = script, .mode = 0755, .listed = "RUNS~...\\.EXE"},
+      {.host_name = "tool", .bytes = elf, .mode = 0755, .listed = "TOOL\\.EXE"},
+      {.host_name = "REPORT.DOC", .bytes = "plain text", .mode = 0755, .listed = "REPORT\\.DOC"},
+      {.host_name = "notes.txt", .bytes = "", .mode = 0777, .listed = "NOTES\\.TXT"},
+      {.host_name = "prog.bat", .bytes = script, .mode = 0755, .listed = "PROG\\.BAT"},
+      {.host_name = "setup.exe", .bytes = elf, .mode = 0755, .listed = "SETUP\\.EXE"},
+      {.host_name = "data.q16", .bytes = elf, .mode = 0644, .listed = "DATA\\.Q16"},
+  };
+  for (const Case& c : cases) Put(std::string("BIN/") + c.host_name, c.bytes, c.mode);
+  const std::vector<std::string> listing = Search("C:\\BIN\\*.*", 0);
+  ASSERT_EQ(listing.size(), std::size(cases));
+  for (const Case& c : cases) {
+    // The listing is sorted by host name; find this case's row by resolving every listed name.
+    std::string listed;
+    for (const std::string& row : listing) {
+      const std::string name = row.substr(0, row.find(':'));
+      ResolvedPath resolved;
+      ASSERT_EQ(ResolveDosPath("C:\\BIN\\" + name, resolved), kDosOk) << name;
+      if (resolved.host_path == root_ + "/BIN/" + c.host_name) listed = name;
+    }
+    EXPECT_THAT(listed, ::testing::MatchesRegex(c.listed)) << c.host_name;
+    // The name as the host spells it leads to the same file, under the listed name.
+    ResolvedPath by_host_name;
+    ASSERT_EQ(ResolveDosPath(std::string("C:\\BIN\\") + c.host_name, by_host_name), kDosOk);
+    EXPECT_EQ(by_host_name.dos_path, "C:\\BIN\\" + listed) << c.host_name;
+  }
+}
+
 TEST(DosWildcard, EightDotThreeMatching) {
   // pattern, name -> match
   const std::vector<std::tuple<std::string, std::string, bool>> cases = {

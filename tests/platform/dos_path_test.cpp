@@ -115,21 +115,24 @@ TEST_F(DosPath, NamesCompareWithoutRegardToCase) {
 
 TEST_F(DosPath, HostExecutablesWithoutExtensionAreSeenAsExe) {
   Put("tool", "#!", 0755);
-  Put("tool.sh", "#!", 0755);        // has an extension: listed as it is
+  Put("tool.sh", "#!", 0755);        // an extension DOS does not run: an alias ending in .EXE
+  Put("tool.txt", "text", 0755);     // executable bits but no program: listed as it is
   Put("data", "d", 0644);            // not executable
   Put("averylongtool", "#!", 0755);  // no valid 8.3 base: an alias, still .EXE
   Put("run", "#!", 0755);            // RUN.EXE is a real file: the executable yields
   Put("RUN.EXE", "real", 0644);
   Dir("bin");  // directories are no executables
-  EXPECT_THAT(Search("*.*", 0x10),
-              UnorderedElementsAreArray({"TOOL.EXE:32", "TOOL.SH:32", "DATA:32", "AVER~CFP.EXE:32",
-                                         "RUN~22C.EXE:32", "RUN.EXE:32", "BIN:16"}));
+  EXPECT_THAT(
+      Search("*.*", 0x10),
+      UnorderedElementsAreArray({"TOOL.EXE:32", "TOOL~SHO.EXE:32", "TOOL.TXT:32", "DATA:32",
+                                 "AVER~CFP.EXE:32", "RUN~22C.EXE:32", "RUN.EXE:32", "BIN:16"}));
   EXPECT_EQ(HostOf("C:\\TOOL.EXE"), root_ + "/tool");
   EXPECT_EQ(HostOf("C:\\tool.exe"), root_ + "/tool");
   EXPECT_EQ(HostOf("C:\\AVER~CFP.EXE"), root_ + "/averylongtool");
   EXPECT_EQ(HostOf("C:\\RUN.EXE"), root_ + "/RUN.EXE");
   EXPECT_EQ(HostOf("C:\\RUN~22C.EXE"), root_ + "/run");
-  EXPECT_EQ(Search("C:\\*.EXE", 0).size(), 4u);
+  EXPECT_EQ(HostOf("C:\\TOOL~SHO.EXE"), root_ + "/tool.sh");
+  EXPECT_EQ(Search("C:\\*.EXE", 0).size(), 5u);
 }
 
 TEST_F(DosPath, NamesThatCollideInEveryWayStillResolveToTheirOwnFiles) {

@@ -85,6 +85,35 @@ void DosStamp(time_t seconds, uint16_t& date, uint16_t& time) {
                                (std::min(local.tm_sec, 59) / 2));
 }
 
+// Whether a host file with these status bits is a program the PC starts: a regular file with an
+// execute bit whose name has no extension, or whose extension is none of DOS's own program ones
+// (.COM, .EXE, .BAT) and whose first bytes mark a program (an ELF image, or "#!" for a script).
+// Such a file is listed as NAME.EXE or under an alias ending in .EXE. Looking inside keeps the
+// names of documents on file systems that mark every file executable (FAT, many SMB mounts).
+// `path` is the file's name relative to `dir_fd`, `name` its host name.
+bool IsHostProgram(int dir_fd, const std::string& path, std::string_view name,
+                   const struct stat& st) {
+  if (!S_ISREG(st.st_mode) || (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) == 0) return false;
+  const size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return true;
+  const std::string extension = DosUpper(name.substr(dot + 1));
+  if (extension == "COM" || extension == "EXE" || extension == "BAT") return false;
+  const int fd = openat(dir_fd, path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return false;
+  char magic[4] = {};
+  const ssize_t got = read(fd, magic, sizeof magic);
+  close(fd);
+  if (got >= 2 && magic[0] == '#' && magic[1] == '!') return true;
+  return got == 4 && std::memcmp(magic,
+                                 "\x7F"
+                                 "ELF",
+                                 4) == 0;
+}
+
+bool IsDotless(std::string_view name) {
+  return name.find('.') == std::string_view::npos;
+}
+
 // A host name that is already a valid 8.3 name (a trailing dot makes it a different host name
 // from the one without, so it is not one).
 bool IsPlainDosName(std::string_view name) {
@@ -271,13 +300,12 @@ bool Probe(const HostDirectory& directory, const RawName& raw, const Identity* i
   entry = DosEntry{};
   entry.host_name = raw.name;
   entry.is_directory = raw.type == DT_DIR;
-  const bool dotless = raw.name.find('.') == std::string::npos;
-  if (identity != nullptr || raw.type == DT_LNK || (raw.type == DT_REG && dotless)) {
+  if (identity != nullptr || raw.type == DT_LNK || raw.type == DT_REG) {
     struct stat st {};
     if (fstatat(directory.fd, raw.name.c_str(), &st, 0) != 0) return false;
     if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) return false;
     entry.is_directory = S_ISDIR(st.st_mode);
-    executable = !entry.is_directory && dotless && (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH));
+    executable = IsHostProgram(directory.fd, raw.name, raw.name, st);
     if (identity != nullptr) {
       FillFromStat(st, raw.name[0] == '.', *identity, entry);
       return true;
@@ -302,7 +330,9 @@ bool FindClaimedName(const HostDirectory& directory, const std::vector<RawName>&
     if (raw.name.size() != upper.size() && raw.name.size() != stem.size()) continue;
     const std::string name = DosUpper(raw.name);
     if (name == upper && IsPlainDosName(raw.name)) plain.push_back(&raw);
-    if (exe && name == stem && IsPlainDosName(raw.name)) executables.push_back(&raw);
+    if (exe && name == stem && IsPlainDosName(raw.name) && IsDotless(raw.name)) {
+      executables.push_back(&raw);
+    }
   }
   const auto by_name = [](const RawName* a, const RawName* b) { return a->name < b->name; };
   std::sort(plain.begin(), plain.end(), by_name);
@@ -353,8 +383,9 @@ bool ListDosDirectory(const std::string& host_dir, const std::string& root_real,
   entries = std::move(sorted);
   executable = std::move(sorted_executable);
 
-  // Real 8.3 names claim theirs first, then executables their NAME.EXE, then the rest get
-  // aliases, each pass in host-name order: the same directory always gives the same names.
+  // Real 8.3 names claim theirs first, then executables without an extension their NAME.EXE, then
+  // the rest get aliases (ending in .EXE for every other program), each pass in host-name order:
+  // the same directory always gives the same names.
   std::unordered_set<std::string> taken;
   taken.reserve(entries.size() * 2);
   for (size_t i = 0; i < entries.size(); ++i) {
@@ -363,7 +394,10 @@ bool ListDosDirectory(const std::string& host_dir, const std::string& root_real,
     if (taken.insert(name).second) entries[i].dos_name = std::move(name);
   }
   for (size_t i = 0; i < entries.size(); ++i) {
-    if (!executable[i] || !IsPlainDosName(entries[i].host_name)) continue;
+    if (!executable[i] || !IsPlainDosName(entries[i].host_name) ||
+        !IsDotless(entries[i].host_name)) {
+      continue;
+    }
     std::string name = DosUpper(entries[i].host_name) + ".EXE";
     if (taken.insert(name).second) entries[i].dos_name = std::move(name);
   }
@@ -435,8 +469,7 @@ bool FindUpperCaseDosEntry(const std::string& host_dir, std::string_view compone
   if (lstat(path.c_str(), &st) != 0) return false;
   const bool is_directory = S_ISDIR(st.st_mode);
   if (!is_directory && !S_ISREG(st.st_mode)) return false;
-  const bool dotless = upper.find('.') == std::string::npos;
-  if (!is_directory && dotless && (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0) return false;
+  if (!is_directory && IsHostProgram(AT_FDCWD, path, upper, st)) return false;
   entry = DosEntry{};
   entry.host_name = upper;
   entry.dos_name = upper;
