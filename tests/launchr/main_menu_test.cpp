@@ -595,5 +595,53 @@ TEST_F(SaverWaitTest, IdleTimeStartsTheSaverButNotWhileTheAlarmIsSet) {
   EXPECT_FALSE(SaverRan());
 }
 
+// Ctrl+O shows the text screen the last program left, with its cursor, until a key is pressed;
+// then the menu is back as it was, and the key is not taken as a choice.
+TEST_F(WaitTest, CtrlOShowsTheScreenTheLastProgramLeft) {
+  const std::string left = "ls: cannot access 'X': No such file or directory";
+  for (size_t i = 0; i < left.size(); ++i) {
+    platform::Pc().video.text_cells[80 * 3 + i] = static_cast<uint16_t>(0x0700 | left[i]);
+  }
+  platform::Pc().video.cursor_row = 4;
+  std::vector<uint8_t> menu(platform::VideoPlane(0),
+                            platform::VideoPlane(0) + platform::kPlaneBytes);
+  platform::TestPushKey(15, 24);  // Ctrl+O
+  bool shown = false;
+  bool same = false;
+  constexpr int kBelowClock = 160 * platform::kPlaneBytesPerRow;
+  std::string row;
+  helper_ = std::thread([&] {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (platform::GetVideoMode() != platform::VideoMode::kText &&
+           std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    shown = platform::GetVideoMode() == platform::VideoMode::kText;
+    for (int col = 0; col < 80; ++col) {
+      row += static_cast<char>(platform::Pc().video.text_cells[80 * 3 + col] & 0xFF);
+    }
+    // Still there a moment later: the screen waits for its key.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    shown = shown && platform::GetVideoMode() == platform::VideoMode::kText;
+    platform::TestPushKey('\r', 28);  // leaves the screen
+    while (platform::GetVideoMode() != platform::VideoMode::kGraphics &&
+           std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    // The menu below the clock and calendar (which tick on their own) is as it was.
+    same =
+        std::equal(menu.begin() + kBelowClock, menu.end(), platform::VideoPlane(0) + kBelowClock);
+    platform::TestPushKey(0, kDown);
+    platform::TestPushKey('\r', 28);
+  });
+  EXPECT_EQ(launchr::WaitForChoice(), 2);
+  helper_.join();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(row.substr(0, left.size()), left);
+  EXPECT_EQ(platform::GetVideoMode(), platform::VideoMode::kGraphics);
+  EXPECT_EQ(platform::Pc().video.cursor_row, 4);
+  EXPECT_TRUE(same);
+}
+
 }  // namespace
 }  // namespace launchr_test

@@ -10,6 +10,7 @@
 #include "launchr/data/settings_file.h"
 #include "launchr/shell/launch_batch.h"
 #include "launchr_fixture.h"
+#include "platform/bios/console.h"
 #include "platform/bios/vga.h"
 #include "platform/core/pc.h"
 #include "platform/dos/host_environment.h"
@@ -271,6 +272,59 @@ TEST_F(StartupTest, RestartAfterLaunchShowsTheMenuOfTheTail) {
     EXPECT_EQ(ReadBytes("MAIN01.BAT"), kEndForm);
     EXPECT_EQ(ReadBytes("launchr.CF1"), menu_before);
     EXPECT_EQ(ReadBytes("launchr.cf0"), std::string(bytes.begin(), bytes.end()));
+  }
+}
+
+std::string TextRow(int row) {
+  std::string text;
+  for (int col = 0; col < platform::kTextColumns; ++col) {
+    text += static_cast<char>(platform::Pc().video.text_cells[row * platform::kTextColumns + col]);
+  }
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+// Back from a program that failed, its last words stay readable with a line giving its exit
+// code, until a key is pressed (that key is used up); a program that ended well leaves no line.
+TEST_F(StartupTest, AFailedProgramsScreenStaysWithItsExitCodeUntilAKey) {
+  for (const int exit_code : {2, 0}) {
+    SCOPED_TRACE(exit_code);
+    platform::SetVideoMode(platform::VideoMode::kText);
+    platform::ConsoleWrite("ls: cannot access 'X': No such file or directory\r\nls: ");
+    platform::Pc().dos.last_exit_code.store(static_cast<uint8_t>(exit_code));
+    SetTail("2 1 1");
+    std::atomic<bool> done{false};
+    int code = -1;
+    std::thread run([&] {
+      code = launchr::LaunchrMain();
+      done.store(true);
+    });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    if (exit_code != 0) {
+      while (TextRow(2).empty() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+      EXPECT_EQ(TextRow(2), "The program ended with code 2. Press any key to return to the menu.");
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      EXPECT_EQ(platform::GetVideoMode(), platform::VideoMode::kText) << "it waits for a key";
+      platform::TestPushKey(27, 1);  // Esc goes back to the menu as any key does
+    }
+    // The main menu's graphics leave the text cells as they were.
+    while (platform::GetVideoMode() != platform::VideoMode::kGraphics &&
+           std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(TextRow(0), "ls: cannot access 'X': No such file or directory");
+    EXPECT_EQ(TextRow(1), "ls:");
+    EXPECT_EQ(TextRow(2), exit_code == 0 ? ""
+                                         : "The program ended with code 2. Press any key to "
+                                           "return to the menu.");
+    while (!done.load()) {
+      if (platform::KeyboardWaiting() == 0) platform::TestPushKey(0, 68);  // F10 leaves it
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    run.join();
+    platform::KeyboardDiscard();
+    EXPECT_EQ(code, 0);
   }
 }
 

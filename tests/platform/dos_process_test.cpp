@@ -73,7 +73,11 @@ TEST_F(DosProcess, HostProgramsHandBackTheirExitCodes) {
       {"z:\\usr\\bin\\false.exe", "ignored arguments", 1},
       {"Z:\\USR\\BIN\\LS.EXE", "/no-such-dir-here", 2},
   };
-  for (const auto& [program, tail, code] : cases) EXPECT_EQ(Run(program, tail), code) << program;
+  EXPECT_EQ(LastExitCode(), 0);  // before any program
+  for (const auto& [program, tail, code] : cases) {
+    EXPECT_EQ(Run(program, tail), code) << program;
+    EXPECT_EQ(LastExitCode(), code) << "the PC remembers the last one: " << program;
+  }
   EXPECT_THAT(Screen(), HasSubstr("no-such-dir-here"));  // standard error reaches the console
 }
 

@@ -132,6 +132,24 @@ TEST_F(VgaTest, SwitchingModesClearsTheScreen) {
   EXPECT_EQ(GetVideoMode(), VideoMode::kText);
 }
 
+// A mode set that keeps the memory shows the text a program left, cursor and all, after graphics.
+TEST_F(VgaTest, AModeSetThatKeepsMemoryShowsWhatThatModeLeft) {
+  SetVideoMode(VideoMode::kText);
+  Pc().video.text_cells[100] = 0x4E41;
+  Pc().video.cursor_row = 7;
+  Pc().video.cursor_col = 9;
+  SetVideoMode(VideoMode::kGraphics);
+  std::memset(VideoPlane(2), 0x5A, kPlaneBytes);
+  SetVideoMode(VideoMode::kText, true);
+  EXPECT_EQ(GetVideoMode(), VideoMode::kText);
+  EXPECT_EQ(Pc().video.text_cells[100], 0x4E41);
+  EXPECT_EQ(Pc().video.cursor_row, 7);
+  EXPECT_EQ(Pc().video.cursor_col, 9);
+  SetVideoMode(VideoMode::kGraphics, true);
+  EXPECT_EQ(GetVideoMode(), VideoMode::kGraphics);
+  EXPECT_EQ(VideoPlane(2)[kPlaneBytes - 1], 0x5A);
+}
+
 TEST_F(VgaTest, PixelsComeFromTheFourPlanes) {
   SetVideoMode(VideoMode::kGraphics);
   // Pixel x sits in byte x / 8 of its row, most significant bit leftmost; plane p is bit p.

@@ -18,6 +18,7 @@ inline constexpr char kCtrlD = 4;
 inline constexpr char kBackspace = 8;
 inline constexpr char kTab = 9;
 inline constexpr char kEnter = 13;
+inline constexpr char kCtrlO = 15;
 inline constexpr char kCtrlP = 16;
 inline constexpr char kCtrlT = 20;
 inline constexpr char kCtrlY = 25;

@@ -17,6 +17,7 @@
 #include "launchr/shell/menu_checks.h"
 #include "launchr/shell/menu_display.h"
 #include "launchr/shell/mouse.h"
+#include "launchr/shell/program_screen.h"
 #include "platform/bios/clock.h"
 #include "platform/bios/keyboard.h"
 #include "platform/core/pc_memory.h"
@@ -177,6 +178,10 @@ void ActOnKey(const std::string& key, WaitTimes& times, int& result) {
       break;
     case kCtrlT:
       WithPointerHidden([] { TimeScreen(); });
+      break;
+    case kCtrlO:
+      ShowProgramScreen();
+      NoteActivity(times.idle);
       break;
     default:
       break;

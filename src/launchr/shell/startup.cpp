@@ -19,6 +19,7 @@
 #include "launchr/shell/launch_batch.h"
 #include "launchr/shell/main_menu.h"
 #include "launchr/shell/mouse.h"
+#include "launchr/shell/program_screen.h"
 #include "platform/bios/clock.h"
 #include "platform/bios/console.h"
 #include "platform/bios/keyboard.h"
@@ -34,10 +35,6 @@ namespace {
 
 // Record numbers are 16-bit in the files (ParentMenu, SubMenu), so no menu lies beyond this.
 constexpr int kLargestMenuNumber = 32767;
-
-// The PC wakes a program waiting for a key when it switches off; the bound only covers a wake-up
-// that never came.
-constexpr int kNoticeWaitBoundMs = 1000;
 
 void NoticeBox(std::string_view text1, std::string_view text2) {
   std::string shown(text1);
@@ -112,10 +109,7 @@ std::string TextScreenNoticeText(std::string_view text1, std::string_view text2)
 
 void TextScreenNotice(std::string_view text1, std::string_view text2) {
   platform::ConsoleWrite(TextScreenNoticeText(text1, text2));
-  platform::KeyStroke key;
-  while (!platform::KeyboardReadNow(key) && platform::Pc().machine.power_off.load() == 0) {
-    platform::KeyboardWaitForKey(kNoticeWaitBoundMs);
-  }
+  WaitForKeyOnTextScreen();
 }
 
 bool TypeIntoKeyboard(std::string_view text) {
@@ -165,6 +159,8 @@ int LaunchrMain() {
     return 0;
   }
 
+  // Back from a launched program (the tail "2 m e") that failed: its message stays readable.
+  if (tail[0] == '2') ProgramEndNotice();
   // Until the main screen is drawn the screen is in text mode: a file not saved is told there.
   HotKeyTable.ShowNotice = TextScreenNotice;
   CheckTempDir();

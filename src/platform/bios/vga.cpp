@@ -13,9 +13,11 @@
 
 namespace platform {
 
-void SetVideoMode(VideoMode mode) {
+void SetVideoMode(VideoMode mode, bool keep_memory) {
   VideoState& video = Pc().video;
-  if (mode == VideoMode::kGraphics) {
+  if (keep_memory) {
+    if (mode != VideoMode::kGraphics) mode = VideoMode::kText;
+  } else if (mode == VideoMode::kGraphics) {
     std::memset(video.planes, 0, sizeof(video.planes));
   } else {
     mode = VideoMode::kText;

@@ -8,8 +8,10 @@
 namespace platform {
 
 // Switching the mode clears the screen: graphics mode zeroes the planes, text mode fills the cells
-// with blanks on attribute 7 and homes the cursor. Palette registers are left as they are.
-void SetVideoMode(VideoMode mode);
+// with blanks on attribute 7 and homes the cursor. With `keep_memory` (to the BIOS, a mode number
+// with bit 7 set) nothing is cleared: the planes or text cells and cursor that mode left are shown
+// as they were. Palette registers are left as they are.
+void SetVideoMode(VideoMode mode, bool keep_memory = false);
 VideoMode GetVideoMode();
 
 uint8_t* VideoPlane(int plane);                                                // 38400 bytes

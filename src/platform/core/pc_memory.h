@@ -14,7 +14,7 @@
 namespace platform {
 
 inline constexpr uint32_t kPcMemoryMagic = 0x50524E4Cu;  // "LNRP"
-inline constexpr uint32_t kPcMemoryVersion = 4;
+inline constexpr uint32_t kPcMemoryVersion = 5;
 
 // ---- video
 // ---------------------------------------------------------------------------------------
@@ -136,6 +136,8 @@ struct DosState {
   // ("" is the root, "LAUNCHR\DATA" a sub-directory). NUL-terminated.
   char current_dir[kDriveCount][kDosDirBytes]{};
   std::atomic<uint8_t> current_drive{2};  // 0 = A:, 2 = C:
+  // Exit code of the program that ended last (DOS's return code of a child), 0 before any.
+  std::atomic<uint8_t> last_exit_code{0};
 };
 
 // ---- printer ports ------------------------------------------------------------------------------

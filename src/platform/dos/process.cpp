@@ -160,6 +160,10 @@ void SetProgramArguments(int argc, char** argv) {
   }
 }
 
+int LastExitCode() {
+  return Pc().dos.last_exit_code.load(std::memory_order_acquire);
+}
+
 void DosExit(int exit_code) {
   DosCloseAll();
   std::fflush(nullptr);
@@ -307,6 +311,7 @@ int RunProgram(std::string_view dos_path, std::string_view tail, int& exit_code,
   // does not hold the caller up.
   console.Close();
   exit_code = ExitCodeOf(status);
+  Pc().dos.last_exit_code.store(static_cast<uint8_t>(exit_code), std::memory_order_release);
   return kDosOk;
 }
 

@@ -18,6 +18,10 @@ void SetProgramArguments(int argc, char** argv);
 // Closes every handle and ends the program with the exit code.
 [[noreturn]] void DosExit(int exit_code);
 
+// Exit code of the program RunProgram saw end last on this PC, by whichever program ran it; 0
+// before any.
+int LastExitCode();
+
 // Runs a program given by DOS path (a host executable, or a program that knows the PC) as a child
 // process with the raw tail, in the host directory of the current DOS directory, and waits for it.
 // Never runs through a host shell; the arguments are the tail split at blanks, DOS paths in them
