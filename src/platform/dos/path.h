@@ -4,8 +4,9 @@
 // Names compare without regard to case. A host name that is no valid 8.3 name is seen under a
 // stable alias ("LONG~K3Q.TXT", from the long name alone) that resolves back; a host executable
 // without a DOS extension is seen as NAME.EXE, one with an extension DOS does not run
-// ("python3.11", "display-im6.q16") under an alias ending in .EXE. A path never climbs above its drive's root
-// ("C:\..\.." is "C:\"). New files and directories are created under their DOS name, in upper case.
+// ("python3.11", "display-im6.q16") under an alias ending in .EXE. A path never climbs above its
+// drive's root ("C:\..\.." is "C:\"). New files and directories are created under their DOS name,
+// in upper case.
 #pragma once
 
 #include <string>
