@@ -96,6 +96,68 @@ TEST(TerminalText, UnicodeToCodePage437) {
   }
 }
 
+// Characters the code page lacks fall back to their closest look-alike before "?": what man pages,
+// htop and the like write reads as a reader expects.
+TEST(TerminalText, OutsideTheCodePageTheClosestLookAlike) {
+  struct Case {
+    uint32_t code_point;
+    uint8_t expected;
+  };
+  const Case cases[] = {
+      {0x2010, '-'},
+      {0x2011, '-'},
+      {0x2013, '-'},
+      {0x2014, '-'},
+      {0x2212, '-'},  // ‐ ‑ – — −
+      {0x2018, '\''},
+      {0x2019, '\''},
+      {0x201A, '\''},
+      {0x2032, '\''},  // ‘ ’ ‚ ′
+      {0x201C, '"'},
+      {0x201D, '"'},
+      {0x201E, '"'},
+      {0x2033, '"'},  // “ ” „ ″
+      {0x2026, '.'},
+      {0x22EF, '.'},
+      {0x2009, ' '},
+      {0x202F, ' '},  // … ⋯ thin
+      {0x25B3, 0x1E},
+      {0x25BD, 0x1F},
+      {0x25B4, 0x1E},
+      {0x25BE, 0x1F},  // △ ▽ ▴ ▾
+      {0x25B7, 0x10},
+      {0x25C1, 0x11},
+      {0x21D1, 0x18},
+      {0x21D3, 0x19},  // ▷ ◁ ⇑ ⇓
+      {0x2B06, 0x18},
+      {0x27A1, 0x1A},
+      {0x2713, 0xFB},
+      {0x2717, 'x'},  // ⬆ ➡ ✓ ✗
+      {0x2039, '<'},
+      {0x203A, '>'},  // ‹ ›
+      // Latin letters beyond Latin-1 through iconv's transliteration.
+      {0x0151, 'o'},
+      {0x0142, 'l'},
+      {0x010D, 'c'},
+      {0x0100, 'A'},
+      {0x015F, 's'},  // ő ł č Ā ş
+      // The code page's own glyphs still win, and what has no one-cell look-alike stays "?".
+      {0x2191, 0x18},
+      {0x25B2, 0x1E},
+      {0x2022, 0x07},
+      {0x2122, '?'},
+      {0x0085, '?'},  // ↑ ▲ • ™
+      {0x0301, '?'},
+      {0x10FFFF, '?'},
+      {0x110000, '?'},
+  };
+  for (int pass = 0; pass < 2; ++pass) {  // the second time from what the first one learnt
+    for (const Case& c : cases) {
+      EXPECT_EQ(TerminalCharacterToCp437(c.code_point), c.expected) << std::hex << c.code_point;
+    }
+  }
+}
+
 // ---- keys
 
 std::string SequenceOf(TerminalScreen& screen, KeyStroke stroke) {
