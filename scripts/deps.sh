@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(cmake g++ make pkg-config git libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev
           libx11-dev libxtst-dev libpng-dev zlib1g-dev console-data xvfb xauth clang libclang-rt-14-dev
           libvncserver-dev novnc websockify chromium chromium-driver python3
-          libvterm-dev less nano dialog ncurses-bin ncurses-base
+          libvterm-dev less nano vim dialog ncurses-bin ncurses-base
           libglib2.0-dev libtomlplusplus-dev scdoc dpkg-dev file fakeroot lintian man-db
           dosbox)
 missing=()

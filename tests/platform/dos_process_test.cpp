@@ -148,6 +148,21 @@ TEST_F(DosProcess, ADoubleQuotedArgumentReachesAHostProgramAsOne) {
   EXPECT_EQ(Row(1), "[x]");
 }
 
+// The console's own type and colours replace the host terminal's: programs choose colours for a
+// dark screen.
+TEST_F(DosProcess, HostProgramsLearnTheConsolesTypeAndColours) {
+  const std::string saved = std::getenv("COLORFGBG") != nullptr ? std::getenv("COLORFGBG") : "";
+  setenv("COLORFGBG", "0;15", 1);  // the host terminal's dark on white
+  EXPECT_EQ(Run("Z:\\BIN\\PRINTENV.EXE", "TERM COLORFGBG"), 0);
+  EXPECT_EQ(Row(0), "xterm-256color");
+  EXPECT_EQ(Row(1), "7;0");
+  if (saved.empty()) {
+    unsetenv("COLORFGBG");
+  } else {
+    setenv("COLORFGBG", saved.c_str(), 1);
+  }
+}
+
 // A DOS path in the tail reaches a host program as the host path it names; the raw tail stays in
 // LNRPC_TAIL for a program that knows the PC.
 TEST_F(DosProcess, ADosPathReachesAHostProgramAsItsHostPath) {

@@ -429,5 +429,30 @@ TEST(TerminalScreen, TheTerminalAnswersAStatusQuery) {
   EXPECT_EQ(screen.terminal.Output(), "\x1b[5;7R");
 }
 
+// The console says what it is as xterm does: its device attributes, and its default colours
+// (light grey on black) to a program asking for them, whichever terminator the query ends with.
+TEST(TerminalScreen, TheTerminalTellsItsAttributesAndColours) {
+  struct Case {
+    const char* query;
+    const char* answer;
+  };
+  const Case cases[] = {
+      {.query = "\x1b[c", .answer = "\x1b[?1;2c"},
+      {.query = "\x1b[0c", .answer = "\x1b[?1;2c"},
+      {.query = "\x1b]11;?\x07", .answer = "\x1b]11;rgb:0000/0000/0000\x1b\\"},
+      {.query = "\x1b]11;?\x1b\\", .answer = "\x1b]11;rgb:0000/0000/0000\x1b\\"},
+      {.query = "\x1b]10;?\x07", .answer = "\x1b]10;rgb:aaaa/aaaa/aaaa\x1b\\"},
+      {.query = "\x1b]12;?\x07", .answer = ""},             // the cursor's colour: not told
+      {.query = "\x1b]11;rgb:ff/ff/ff\x07", .answer = ""},  // setting it: ignored
+      {.query = "\x1b]11;?", .answer = ""},                 // not ended yet
+  };
+  for (const Case& c : cases) {
+    Screen screen;
+    screen.Write(c.query);
+    EXPECT_EQ(screen.terminal.Output(), c.answer) << c.query + 1;
+    EXPECT_EQ(screen.Row(0), "") << "nothing shows: " << c.query + 1;
+  }
+}
+
 }  // namespace
 }  // namespace platform

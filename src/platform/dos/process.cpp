@@ -66,13 +66,16 @@ constexpr int kNoPidfdPollMs = 5;
 std::vector<std::string> ChildEnvironment(std::string_view tail, bool output_to_file) {
   std::vector<std::string> env = HostProgramEnvironment();
   const std::string output_mark = std::string(kStandardOutputFileEnv) + "=";
-  // The pseudo-terminal's own type replaces the host's.
+  // The pseudo-terminal's own type and colours replace the host's: light grey on black, which
+  // tells programs (vim, less) to choose colours for a dark screen.
   std::erase_if(env, [&](const std::string& entry) {
-    return entry.rfind("TERM=", 0) == 0 || entry.rfind(output_mark, 0) == 0;
+    return entry.rfind("TERM=", 0) == 0 || entry.rfind("COLORFGBG=", 0) == 0 ||
+           entry.rfind(output_mark, 0) == 0;
   });
   if (output_to_file) env.push_back(output_mark + "1");
   env.push_back(std::string(kCommandTailEnv) + "=" + std::string(tail));
   env.push_back(std::string("TERM=") + kTerminalType);
+  env.push_back(std::string("COLORFGBG=") + kTerminalColours);
   return env;
 }
 

@@ -19,6 +19,8 @@ namespace platform {
 // The terminal type host programs are told (TERM): xterm's with 256 colours, whose sequences the
 // emulator speaks and whose keys TerminalKeyOf produces.
 inline constexpr const char* kTerminalType = "xterm-256color";
+// Its default colours as COLORFGBG gives them (foreground;background): light grey on black.
+inline constexpr const char* kTerminalColours = "7;0";
 
 class TerminalConsole {
  public:

@@ -5,6 +5,8 @@
 #include <vterm.h>
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 #include "platform/core/cp437.h"
 #include "platform/core/cp437_glyphs.h"
@@ -62,6 +64,20 @@ struct TerminalCallbacks {
   static void Output(const char* bytes, size_t count, void* user) {
     static_cast<TerminalScreen*>(user)->output_.append(bytes, count);
   }
+  // Operating-system commands libvterm leaves to its user: the queries of the default foreground
+  // (10) and background (11) colour are answered as xterm answers them, with the console's light
+  // grey on black, so that programs choose colours for a dark screen. Others are ignored.
+  static int Osc(const char* command, size_t length, void* user) {
+    const std::string_view text(command, length);
+    for (const auto& [query, answer] : kColourAnswers) {
+      if (text == query) static_cast<TerminalScreen*>(user)->output_ += answer;
+    }
+    return 1;
+  }
+  static constexpr std::pair<std::string_view, std::string_view> kColourAnswers[] = {
+      {"10;?", "\x1b]10;rgb:aaaa/aaaa/aaaa\x1b\\"},
+      {"11;?", "\x1b]11;rgb:0000/0000/0000\x1b\\"},
+  };
 };
 
 namespace {
@@ -77,6 +93,16 @@ const VTermScreenCallbacks kScreenCallbacks = {
     nullptr,
 };
 
+const VTermParserCallbacks kUnrecognised = {
+    nullptr,  // text
+    nullptr,  // control
+    nullptr,  // escape
+    nullptr,  // csi
+    TerminalCallbacks::Osc,
+    nullptr,  // dcs
+    nullptr,  // resize
+};
+
 }  // namespace
 
 TerminalScreen::TerminalScreen() : vterm_(vterm_new(kTextRows, kTextColumns)) {
@@ -84,6 +110,7 @@ TerminalScreen::TerminalScreen() : vterm_(vterm_new(kTextRows, kTextColumns)) {
   vterm_output_set_callback(vterm_, TerminalCallbacks::Output, this);
   screen_ = vterm_obtain_screen(vterm_);
   vterm_screen_set_callbacks(screen_, &kScreenCallbacks, this);
+  vterm_screen_set_unrecognised_fallbacks(screen_, &kUnrecognised, this);
   vterm_screen_set_damage_merge(screen_, VTERM_DAMAGE_SCREEN);
   vterm_screen_enable_altscreen(screen_, 1);
   vterm_screen_reset(screen_, 1);
