@@ -5,21 +5,25 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "pc/default_printer.h"
 #include "pc/headless.h"
 #include "pc/machine.h"
 #include "pc/options.h"
+#include "pc/pc_log_sink.h"
 #include "pc/pc_loop.h"
 #include "pc/pc_wake.h"
 #include "pc/provision.h"
 #include "pc/script.h"
 #include "pc/vnc_server.h"
 #include "pc/window.h"
+#include "platform/dos/pc_log.h"
 
 #ifndef LNR_VERSION
 #define LNR_VERSION "0"
@@ -78,7 +82,7 @@ int main(int argc, char** argv) {
     return Usage(error);
   }
   if (options.show_help) {
-    std::fputs(pc::UsageText().c_str(), stdout);
+    std::fputs(pc::UsageText(pc::FindDefaultPrinter(Env("HOME")).description).c_str(), stdout);
     return 0;
   }
   if (options.show_version) {
@@ -129,6 +133,19 @@ int main(int argc, char** argv) {
     }
   }
 
+  // Without --lpt1, LPT1 leads to the host's default printer, or to a file of the user's.
+  std::string lpt1_default;
+  if (options.printers[0].empty()) {
+    const pc::DefaultPrinter printer = pc::FindDefaultPrinter(Env("HOME"));
+    options.printers[0] = printer.target;
+    lpt1_default = printer.description;
+    if (printer.target[0] != '|') {
+      std::error_code ignored;
+      std::filesystem::create_directories(std::filesystem::path(printer.target).parent_path(),
+                                          ignored);
+    }
+  }
+
   const pc::ProvisionSources sources = pc::SourcesBeside(pc::ProgramDirectory());
   if (!pc::ProvisionDriveC(roots[2], sources, error)) {
     std::fprintf(stderr, "lnrpc: %s\n", error.c_str());
@@ -141,6 +158,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   pc::RecordOwnPrograms(roots[2], sources, machine.memory());
+  // Where printing goes is told where a PC started from the desktop keeps what it says.
+  if (!lpt1_default.empty()) platform::PcLog("LPT1 leads to " + lpt1_default);
   if (options.vnc.port != 0 || options.vnc_web.port != 0) {
     presenter = ServeRemotely(options, machine.memory(), std::move(presenter), error);
     if (presenter == nullptr) {
@@ -161,7 +180,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lnrpc: %s\n", error.c_str());
     return 1;
   }
-  const int exit_code = pc::RunPcLoop(machine, *presenter, &g_stop);
+  pc::PcLogSink log(pc::PcLogPath(Env("HOME"), Env("XDG_STATE_HOME"), options.node), stderr);
+  const int exit_code = pc::RunPcLoop(machine, *presenter, &g_stop, &log);
   presenter.reset();  // a remote server still looks at the PC's memory until it is stopped
   return exit_code;
 }

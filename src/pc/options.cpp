@@ -198,32 +198,38 @@ bool CheckHeadlessOptions(const PcOptions& options, std::string& error) {
   return false;
 }
 
-std::string UsageText() {
-  return "Usage: lnrpc [OPTION]...\n"
-         "Starts the LAUNCHR PC: boots its C: drive and runs AUTOEXEC.BAT, in a window.\n"
-         "\n"
-         "  --drive L=DIR     map drive L: to host directory DIR (repeatable); an empty or\n"
-         "                    missing C: directory is set up with COMMAND and LAUNCHR\n"
-         "  --headless        run without a display (with --script, --vnc or --vnc-web)\n"
-         "  --script FILE     follow the script FILE (implies --headless); exit 0 when\n"
-         "                    every expectation held, 1 when one failed, 2 for a script\n"
-         "                    error\n"
-         "  --clock \"YYYY-MM-DD HH:MM:SS\"   start the PC's clock there (it runs on)\n"
-         "  --lpt1 TARGET     where LPT1: leads: a file, or |command (also --lpt2, --lpt3)\n"
-         "  --node NN         workstation number, handed to programs as LNRNODE (default 01)\n"
-         "  --no-mouse        a PC without a mouse driver\n"
-         "  --vnc [ADDR:]PORT serve the screen, keys and mouse to VNC viewers (on\n"
-         "                    127.0.0.1 unless ADDR is given)\n"
-         "  --vnc-web [ADDR:]PORT   serve a browser client (noVNC) for the PC there\n"
-         "  --vnc-password-file FILE   viewers must give the password on FILE's first\n"
-         "                    line (8 characters count); FILE must be readable by its\n"
-         "                    owner only. Needed when listening on other than 127.0.0.1\n"
-         "  --help            show this text\n"
-         "  --version         show the version\n"
-         "\n"
-         "Defaults: C: is $XDG_DATA_HOME/launchr/drive_c (~/.local/share/launchr/drive_c),\n"
-         "D: is your home directory, Z: the host's root directory. In the window, Alt+Enter\n"
-         "switches full screen on and off.\n";
+std::string UsageText(const std::string& lpt1_default) {
+  std::string text =
+      "Usage: lnrpc [OPTION]...\n"
+      "Starts the LAUNCHR PC: boots its C: drive and runs AUTOEXEC.BAT, in a window.\n"
+      "\n"
+      "  --drive L=DIR     map drive L: to host directory DIR (repeatable); an empty or\n"
+      "                    missing C: directory is set up with COMMAND and LAUNCHR\n"
+      "  --headless        run without a display (with --script, --vnc or --vnc-web)\n"
+      "  --script FILE     follow the script FILE (implies --headless); exit 0 when\n"
+      "                    every expectation held, 1 when one failed, 2 for a script\n"
+      "                    error\n"
+      "  --clock \"YYYY-MM-DD HH:MM:SS\"   start the PC's clock there (it runs on)\n"
+      "  --lpt1 TARGET     where LPT1: leads: a file, or |command, run without a shell\n"
+      "                    (|sh -c '...' for one); also --lpt2, --lpt3. Without it,\n"
+      "                    LPT1 leads to the default printer (CUPS) when one is set\n"
+      "                    up, else to printer-LPT1.txt in your documents folder\n"
+      "  --node NN         workstation number, handed to programs as LNRNODE (default 01)\n"
+      "  --no-mouse        a PC without a mouse driver\n"
+      "  --vnc [ADDR:]PORT serve the screen, keys and mouse to VNC viewers (on\n"
+      "                    127.0.0.1 unless ADDR is given)\n"
+      "  --vnc-web [ADDR:]PORT   serve a browser client (noVNC) for the PC there\n"
+      "  --vnc-password-file FILE   viewers must give the password on FILE's first\n"
+      "                    line (8 characters count); FILE must be readable by its\n"
+      "                    owner only. Needed when listening on other than 127.0.0.1\n"
+      "  --help            show this text\n"
+      "  --version         show the version\n"
+      "\n"
+      "Defaults: C: is $XDG_DATA_HOME/launchr/drive_c (~/.local/share/launchr/drive_c),\n"
+      "D: is your home directory, Z: the host's root directory. In the window, Alt+Enter\n"
+      "switches full screen on and off.\n";
+  if (!lpt1_default.empty()) text += "On this host LPT1 leads to " + lpt1_default + ".\n";
+  return text;
 }
 
 }  // namespace pc

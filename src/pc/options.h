@@ -53,7 +53,7 @@ bool CheckHeadlessOptions(const PcOptions& options, std::string& error);
 // Parses "YYYY-MM-DD HH:MM:SS" (DOS's years 1980 to 2099, real dates only).
 bool ParseClock(const std::string& text, ClockStart& clock);
 
-// The text --help prints.
-std::string UsageText();
+// The text --help prints; `lpt1_default` says where LPT1 leads without --lpt1 ("" leaves it out).
+std::string UsageText(const std::string& lpt1_default = "");
 
 }  // namespace pc

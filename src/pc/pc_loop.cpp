@@ -6,12 +6,14 @@
 
 namespace pc {
 
-int RunPcLoop(Machine& machine, Presenter& presenter, const std::atomic<bool>* stop) {
+int RunPcLoop(Machine& machine, Presenter& presenter, const std::atomic<bool>* stop,
+              PcLogSink* log) {
   const auto power_on = std::chrono::steady_clock::now();
   PcStatus status;
   status.wakes_on_end = machine.WakesOnEnd();
   for (;;) {
     status.wakes = PcLoopWakes();
+    if (log != nullptr) log->Drain(machine.memory());
     if (stop != nullptr && stop->load()) break;
     if (status.program_running && !machine.Poll()) {
       status.program_running = false;
@@ -23,6 +25,7 @@ int RunPcLoop(Machine& machine, Presenter& presenter, const std::atomic<bool>* s
     if (!presenter.Turn(machine.memory(), status)) break;
   }
   machine.PowerOff();
+  if (log != nullptr) log->Drain(machine.memory());
   return presenter.ExitCode();
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/dos/error.h"
 #include "platform/dos/host_environment.h"
+#include "platform/dos/pc_log.h"
 #include "platform/dos/process.h"
 #include "platform/dos_fixture.h"
 #include "platform/testing/test_pc.h"
@@ -382,6 +383,77 @@ TEST_F(DosFile, APrinterCommandThatFailsIsAFaultAtTheClose) {
     DosWriteLine(handle, "a short page");
     EXPECT_EQ(DosClose(handle), c.close_result) << c.target;
   }
+}
+
+// Why a port failed goes to the PC's log, one line naming the port: the command's exit code and
+// the first line of its error output, the file's error, or that the port leads nowhere.
+TEST_F(DosFile, AFailingPortSaysWhyInThePcsLog) {
+  struct Case {
+    const char* target;
+    bool opens;
+    std::string logged;  // how the line starts; "" = no line
+  };
+  const Case cases[] = {
+      {.target = "|/bin/sh -c \"echo; echo 'out of paper' >&2; echo more >&2; exit 3\"",
+       .opens = true,
+       .logged = "LPT2: /bin/sh ended with exit code 3: out of paper"},
+      {.target = "|tr a-z A-Z > /tmp/x",
+       .opens = true,
+       .logged = "LPT2: tr ended with exit code 1: tr: extra operand "},  // quotes by locale
+      {.target = "|/bin/false", .opens = true, .logged = "LPT2: /bin/false ended with exit code 1"},
+      {.target = "|/bin/sh -c kill${IFS}$$",
+       .opens = true,
+       .logged = "LPT2: /bin/sh was ended by signal 15"},
+      {.target = "|/bin/cat", .opens = true, .logged = ""},
+      {.target = "|no-such-spooler-here",
+       .opens = false,
+       .logged = "LPT2: no program no-such-spooler-here along the host's PATH"},
+      {.target = "",
+       .opens = false,
+       .logged = "LPT2: leads nowhere (lnrpc --lpt2 FILE or --lpt2 '|COMMAND')"},
+  };
+  for (const Case& c : cases) {
+    SetPrinter(1, c.target);
+    uint32_t before = 0;
+    PcLogLinesSince(Pc(), 0, before);
+    int handle = -1;
+    ASSERT_EQ(DosOpen("LPT2", OpenMode::kWrite, handle) == kDosOk, c.opens) << c.target;
+    if (c.opens) {
+      DosWriteLine(handle, "a short page");
+      DosClose(handle);
+    }
+    uint32_t after = 0;
+    const std::vector<std::string> lines = PcLogLinesSince(Pc(), before, after);
+    if (c.logged.empty()) {
+      EXPECT_THAT(lines, ::testing::IsEmpty()) << c.target;
+    } else {
+      EXPECT_THAT(lines, ::testing::ElementsAre(::testing::StartsWith(c.logged))) << c.target;
+    }
+  }
+  const std::string missing = top_ + "/no/such/folder/out";
+  SetPrinter(2, missing);
+  uint32_t before = 0;
+  PcLogLinesSince(Pc(), 0, before);
+  int handle = -1;
+  EXPECT_EQ(DosOpen("LPT3", OpenMode::kWrite, handle), kDosAccessDenied);
+  uint32_t after = 0;
+  EXPECT_THAT(
+      PcLogLinesSince(Pc(), before, after),
+      ::testing::ElementsAre("LPT3: cannot write " + missing + ": No such file or directory"));
+}
+
+// The log keeps the last lines: a reader that fell behind gets those, oldest first.
+TEST_F(DosFile, ThePcsLogKeepsItsLastLines) {
+  for (int i = 0; i < kLogLines + 3; ++i) PcLog("line " + std::to_string(i) + "\nwrapped");
+  uint32_t written = 0;
+  const std::vector<std::string> lines = PcLogLinesSince(Pc(), 0, written);
+  EXPECT_EQ(written, static_cast<uint32_t>(kLogLines + 3));
+  ASSERT_EQ(lines.size(), static_cast<size_t>(kLogLines));
+  EXPECT_EQ(lines.front(), "line 3 wrapped");
+  EXPECT_EQ(lines.back(), "line " + std::to_string(kLogLines + 2) + " wrapped");
+  EXPECT_TRUE(PcLogLinesSince(Pc(), written, written).empty());
+  PcLog(std::string(1000, 'x'));
+  EXPECT_EQ(PcLogLinesSince(Pc(), written, written)[0], std::string(kLogLineBytes - 1, 'x'));
 }
 
 TEST_F(DosFile, DeleteRenameAndDirectories) {

@@ -147,6 +147,18 @@ struct PrinterState {
   char target[3][kHostPathBytes]{};
 };
 
+// ---- the PC's log -------------------------------------------------------------------------------
+// Lines programs leave for whoever runs the PC (why a printer port failed): lnrpc copies each to
+// its standard error and its log file. A ring of the last kLogLines; `written` counts every line
+// ever written (line n sits in slot n % kLogLines) and is the word lnrpc sleeps on.
+inline constexpr int kLogLines = 8;
+inline constexpr int kLogLineBytes = 256;  // NUL-terminated
+struct LogState {
+  std::atomic<uint32_t> lock{0};  // spin lock over the lines and `written`
+  std::atomic<uint32_t> written{0};
+  char lines[kLogLines][kLogLineBytes]{};
+};
+
 // ---- the machine --------------------------------------------------------------------------------
 // The PC's own programs (its interpreter and LAUNCHR): the file a drive holds under the program's
 // DOS name, and this PC's build of it, which runs whenever that file is started. PCs of two builds
@@ -187,6 +199,7 @@ struct PcMemory {
   ClockState clock;
   DosState dos;
   PrinterState printers;
+  LogState log;
 };
 
 static_assert(std::atomic<int64_t>::is_always_lock_free, "shared atomics must be lock-free");
