@@ -16,6 +16,7 @@
 #include "launchr/data/menu_file.h"
 #include "platform/core/host_file.h"
 #include "platform/core/pc.h"
+#include "platform/core/shared_pc.h"
 #include "platform/dos/error.h"
 #include "platform/dos/path.h"
 #include "tools/app_entries.h"
@@ -96,6 +97,19 @@ bool WriteBatchFiles(const fs::path& folder, const std::vector<lnrmenu::Imported
   return true;
 }
 
+// Running PCs on the drive show the new menus at once: each is told through its block, and the
+// user is told which ones were.
+void TellRunningPcs(const std::string& drive_c) {
+  const std::vector<std::string> nodes = platform::TellPcsMenusChanged(drive_c);
+  if (nodes.empty()) return;
+  std::string list;
+  for (const std::string& node : nodes) list += (list.empty() ? "" : ", ") + node;
+  std::printf(
+      "lnrmenu: told the running PCs on this drive (workstation %s): each shows the new "
+      "menus as soon as it is on its menu\n",
+      list.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -165,8 +179,10 @@ int main(int argc, char** argv) {
     }
     if (platform::ChangeDirectory("C:\\LAUNCHR") != platform::kDosOk)
       return Fail("cannot change to C:\\LAUNCHR");
-    return command == "export" ? lnrmenu::ExportMenus(file, with_passwords)
-                               : lnrmenu::ApplyMenus(file, dry_run);
+    if (command == "export") return lnrmenu::ExportMenus(file, with_passwords);
+    const int applied = lnrmenu::ApplyMenus(file, dry_run);
+    if (applied == 0 && !dry_run) TellRunningPcs(roots[2]);
+    return applied;
   }
 
   lnrmenu::DosView view(roots);
@@ -185,7 +201,9 @@ int main(int argc, char** argv) {
   const lnrmenu::MenuPlan plan = lnrmenu::LayOutMenus(entries, previous.owner_entries);
 
   if (dry_run) {
-    std::fputs(lnrmenu::DescribeMenuPlan(plan).c_str(), stdout);
+    const std::vector<launchr::MenuEntry> owner =
+        have_menu ? lnrmenu::OwnerMainMenuEntries() : std::vector<launchr::MenuEntry>{};
+    std::fputs(lnrmenu::DescribeMenuPlan(plan, owner).c_str(), stdout);
     for (const lnrmenu::SkippedApp& s : skipped)
       std::printf("skipped %s: %s\n", s.id.c_str(), s.why.c_str());
     launchr::CloseMenuFile();
@@ -202,5 +220,6 @@ int main(int argc, char** argv) {
       "lnrmenu: %d programs in %d menus written to C:\\LAUNCHR\\launchr.CF1 (%zu desktop "
       "entries skipped)\n",
       summary.programs, summary.menus, skipped.size());
+  TellRunningPcs(roots[2]);
   return 0;
 }

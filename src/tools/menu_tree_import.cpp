@@ -80,22 +80,29 @@ bool Relink(const MenuEntry& entry, int parent_menu, int parent_entry) {
       static_cast<int16_t>(parent_menu), static_cast<int16_t>(parent_entry));
 }
 
-void Describe(const MenuPlan& plan, int menu, int depth, std::string& out) {
-  for (const PlannedItem& item : plan.menus[static_cast<size_t>(menu)].items) {
-    const MenuEntry& e = item.entry;
-    std::string line(static_cast<size_t>(depth) * 2, ' ');
-    line += Get(e.Description);
-    if (item.child >= 0 || e.Kind == 'S') {
-      out += line + "\n";
-      if (item.child >= 0) Describe(plan, item.child, depth + 1, out);
-      continue;
-    }
+// One entry's line: its description, and for a program where it lives and how it starts.
+std::string DescribeEntry(const MenuEntry& e, int depth) {
+  std::string line(static_cast<size_t>(depth) * 2, ' ');
+  line += Get(e.Description);
+  if (e.Kind == 'P') {
     if (line.size() < 46) line.resize(46, ' ');
     line += std::string(1, e.Drive) + ":\\" + Get(e.Directory);
     if (line.back() != '\\') line += '\\';
     line += Get(e.Command);
-    if (MarkOf(e) == ImportMark::kTerminal) line += "  (terminal)";
-    out += line + "\n";
+  }
+  if (MarkOf(e) == ImportMark::kTerminal) line += "  (terminal)";
+  if (MarkOf(e) == ImportMark::kNone) line += "  (kept)";
+  return line + "\n";
+}
+
+void Describe(const MenuPlan& plan, int menu, int depth, std::string& out) {
+  for (const PlannedItem& item : plan.menus[static_cast<size_t>(menu)].items) {
+    if (item.child >= 0) {
+      out += std::string(static_cast<size_t>(depth) * 2, ' ') + Get(item.entry.Description) + "\n";
+      Describe(plan, item.child, depth + 1, out);
+      continue;
+    }
+    out += DescribeEntry(item.entry, depth);
   }
 }
 
@@ -295,8 +302,23 @@ bool WriteMenuPlan(const MenuPlan& plan, const PreviousImport& previous, WriteSu
   return true;
 }
 
-std::string DescribeMenuPlan(const MenuPlan& plan) {
+std::vector<MenuEntry> OwnerMainMenuEntries() {
+  std::vector<MenuEntry> owner;
+  MenuRecord main;
+  if (!launchr::MenuRecordInFile(kMainMenu) || !launchr::ReadMenuRecord(kMainMenu, main)) {
+    return owner;
+  }
+  for (int i = 1; i <= kEntriesPerMenu; ++i) {
+    const MenuEntry& entry = launchr::EntryOf(main, i);
+    if (Used(entry) && MarkOf(entry) == ImportMark::kNone) owner.push_back(entry);
+  }
+  return owner;
+}
+
+std::string DescribeMenuPlan(const MenuPlan& plan,
+                             const std::vector<MenuEntry>& owner_main_entries) {
   std::string out = "MAIN MENU\n";
+  for (const MenuEntry& entry : owner_main_entries) out += DescribeEntry(entry, 1);
   for (int c : plan.categories) {
     out += "  " + plan.menus[static_cast<size_t>(c)].title + "\n";
     Describe(plan, c, 2, out);

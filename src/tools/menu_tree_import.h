@@ -54,8 +54,15 @@ struct WriteSummary {
 bool WriteMenuPlan(const MenuPlan& plan, const PreviousImport& previous, WriteSummary& summary,
                    std::string& error);
 
-// The tree the plan gives, one line an entry, indented by depth, as --dry-run prints it.
-std::string DescribeMenuPlan(const MenuPlan& plan);
+// The owner's own entries of the main menu (those no import made), in their order: an import
+// keeps them where they are.
+std::vector<launchr::MenuEntry> OwnerMainMenuEntries();
+
+// The tree the plan gives, one line an entry, indented by depth, as --dry-run prints it: the
+// owner's own main-menu entries first, then the categories; every entry of the owner's is marked
+// "(kept)".
+std::string DescribeMenuPlan(const MenuPlan& plan,
+                             const std::vector<launchr::MenuEntry>& owner_main_entries = {});
 
 // A blank entry with the given fields.
 launchr::MenuEntry ProgramMenuEntry(const ImportedEntry& entry);

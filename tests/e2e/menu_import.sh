@@ -77,7 +77,28 @@ done
 grep -q "NOT INSTALLED\|HIDDEN THING\|ELSEWHERE\|GONE" "$work/dry.txt" && fail "--dry-run shows a skipped entry"
 [ "$(md5sum <"$menu")" = "$empty" ] || fail "--dry-run changed the menu file"
 
+# The import runs while a PC shows its main menu: the PC is told and shows the new menus at once.
+cat >"$work/watch.lnr" <<EOF
+wait-text "EXIT TO DOS" 20000
+dump-text $work/at-menu.txt
+wait-text "ACCESSORIES" 20000
+type {F10}
+wait-text "C:\LAUNCHR>" 10000
+type exit{Enter}
+wait-exit 5000
+EOF
+(cd "$work" && "$lnrpc" --headless --script "$work/watch.lnr") >"$work/watch.txt" 2>&1 &
+watcher=$!
+for _ in $(seq 200); do
+  [ -e "$work/at-menu.txt" ] && break
+  kill -0 "$watcher" 2>/dev/null || break
+  sleep 0.1
+done
+[ -e "$work/at-menu.txt" ] || { cat "$work/watch.txt"; fail "the PC did not show its menu"; }
 LANGUAGE=de "$lnrmenu" import >"$work/import.txt" 2>&1 || { cat "$work/import.txt"; fail "the import failed"; }
+grep -qF "told the running PCs on this drive (workstation 01)" "$work/import.txt" ||
+  { cat "$work/import.txt"; fail "lnrmenu did not tell the running PC"; }
+wait "$watcher" || { cat "$work/watch.txt"; fail "the running PC did not show the new menus"; }
 
 # The menu file's bytes: records of 18527 bytes, entries of 183 at 44 + 183 * (i - 1).
 field() {  # RECORD ENTRY OFFSET WIDTH (ENTRY 0: the record's head)

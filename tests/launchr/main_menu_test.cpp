@@ -643,5 +643,41 @@ TEST_F(WaitTest, CtrlOShowsTheScreenTheLastProgramLeft) {
   EXPECT_TRUE(same);
 }
 
+// A tool that changed the menu file tells the PC (lnrmenu import): the menu on the screen is read
+// again while it waits, and a sub-menu that is gone gives way to the main menu.
+TEST_F(WaitTest, AMenuChangedElsewhereIsShownAgain) {
+  launchr::MenuRecord main = RecordWith("MAIN MENU", 3);
+  launchr::EntryOf(main, 3).Kind = 'S';
+  launchr::EntryOf(main, 3).SubMenu = 2;
+  launchr::PutFixedText(launchr::EntryOf(main, 1).Description, 40, "IMPORTED PROGRAM");
+  const auto shown = [] { return launchr::TrimBlanks(Description(1)) == "IMPORTED PROGRAM"; };
+  // While the menu waits, the file changes and the PC is told; Enter comes once it shows.
+  const auto change_then_enter = [](auto change, auto done) {
+    return std::thread([change, done] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      change();
+      platform::Pc().machine.menu_changes.fetch_add(1);
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (!done() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+      platform::TestPushKey('\r', 28);
+    });
+  };
+  helper_ = change_then_enter([&] { Write(1, main); }, shown);
+  EXPECT_EQ(launchr::WaitForChoice(), 1);
+  helper_.join();
+  EXPECT_TRUE(shown());
+  EXPECT_EQ(FreshPanel(), Planes()) << "the panel shows the new record";
+
+  Enter(2, 5);
+  helper_ = change_then_enter([&] { Write(2, launchr::BlankMenuRecord()); },  // freed
+                              [] { return launchr::CurrentMenu == 1; });
+  EXPECT_EQ(launchr::WaitForChoice(), 1);
+  helper_.join();
+  EXPECT_EQ(launchr::CurrentMenu, 1);
+  EXPECT_TRUE(shown());
+}
+
 }  // namespace
 }  // namespace launchr_test

@@ -8,10 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -289,6 +292,41 @@ TEST_F(SharedPcTest, OnlyBlocksOfEndedPcsAreRemoved) {
     EXPECT_EQ(BlockExists(c.name), !c.removed);
     shm_unlink(c.name.c_str());
   }
+}
+
+// A tool that changed the menu file of a C: drive tells the running PCs on that drive (whatever
+// path reaches it) and no other, and hears which workstations they are.
+TEST_F(SharedPcTest, RunningPcsOnTheDriveAreToldTheirMenusChanged) {
+  block_ = CreateSharedPcMemory(name_);
+  ASSERT_NE(block_, nullptr);
+  std::string dir = (std::filesystem::temp_directory_path() / "lnr-menus-XXXXXX").string();
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  std::filesystem::create_directory(dir + "/c");
+  std::filesystem::create_directory(dir + "/other");
+  std::strncpy(block_->dos.drive_root[2], (dir + "/c").c_str(), kHostPathBytes - 1);
+  std::memcpy(block_->machine.node, "07", 3);
+  EXPECT_TRUE(TellPcsMenusChanged(dir + "/other").empty());
+  EXPECT_EQ(block_->machine.menu_changes.load(), 0u);
+  EXPECT_THAT(TellPcsMenusChanged(dir + "/./c/"), ::testing::ElementsAre("07"));
+  EXPECT_EQ(block_->machine.menu_changes.load(), 1u);
+  EXPECT_TRUE(TellPcsMenusChanged(dir + "/missing").empty());
+  // A block whose PC has ended is not told, though it names the drive. (A PC starting meanwhile
+  // may have removed it already: then there is nothing to tell.)
+  const std::string ended = BlockOfAnEndedPc();
+  const int fd = shm_open(ended.c_str(), O_RDWR, 0);
+  void* address = fd < 0
+                      ? MAP_FAILED
+                      : mmap(nullptr, sizeof(PcMemory), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (fd >= 0) close(fd);
+  if (address != MAP_FAILED) {
+    auto* gone = static_cast<PcMemory*>(address);
+    std::strncpy(gone->dos.drive_root[2], (dir + "/c").c_str(), kHostPathBytes - 1);
+    EXPECT_THAT(TellPcsMenusChanged(dir + "/c"), ::testing::ElementsAre("07"));
+    EXPECT_EQ(gone->machine.menu_changes.load(), 0u);
+    munmap(address, sizeof(PcMemory));
+  }
+  shm_unlink(ended.c_str());
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

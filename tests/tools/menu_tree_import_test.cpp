@@ -202,6 +202,45 @@ TEST_F(MenuTreeImport, WritesCategoriesAfterTheOwnersEntriesWithLinksBothWays) {
   EXPECT_EQ(FileBytes(), before);
 }
 
+// The dry run lists the owner's own menus and entries too, each marked as kept, beside what the
+// import would write.
+TEST_F(MenuTreeImport, TheDryRunListsTheOwnersMenusAsKept) {
+  MenuRecord main = Record(1);
+  launchr::EntryOf(main, 1) = OwnerEntry("EDITOR");
+  launchr::EntryOf(main, 2) = OwnerEntry("MY TOOLS", 'S', 2);
+  ASSERT_TRUE(launchr::WriteMenuRecord(1, main));
+  ASSERT_TRUE(launchr::WriteMenuHead(2, "MY TOOLS", 1, 2));
+  Import({App("ACCESSORIES", "HELLO")});
+  // The owner adds an entry of his own to the imported category.
+  const int accessories = launchr::EntryOf(Record(1), 3).SubMenu;
+  MenuRecord record = Record(accessories);
+  launchr::EntryOf(record, 2) = OwnerEntry("NOTES");
+  ASSERT_TRUE(launchr::WriteMenuRecord(accessories, record));
+
+  const PreviousImport previous = ReadPreviousImport();
+  const MenuPlan plan =
+      LayOutMenus({App("ACCESSORIES", "HELLO"), App("GAMES", "CHESS")}, previous.owner_entries);
+  const std::vector<MenuEntry> owner = OwnerMainMenuEntries();
+  ASSERT_EQ(owner.size(), 2u);
+  const std::string pad(46, ' ');
+  EXPECT_EQ(DescribeMenuPlan(plan, owner),
+            "MAIN MENU\n"
+            "  EDITOR" +
+                pad.substr(8) +
+                "C:\\OWN.EXE  (kept)\n"
+                "  MY TOOLS  (kept)\n"
+                "  ACCESSORIES\n"
+                "    NOTES" +
+                pad.substr(9) +
+                "C:\\OWN.EXE  (kept)\n"
+                "    HELLO" +
+                pad.substr(9) +
+                "Z:\\USR\\BIN\\PROG.EXE\n"
+                "  GAMES\n"
+                "    CHESS" +
+                pad.substr(9) + "Z:\\USR\\BIN\\PROG.EXE\n");
+}
+
 TEST_F(MenuTreeImport, ReimportReplacesOnlyWhatTheImportMade) {
   Import(Games(50));  // GAMES in record 2
   ASSERT_EQ(launchr::EntryOf(Record(1), 1).SubMenu, 2);

@@ -18,8 +18,10 @@
 #include "launchr/shell/menu_display.h"
 #include "launchr/shell/mouse.h"
 #include "launchr/shell/program_screen.h"
+#include "launchr/shell/startup.h"
 #include "platform/bios/clock.h"
 #include "platform/bios/keyboard.h"
+#include "platform/core/pc.h"
 #include "platform/core/pc_memory.h"
 #include "platform/dos/path.h"
 
@@ -188,6 +190,16 @@ void ActOnKey(const std::string& key, WaitTimes& times, int& result) {
   }
 }
 
+void ShowChangedMenu() {
+  const MenuPosition position = ClampMenuPosition(MenuPosition{CurrentMenu, CurrentEntry});
+  if (position.menu != CurrentMenu) {
+    CurrentMenu = position.menu;
+    CurrentEntry = 1;
+    FirstVisible = 1;
+  }
+  ShowMenu();
+}
+
 void ActOnClick(int row, int column, int& result) {
   const ClickAction action = ClickActionAt(row, column, FlagSet(Settings.ShowKeyBar), FirstVisible);
   switch (action.kind) {
@@ -237,7 +249,15 @@ int WaitForChoice() {
   WaitTimes times;
   NoteActivity(times.idle);
   times.last_tick = times.idle.last_activity;
+  uint32_t menu_changes = platform::Pc().machine.menu_changes.load(std::memory_order_acquire);
   while (result == 0) {
+    // A tool changed the menu file (lnrmenu import): the menu shown is read again, or the main
+    // menu when the one shown is gone.
+    const uint32_t changes = platform::Pc().machine.menu_changes.load(std::memory_order_acquire);
+    if (changes != menu_changes) {
+      menu_changes = changes;
+      ShowChangedMenu();
+    }
     std::string key = PendingKey.empty() ? ReadKey() : PendingKey;
     PendingKey.clear();
     if (!key.empty()) {

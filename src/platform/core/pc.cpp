@@ -18,6 +18,7 @@
 #include <mutex>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "platform/core/process_identity.h"
 #include "platform/core/shared_pc.h"
@@ -229,6 +230,45 @@ int RemoveAbandonedPcMemory() {
   }
   closedir(folder);
   return removed;
+}
+
+std::vector<std::string> TellPcsMenusChanged(const std::string& drive_c) {
+  std::vector<std::string> told;
+  struct stat wanted {};
+  if (stat(drive_c.c_str(), &wanted) != 0) return told;
+  DIR* folder = opendir(kShmFolder);
+  if (folder == nullptr) return told;
+  while (const dirent* entry = readdir(folder)) {
+    const uint32_t owner = NamedOwner(entry->d_name);
+    if (owner == 0) continue;
+    const std::string name = std::string("/") + entry->d_name;
+    const int fd = shm_open(name.c_str(), O_RDWR, 0);
+    if (fd < 0) continue;
+    struct stat info {};
+    void* address = MAP_FAILED;
+    if (fstat(fd, &info) == 0 && info.st_uid == geteuid() &&
+        info.st_size >= static_cast<off_t>(sizeof(PcMemory))) {
+      address = mmap(nullptr, sizeof(PcMemory), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    }
+    close(fd);
+    if (address == MAP_FAILED) continue;
+    auto* pc = static_cast<PcMemory*>(address);
+    const uint32_t pid = pc->machine.pc_pid.load(std::memory_order_acquire);
+    const bool running = pc->magic == kPcMemoryMagic && pc->version == kPcMemoryVersion &&
+                         pc->size_bytes == sizeof(PcMemory) && pid == owner &&
+                         pc->machine.pc_pid_namespace.load() == ProcessIdNamespace() &&
+                         ProcessRunning(pid, pc->machine.pc_start_ticks.load());
+    const std::string root(pc->dos.drive_root[2], strnlen(pc->dos.drive_root[2], kHostPathBytes));
+    struct stat has {};
+    if (running && !root.empty() && stat(root.c_str(), &has) == 0 && has.st_dev == wanted.st_dev &&
+        has.st_ino == wanted.st_ino) {
+      pc->machine.menu_changes.fetch_add(1, std::memory_order_acq_rel);
+      told.emplace_back(pc->machine.node, strnlen(pc->machine.node, sizeof pc->machine.node));
+    }
+    munmap(address, sizeof(PcMemory));
+  }
+  closedir(folder);
+  return told;
 }
 
 void DestroySharedPcMemory(PcMemory* pc, const std::string& name) {

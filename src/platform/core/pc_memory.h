@@ -184,6 +184,9 @@ struct MachineState {
   // started: a program that knows the PC reads the key ring itself.
   std::atomic<uint32_t> attach_count{0};
   char node[3]{'0', '1', '\0'};  // --node, handed to programs as LNRNODE
+  // Bumped by a tool that changed the menu file on this PC's C: drive (lnrmenu): a LAUNCHR showing
+  // its menu reads it again.
+  std::atomic<uint32_t> menu_changes{0};
   OwnProgram own_programs[kOwnProgramCount]{};
 };
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/pc_memory.h"
 
@@ -16,6 +17,11 @@ PcMemory* CreateSharedPcMemory(std::string& name_out);
 // killed). A block whose PC still runs is never touched, nor one of another user. Returns how many
 // were removed.
 int RemoveAbandonedPcMemory();
+
+// Tells the running PCs of this user whose C: drive is the host directory `drive_c` that their
+// menu file changed (their menu_changes moves on), so that a LAUNCHR showing its menu reads it
+// again. Returns those PCs' workstation numbers.
+std::vector<std::string> TellPcsMenusChanged(const std::string& drive_c);
 
 // Unmaps a block made by CreateSharedPcMemory and removes its name. Programs still attached keep
 // their mapping until they end.
