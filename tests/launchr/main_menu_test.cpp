@@ -670,13 +670,26 @@ TEST_F(WaitTest, AMenuChangedElsewhereIsShownAgain) {
   EXPECT_TRUE(shown());
   EXPECT_EQ(FreshPanel(), Planes()) << "the panel shows the new record";
 
+  // The sub-menu shown is freed, or its record holds another menu now: the main menu instead.
+  for (const launchr::MenuRecord& now :
+       {launchr::BlankMenuRecord(), RecordWith("GAMES", 4, 1, 3)}) {
+    Write(2, RecordWith("SUB", 12, 1, 3));
+    Enter(2, 5);
+    helper_ = change_then_enter([&] { Write(2, now); }, [] { return launchr::CurrentMenu == 1; });
+    EXPECT_EQ(launchr::WaitForChoice(), 1);
+    helper_.join();
+    EXPECT_EQ(launchr::CurrentMenu, 1);
+    EXPECT_TRUE(shown());
+  }
+  // A sub-menu whose record holds the same menu stays, as read again.
+  Write(2, RecordWith("SUB", 12, 1, 3));
   Enter(2, 5);
-  helper_ = change_then_enter([&] { Write(2, launchr::BlankMenuRecord()); },  // freed
-                              [] { return launchr::CurrentMenu == 1; });
-  EXPECT_EQ(launchr::WaitForChoice(), 1);
+  helper_ = change_then_enter([&] { Write(2, RecordWith("SUB", 6, 1, 3)); },
+                              [] { return launchr::EntryCount == 7; });
+  EXPECT_EQ(launchr::WaitForChoice(), 5);
   helper_.join();
-  EXPECT_EQ(launchr::CurrentMenu, 1);
-  EXPECT_TRUE(shown());
+  EXPECT_EQ(launchr::CurrentMenu, 2);
+  EXPECT_EQ(launchr::EntryCount, 7) << "six entries and PREVIOUS MENU";
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "launchr/shell/menu_wait.h"
 
+#include <string_view>
+
 #include "launchr/base/fixed_text.h"
 #include "launchr/base/key_names.h"
 #include "launchr/base/shared_state.h"
+#include "launchr/data/menu_file.h"
 #include "launchr/data/settings_file.h"
 #include "launchr/graphics/screen_saver.h"
 #include "launchr/input/read_key.h"
@@ -190,10 +193,16 @@ void ActOnKey(const std::string& key, WaitTimes& times, int& result) {
   }
 }
 
+// A sub-menu whose record is gone, or holds another menu now (an import lays its menus out
+// afresh), gives way to the main menu.
 void ShowChangedMenu() {
   const MenuPosition position = ClampMenuPosition(MenuPosition{CurrentMenu, CurrentEntry});
-  if (position.menu != CurrentMenu) {
-    CurrentMenu = position.menu;
+  const bool same_menu = position.menu == CurrentMenu &&
+                         (CurrentMenu == 1 || std::string_view(CurrentMenuRecord.Title,
+                                                               sizeof CurrentMenuRecord.Title) ==
+                                                  ReadMenuTitle(CurrentMenu));
+  if (!same_menu) {
+    CurrentMenu = 1;
     CurrentEntry = 1;
     FirstVisible = 1;
   }
