@@ -20,6 +20,7 @@
 #include "launchr_fixture.h"
 #include "platform/bios/vga.h"
 #include "platform/core/pc.h"
+#include "platform/dos/file.h"
 #include "platform/testing/test_pc.h"
 
 namespace launchr_test {
@@ -690,6 +691,20 @@ TEST_F(WaitTest, AMenuChangedElsewhereIsShownAgain) {
   helper_.join();
   EXPECT_EQ(launchr::CurrentMenu, 2);
   EXPECT_EQ(launchr::EntryCount, 7) << "six entries and PREVIOUS MENU";
+
+  // The file replaced whole, as a tree applied from its text is put in place: the new file is read,
+  // not the one this LAUNCHR opened.
+  Enter(1, 1);
+  launchr::PutFixedText(launchr::EntryOf(main, 1).Description, 40, "APPLIED PROGRAM");
+  std::string bytes;
+  ASSERT_TRUE(launchr::ReadMenuFileBytes(bytes));
+  launchr::EncodeMenuRecord(main, reinterpret_cast<uint8_t*>(bytes.data()));
+  helper_ = change_then_enter(
+      [&] { ASSERT_TRUE(platform::DosWriteWholeFile(launchr::kMenuFileName, bytes)); },
+      [] { return launchr::TrimBlanks(Description(1)) == "APPLIED PROGRAM"; });
+  EXPECT_EQ(launchr::WaitForChoice(), 1);
+  helper_.join();
+  EXPECT_EQ(launchr::TrimBlanks(Description(1)), "APPLIED PROGRAM");
 }
 
 }  // namespace

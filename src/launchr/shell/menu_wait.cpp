@@ -196,6 +196,8 @@ void ActOnKey(const std::string& key, WaitTimes& times, int& result) {
 // A sub-menu whose record is gone, or holds another menu now (an import lays its menus out
 // afresh), gives way to the main menu.
 void ShowChangedMenu() {
+  // A tree applied from its text is a new file put in place of the one this LAUNCHR opened.
+  ReopenMenuFileIfReplaced();
   const MenuPosition position = ClampMenuPosition(MenuPosition{CurrentMenu, CurrentEntry});
   const bool same_menu = position.menu == CurrentMenu &&
                          (CurrentMenu == 1 || std::string_view(CurrentMenuRecord.Title,
