@@ -52,6 +52,8 @@ int MenuFileHandle = -1;
 int RecordLockDepth = 0;
 std::string MenuFilePath;  // full DOS path the file was opened by
 bool MaintenanceMarkHeld = false;
+// Openings of the file and writes to it in this run.
+uint32_t MenuFileChanges = 0;
 
 // The records lie below 900 * 18527 bytes; locks start at 0 and end below the mark, and the mark
 // is one byte far beyond anything a menu file holds.
@@ -105,6 +107,7 @@ int Commit() {
 // reported once per run, and a file it made longer gets its old length back, so that no record is
 // left cut short.
 bool WriteAt(int64_t offset, const uint8_t* data, size_t count) {
+  ++MenuFileChanges;
   int64_t length = 0;
   int error = MenuFileHandle < 0 ? platform::kDosInvalidHandle
                                  : platform::DosFileLength(MenuFileHandle, length);
@@ -249,6 +252,7 @@ MenuRecord DecodeMenuRecord(const uint8_t* data, size_t length) {
 
 bool OpenMenuFile() {
   CloseMenuFile();
+  ++MenuFileChanges;
   int handle = -1;
   if (platform::DosOpenOrCreate(kMenuFileName, handle) != platform::kDosOk) {
     if (platform::DosOpen(kMenuFileName, platform::OpenMode::kRead, handle) != platform::kDosOk) {
@@ -300,8 +304,18 @@ bool ReopenMenuFileIfReplaced() {
   CloseMenuFile();
   MenuFileHandle = handle;
   MenuFilePath = path;
+  ++MenuFileChanges;
   if (mark) HoldMaintenanceMark();
   return true;
+}
+
+uint32_t MenuFileChangeCount() {
+  return MenuFileChanges;
+}
+
+int64_t MenuFileLength() {
+  int64_t length = 0;
+  return FileLength(length) ? length : 0;
 }
 
 bool MenuFileIsOpen() {

@@ -74,6 +74,11 @@ bool ReadMenuFileBytes(std::string& bytes);
 // opened again under the name it was opened by, and a maintenance mark held is taken again, so
 // that a save goes into the file the workstations now share. True when it was reopened.
 bool ReopenMenuFileIfReplaced();
+// Grows with every opening of the menu file and every write to it in this run, so that what was
+// built from the file can tell that it may be out of date.
+uint32_t MenuFileChangeCount();
+// The open file's length in bytes (0 when it is not open).
+int64_t MenuFileLength();
 
 // Byte offset of record n (n >= 1).
 int64_t MenuRecordOffset(int n);

@@ -16,6 +16,7 @@
 #include "launchr/screens/setup_screen.h"
 #include "launchr/shell/clock.h"
 #include "launchr/shell/dos_shell.h"
+#include "launchr/shell/find_line.h"
 #include "launchr/shell/main_screen.h"
 #include "launchr/shell/menu_checks.h"
 #include "launchr/shell/menu_display.h"
@@ -189,6 +190,7 @@ void ActOnKey(const std::string& key, WaitTimes& times, int& result) {
       NoteActivity(times.idle);
       break;
     default:
+      if (OpensFindLine(key)) OpenFindLine(key);
       break;
   }
 }
@@ -274,7 +276,9 @@ int WaitForChoice() {
     if (!key.empty()) {
       AlarmRinging = 0;
       NoteActivity(times.idle);
-      ActOnKey(key, times, result);
+      // The find line takes the keys while it is open; a key it closes for acts on the menu.
+      if (FindLine.Open) key = FindLineKey(key);
+      if (!key.empty()) ActOnKey(key, times, result);
       continue;
     }
     int row = 0;
@@ -285,7 +289,11 @@ int WaitForChoice() {
     if (left != 0) {
       // A click acts once however long the button is held; the clock waits meanwhile.
       if (!LeftButtonHeld) {
-        ActOnClick(row, column, result);
+        if (FindLine.Open) {
+          FindLineClick(row, column);
+        } else {
+          ActOnClick(row, column, result);
+        }
       }
       LeftButtonHeld = true;
       continue;
@@ -294,7 +302,9 @@ int WaitForChoice() {
     // The right button goes back one menu per press, not one per poll while it is held.
     const bool right_pressed = right != 0 && !RightButtonHeld;
     RightButtonHeld = right != 0;
-    if (right_pressed && CurrentMenu != 1) {
+    if (right_pressed && FindLine.Open) {
+      CloseFindLine();
+    } else if (right_pressed && CurrentMenu != 1) {
       result = EntryCount;
       break;
     }

@@ -7,6 +7,7 @@
 #include "launchr/base/hot_key_table.h"
 #include "launchr/base/key_names.h"
 #include "launchr/data/menu_file.h"
+#include "launchr/data/menu_index.h"
 #include "launchr/data/settings_file.h"
 #include "launchr/forms/field_table.h"
 #include "launchr/forms/message_box.h"
@@ -16,6 +17,7 @@
 #include "launchr/screens/calculator.h"
 #include "launchr/screens/dir_tree.h"
 #include "launchr/shell/dos_shell.h"
+#include "launchr/shell/find_line.h"
 #include "launchr/shell/launch_batch.h"
 #include "launchr/shell/main_menu.h"
 #include "launchr/shell/mouse.h"
@@ -136,6 +138,8 @@ void ResetLaunchr() {
   ResetFormEngine();
   ResetInputHub();
   ResetDirTree();
+  FindLine = FindLineRecord{};
+  DropMenuIndex();
   FillHotKeyTable();
 }
 
