@@ -1,9 +1,11 @@
 // Finding entries from the main menu: folding and matching one field, the index over a small
 // tree with a loop, damaged links and a protected sub-menu, the ranking of typed texts, and the
 // find line driven by keys and the mouse through the main menu's wait.
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "forms/install_data.h"
@@ -34,10 +36,9 @@ TEST(MenuMatch, FoldingTable) {
     uint8_t folded;
   };
   const Case cases[] = {
-      {'A', 'a'},   {'z', 'z'},   {'7', '7'},   {'.', '.'},  {0x80, 'c'},  {0x87, 'c'},
-      {0x90, 'e'},  {0x82, 'e'},  {0x8E, 'a'},  {0x84, 'a'}, {0x92, 0x91}, {0x91, 0x91},
-      {0x99, 'o'},  {0x9A, 'u'},  {0xA5, 'n'},  {0xA4, 'n'}, {0x9C, 0x9C}, {0xE1, 0xE1},
-      {0xB3, 0xB3}, {0xFF, 0xFF},
+      {'A', 'a'},  {'z', 'z'},  {'7', '7'},   {'.', '.'},   {0x80, 'c'},  {0x87, 'c'},  {0x90, 'e'},
+      {0x82, 'e'}, {0x8E, 'a'}, {0x84, 'a'},  {0x92, 0x91}, {0x91, 0x91}, {0x99, 'o'},  {0x9A, 'u'},
+      {0xA5, 'n'}, {0xA4, 'n'}, {0x9C, 0x9C}, {0xE1, 0xE1}, {0xB3, 0xB3}, {0xFF, 0xFF},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(launchr::FoldCharacter(c.c), c.folded) << int{c.c};
@@ -163,19 +164,33 @@ class MenuFindTest : public LaunchrTest {
 TEST_F(MenuFindTest, IndexWalksEachRecordOnceAndNotBehindPasswordsOrBadLinks) {
   launchr::EnsureMenuIndex();
   std::vector<std::string> listed;
-  for (const launchr::MenuIndexItem& item : launchr::MenuIndex.Items) {
+  for (int32_t i = 0; i < static_cast<int32_t>(launchr::MenuIndex.Items.size()); ++i) {
+    const launchr::MenuIndexItem& item = launchr::MenuIndex.Items[static_cast<size_t>(i)];
     listed.push_back(std::to_string(item.Menu) + "/" + std::to_string(item.Entry) + " " +
-                     std::string(launchr::IndexDescription(item)) + " [" +
-                     std::string(launchr::IndexProgram(item)) + "] " + std::to_string(item.Depth));
+                     std::string(launchr::IndexDescription(i)) + " [" +
+                     std::string(launchr::IndexProgram(i)) + "] " + std::to_string(item.Depth));
   }
   const std::vector<std::string> expected = {
-      "1/1 ACCOUNTS [] 0",       "1/2 FACTS [] 0",       "1/3 PRINTERS [] 0",
-      "1/4 SECRET [] 0",         "1/5 LOOP [] 0",        "1/6 BAD LINK [] 0",
-      "1/7 FREE LINK [] 0",      "1/8 ACTS [LAW.EXE] 0", "1/9 PALLETS [] 0",
-      "1/10 CAF\x90 [] 0",       "2/1 INVOICES [] 1",    "2/2 PAYROLL [PAY.EXE] 1",
-      "4/1 SPRINT SETUP [SETUP.EXE] 1", "4/2 PLOTTER [PLOT.EXE] 1",
-      "6/1 BACK TO MAIN [] 1",   "6/2 AGAIN [] 1",       "6/3 LOOP ONLY [LOOP.EXE] 1",
-      "6/4 SECOND WAY [] 1",     "3/1 PRINT RUN [PRTRUN.EXE] 2", "3/2 REPRINT [REPRINT.EXE] 2",
+      "1/1 ACCOUNTS [] 0",
+      "1/2 FACTS [] 0",
+      "1/3 PRINTERS [] 0",
+      "1/4 SECRET [] 0",
+      "1/5 LOOP [] 0",
+      "1/6 BAD LINK [] 0",
+      "1/7 FREE LINK [] 0",
+      "1/8 ACTS [LAW.EXE] 0",
+      "1/9 PALLETS [] 0",
+      "1/10 CAF\x90 [] 0",
+      "2/1 INVOICES [] 1",
+      "2/2 PAYROLL [PAY.EXE] 1",
+      "4/1 SPRINT SETUP [SETUP.EXE] 1",
+      "4/2 PLOTTER [PLOT.EXE] 1",
+      "6/1 BACK TO MAIN [] 1",
+      "6/2 AGAIN [] 1",
+      "6/3 LOOP ONLY [LOOP.EXE] 1",
+      "6/4 SECOND WAY [] 1",
+      "3/1 PRINT RUN [PRTRUN.EXE] 2",
+      "3/2 REPRINT [REPRINT.EXE] 2",
   };
   EXPECT_EQ(listed, expected);
   // Record 3 is reached first through ACCOUNTS > INVOICES; SECOND WAY is listed but not followed.
@@ -223,8 +238,8 @@ TEST_F(MenuFindTest, TypedTextToRankedMatches) {
 }
 
 TEST_F(MenuFindTest, RefiningAndBackspaceGiveWhatAFreshSearchGives) {
-  const std::vector<std::string> typed = {"p", "pr", "pri", "pr", "pl", "plt", "p", "", "a", "ac",
-                                          "acts", "ac"};
+  const std::vector<std::string> typed = {"p", "pr", "pri", "pr", "pl",   "plt",
+                                          "p", "",   "a",   "ac", "acts", "ac"};
   std::vector<std::vector<std::string>> refined;
   for (const std::string& t : typed) refined.push_back(Found(t));
   for (size_t k = 0; k < typed.size(); ++k) {
@@ -232,6 +247,30 @@ TEST_F(MenuFindTest, RefiningAndBackspaceGiveWhatAFreshSearchGives) {
     EXPECT_EQ(Found(typed[k]), refined[k]) << typed[k];
   }
   EXPECT_EQ(refined[5], (std::vector<std::string>{"PRINTERS > PLOTTER", "PALLETS"}));
+}
+
+// Typing on matches only where the text typed before stood; the ranking is the one each item
+// matched afresh by MatchField gives, ties in index order.
+TEST_F(MenuFindTest, RefinedRankingIsTheRankingOfEachItemMatchedAfresh) {
+  const char* const typed[] = {"p",   "pr", "print r", "p r", "ac ts", "e",
+                               "er",  "ll", "o p",     "in",  "in v",  "prtrun.exe",
+                               "a a", "rn", "tr",      "s",   "se",    "cafe"};
+  launchr::EnsureMenuIndex();
+  for (const char* t : typed) {
+    std::vector<int32_t> ranked;
+    launchr::FindMatches(t, ranked);
+    std::vector<std::pair<int, int32_t>> fresh;
+    const auto count = static_cast<int32_t>(launchr::MenuIndex.Items.size());
+    for (int32_t item = 0; item < count; ++item) {
+      const int rank = launchr::MatchRank(launchr::MatchIndexItem(item, launchr::FoldText(t)));
+      if (rank >= 0) fresh.emplace_back(rank, item);
+    }
+    std::stable_sort(fresh.begin(), fresh.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<int32_t> expected;
+    for (const auto& [rank, item] : fresh) expected.push_back(item);
+    EXPECT_EQ(ranked, expected) << t;
+  }
 }
 
 TEST_F(MenuFindTest, IndexIsBuiltAgainAfterTheFileChanged) {

@@ -4,9 +4,10 @@
 // its program name, whichever matches better. Case does not matter, nor accents on code page 437
 // letters.
 //
-// Typing on refines what was found for the shorter text: the items that hold the letters typed so
-// far in order are kept for each length, so one more letter looks only at those, and Backspace
-// goes back to what was found before.
+// Typing on refines what was found for the shorter text: what each length of the typed text found
+// is kept, with where in each field it stands, so one more letter looks only at the items the
+// text before it matched, and there only at those places; Backspace goes back to what was found
+// before. Leading blanks do not count.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,9 @@ inline constexpr size_t kFindTextLength = 40;
 
 // The better match of the item's two fields against folded typed text.
 MatchRecord MatchIndexItem(int32_t item, std::string_view folded_typed);
+// Where a match stands in the ranking: 0 word prefix, 1 substring, 2 + span for letters in order
+// (spans beyond 100 count as 100); -1 for no match.
+int MatchRank(const MatchRecord& match);
 
 // The items of MenuIndex matching `typed` (as typed; only its first kFindTextLength characters
 // count), best first. Blank text matches nothing.

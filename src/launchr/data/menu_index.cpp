@@ -40,9 +40,9 @@ void AddItem(const MenuEntry& entry, const MenuToWalk& at, int entry_number) {
   item.Depth = at.depth;
   item.Kind = entry.Kind;
   item.Parent = at.parent;
-  item.TextAt = static_cast<uint32_t>(MenuIndex.Text.size());
-  item.DescriptionLength = static_cast<uint8_t>(description.size());
-  item.ProgramLength = static_cast<uint8_t>(program.size());
+  MenuIndex.Places.push_back(MenuIndexPlace{static_cast<uint32_t>(MenuIndex.Text.size()),
+                                            static_cast<uint8_t>(description.size()),
+                                            static_cast<uint8_t>(program.size())});
   MenuIndex.Text += description;
   MenuIndex.Text += program;
   MenuIndex.Items.push_back(item);
@@ -82,6 +82,7 @@ void BuildMenuIndex() {
     }
   }
   MenuIndex.Folded = FoldText(MenuIndex.Text);
+  MenuIndex.Folded.append(kFoldedSpareBytes, '\0');
   MenuIndex.Built = true;
 }
 
@@ -101,22 +102,34 @@ void DropMenuIndex() {
   MenuIndex.Generation = generation;
 }
 
-std::string_view IndexDescription(const MenuIndexItem& item) {
-  return std::string_view(MenuIndex.Text).substr(item.TextAt, item.DescriptionLength);
+namespace {
+
+const MenuIndexPlace& PlaceOf(int32_t item) {
+  return MenuIndex.Places[static_cast<size_t>(item)];
 }
 
-std::string_view IndexProgram(const MenuIndexItem& item) {
+}  // namespace
+
+std::string_view IndexDescription(int32_t item) {
+  const MenuIndexPlace& place = PlaceOf(item);
+  return std::string_view(MenuIndex.Text).substr(place.TextAt, place.DescriptionLength);
+}
+
+std::string_view IndexProgram(int32_t item) {
+  const MenuIndexPlace& place = PlaceOf(item);
   return std::string_view(MenuIndex.Text)
-      .substr(item.TextAt + item.DescriptionLength, item.ProgramLength);
+      .substr(place.TextAt + place.DescriptionLength, place.ProgramLength);
 }
 
-std::string_view FoldedDescription(const MenuIndexItem& item) {
-  return std::string_view(MenuIndex.Folded).substr(item.TextAt, item.DescriptionLength);
+std::string_view FoldedDescription(int32_t item) {
+  const MenuIndexPlace& place = PlaceOf(item);
+  return std::string_view(MenuIndex.Folded).substr(place.TextAt, place.DescriptionLength);
 }
 
-std::string_view FoldedProgram(const MenuIndexItem& item) {
+std::string_view FoldedProgram(int32_t item) {
+  const MenuIndexPlace& place = PlaceOf(item);
   return std::string_view(MenuIndex.Folded)
-      .substr(item.TextAt + item.DescriptionLength, item.ProgramLength);
+      .substr(place.TextAt + place.DescriptionLength, place.ProgramLength);
 }
 
 std::vector<int32_t> IndexWay(int32_t item) {
@@ -135,7 +148,7 @@ std::string IndexPath(int32_t item) {
   std::string path;
   for (int32_t at : IndexWay(item)) {
     if (!path.empty()) path += " > ";
-    path += IndexDescription(MenuIndex.Items[static_cast<size_t>(at)]);
+    path += IndexDescription(at);
   }
   return path;
 }

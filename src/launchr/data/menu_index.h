@@ -24,19 +24,27 @@ struct MenuIndexItem {
   char Kind{' '};
   int16_t SubMenu{0};  // a followed "S" entry's record, else 0
   int32_t Parent{-1};  // the item of the sub-menu entry that leads to Menu; -1 in the main menu
-  // Where the description (blanks around it removed) and then the program name (the command up
-  // to its first blank) stand in MenuIndex.Text and MenuIndex.Folded.
+};
+
+// Where an item's description (blanks around it removed) and then its program name (the command
+// up to its first blank) stand in MenuIndex.Text and MenuIndex.Folded. Apart from the items: it is
+// what matching reads of every item at each keystroke, packed so that it reads little memory.
+struct MenuIndexPlace {
   uint32_t TextAt{0};
   uint8_t DescriptionLength{0};
   uint8_t ProgramLength{0};
 };
 
+// Matching reads a field eight bytes at a time, so the last read of the last field may go past it.
+inline constexpr size_t kFoldedSpareBytes = 8;
+
 struct MenuIndexRecord {
   bool Built{false};
   uint32_t Generation{0};  // grows with every build, so what was matched against an older one shows
   std::vector<MenuIndexItem> Items;
-  std::string Text;    // descriptions and program names as stored
-  std::string Folded;  // the same, FoldText
+  std::vector<MenuIndexPlace> Places;  // one for each item
+  std::string Text;                    // descriptions and program names as stored
+  std::string Folded;                  // the same, FoldText, then kFoldedSpareBytes zero bytes
   // The menu file as it was when the index was built.
   uint32_t FileChanges{0};
   int64_t FileLength{0};
@@ -48,10 +56,11 @@ void EnsureMenuIndex();
 // Forgets the index.
 void DropMenuIndex();
 
-std::string_view IndexDescription(const MenuIndexItem& item);
-std::string_view IndexProgram(const MenuIndexItem& item);
-std::string_view FoldedDescription(const MenuIndexItem& item);
-std::string_view FoldedProgram(const MenuIndexItem& item);
+// The texts of an item (an index into Items).
+std::string_view IndexDescription(int32_t item);
+std::string_view IndexProgram(int32_t item);
+std::string_view FoldedDescription(int32_t item);
+std::string_view FoldedProgram(int32_t item);
 
 // The items from the main menu down to `item`: the sub-menu entries to choose on the way, then the
 // item itself.

@@ -36,30 +36,21 @@ constexpr FoldTables MakeFoldTables() {
 
 constexpr FoldTables kFold = MakeFoldTables();
 
-// The shortest stretch of `field` holding the letters of `typed` in order, blanks of `typed`
-// skipped; 0 when they are not all there.
-int ShortestSpan(std::string_view field, std::string_view typed) {
-  std::string letters;
+// The stretch of `field` holding the letters of `typed` in order (blanks of `typed` skipped), as
+// fuzzy finders take it: the first place where the last letter completes them, and from there
+// back the latest start. 0 when they are not all there.
+int InOrderSpan(std::string_view field, std::string_view typed) {
+  const size_t n = field.size();
+  size_t at = 0;
+  bool any = false;
   for (char c : typed) {
-    if (c != ' ') letters += c;
+    if (c == ' ') continue;
+    while (at < n && field[at] != c) ++at;
+    if (at == n) return 0;
+    ++at;
+    any = true;
   }
-  if (letters.empty()) return 0;
-  int best = 0;
-  for (size_t start = field.find(letters[0]); start != std::string_view::npos;
-       start = field.find(letters[0], start + 1)) {
-    size_t at = start;
-    size_t k = 1;
-    for (; k < letters.size(); ++k) {
-      at = field.find(letters[k], at + 1);
-      if (at == std::string_view::npos) break;
-    }
-    // Letters missing after the first start are missing after every later one too.
-    if (k < letters.size()) break;
-    const int span = static_cast<int>(at - start + 1);
-    if (best == 0 || span < best) best = span;
-    if (best == static_cast<int>(letters.size())) break;
-  }
-  return best;
+  return any ? InOrderSpanEndingAt(field, typed, at - 1) : 0;
 }
 
 }  // namespace
@@ -79,19 +70,37 @@ bool IsWordCharacter(uint8_t c) {
 }
 
 MatchRecord MatchField(std::string_view field, std::string_view typed) {
-  if (typed.empty() || field.empty()) return {};
+  const size_t n = field.size();
+  const size_t m = typed.size();
+  if (m == 0 || n == 0) return {};
   bool inside = false;
-  for (size_t at = field.find(typed); at != std::string_view::npos;
-       at = field.find(typed, at + 1)) {
+  for (size_t at = 0; at + m <= n; ++at) {
+    if (field[at] != typed[0]) continue;
+    size_t k = 1;
+    while (k < m && field[at + k] == typed[k]) ++k;
+    if (k < m) continue;
     if (at == 0 || !IsWordCharacter(static_cast<uint8_t>(field[at - 1]))) {
       return MatchRecord{MatchKind::kWordPrefix, 0};
     }
     inside = true;
   }
   if (inside) return MatchRecord{MatchKind::kSubstring, 0};
-  const int span = ShortestSpan(field, typed);
+  const int span = InOrderSpan(field, typed);
   if (span == 0) return {};
   return MatchRecord{MatchKind::kInOrder, span};
+}
+
+int InOrderSpanEndingAt(std::string_view field, std::string_view typed, size_t end) {
+  size_t start = end + 1;
+  for (size_t k = typed.size(); k-- > 0;) {
+    const char c = typed[k];
+    if (c == ' ') continue;
+    do {
+      if (start == 0) return 0;  // not all there: `end` came from no forward search
+      --start;
+    } while (field[start] != c);
+  }
+  return static_cast<int>(end - start + 1);
 }
 
 bool BetterMatch(const MatchRecord& a, const MatchRecord& b) {

@@ -16,8 +16,9 @@ enum class MatchKind : uint8_t {
   kNone,
 };
 
-// How well one field matches. span: for kInOrder, the length of the shortest stretch of the field
-// that holds the letters in order (shorter ranks first); 0 for the other kinds.
+// How well one field matches. span: for kInOrder, the length of the stretch of the field that holds
+// the letters in order (shorter ranks first): from the first place where the last letter completes
+// them, back to the latest start from which they are all there; 0 for the other kinds.
 struct MatchRecord {
   MatchKind kind{MatchKind::kNone};
   int span{0};
@@ -33,6 +34,10 @@ bool IsWordCharacter(uint8_t c);
 // Matches folded typed text against one folded field. Blanks in the typed text count for the
 // first two kinds and are skipped for the third. Empty typed text matches nothing.
 MatchRecord MatchField(std::string_view field, std::string_view typed);
+
+// The span of a kInOrder match whose last letter the forward search found at `end`: from there
+// back to the latest start from which the letters are all there (0 when they are not).
+int InOrderSpanEndingAt(std::string_view field, std::string_view typed, size_t end);
 
 // The better of two matches: kind first, then the shorter span.
 bool BetterMatch(const MatchRecord& a, const MatchRecord& b);

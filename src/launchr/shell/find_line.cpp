@@ -7,7 +7,6 @@
 #include "launchr/data/menu_file.h"
 #include "launchr/data/menu_find.h"
 #include "launchr/data/menu_index.h"
-#include "launchr/data/settings_file.h"
 #include "launchr/forms/field_table.h"
 #include "launchr/forms/message_box.h"
 #include "launchr/forms/show_screen.h"
@@ -25,19 +24,22 @@ FindLineRecord FindLine;
 namespace {
 
 // The window's text cells and its colours as a screen-definition header gives them: black text on
-// the light grey fill, the title white on its bar, the typed text black on white.
+// the light grey fill, the title (and the bar on the current match) white on blue, the typed text
+// black on white.
 constexpr int kTop = 4;
-constexpr int kLeft = 18;
+constexpr int kLeft = 19;
 constexpr int kBottom = 20;
-constexpr int kRight = 63;
+constexpr int kRight = 64;
 constexpr int kFieldRow = 6;
 constexpr int kStatusRow = 19;
 constexpr int kBodyColour = 0;
 constexpr int kFillColour = 7;
+constexpr int kTitleColour = 15;
+constexpr int kTitleBarColour = 1;
 constexpr int kFieldForeground = 0;
 constexpr int kFieldBackground = 15;
 // Columns 1-8 the window, 9-12 body and fill colours, 17-20 title colours, 47 on the title.
-constexpr std::string_view kFindHeader = " 4182063 0 7 0 015 110                        FIND";
+constexpr std::string_view kFindHeader = " 4192064 0 7 0 015 110                        FIND";
 static_assert(kFindHeader.substr(46) == "FIND");
 constexpr int kSeparatorRows[] = {7, 18};
 constexpr const char* kStatusKeys = "Enter Go  Esc Close  F1 Help";
@@ -84,8 +86,8 @@ void DrawMatchRow(int r) {
     text = FitPath(IndexPath(FindLine.Matches[static_cast<size_t>(n - 1)]), kFindTextWidth);
   }
   const bool current = r == FindLine.View.row && n <= FindLine.View.count;
-  const int fg = current ? 0 : MapFormColour(kBodyColour);
-  const int bg = current ? SettingColour(Settings.BarColour) : MapFormColour(kFillColour);
+  const int fg = MapFormColour(current ? kTitleColour : kBodyColour);
+  const int bg = MapFormColour(current ? kTitleBarColour : kFillColour);
   SetTextColour(fg, bg);
   SetTextCursor(kFindFirstRow + r - 1, kFindTextColumn);
   PrintText(Padded(text, kFindTextWidth));

@@ -9,7 +9,7 @@
 // to find. The function keys and Ctrl+C, Ctrl+D and Ctrl+T close it and then do what they do on
 // the main menu.
 //
-// Window (text cells): rows 4 to 20, columns 18 to 63, titled FIND; the typed text in a field on
+// Window (text cells): rows 4 to 20, columns 19 to 64, titled FIND; the typed text in a field on
 // row 6, the matches on rows 8 to 17 (each as its menu path), the count and the keys on row 19.
 #pragma once
 
@@ -23,7 +23,7 @@ namespace launchr {
 
 inline constexpr int kFindRows = 10;
 inline constexpr int kFindFirstRow = 8;
-inline constexpr int kFindTextColumn = 20;
+inline constexpr int kFindTextColumn = 21;
 inline constexpr int kFindTextWidth = 42;
 // The help file F1 shows, as MessageBox finds it (HelpFilePrefix + name + ".HLP").
 inline constexpr const char* kFindHelpName = "FINDLINE";
