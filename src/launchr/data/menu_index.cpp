@@ -104,32 +104,33 @@ void DropMenuIndex() {
 
 namespace {
 
-const MenuIndexPlace& PlaceOf(int32_t item) {
-  return MenuIndex.Places[static_cast<size_t>(item)];
+// The description or the program name of an item in one of the two pools of texts.
+std::string_view DescriptionIn(const std::string& texts, int32_t item) {
+  const MenuIndexPlace& place = MenuIndex.Places[static_cast<size_t>(item)];
+  return std::string_view(texts).substr(place.TextAt, place.DescriptionLength);
+}
+std::string_view ProgramIn(const std::string& texts, int32_t item) {
+  const MenuIndexPlace& place = MenuIndex.Places[static_cast<size_t>(item)];
+  return std::string_view(texts).substr(place.TextAt + place.DescriptionLength,
+                                        place.ProgramLength);
 }
 
 }  // namespace
 
 std::string_view IndexDescription(int32_t item) {
-  const MenuIndexPlace& place = PlaceOf(item);
-  return std::string_view(MenuIndex.Text).substr(place.TextAt, place.DescriptionLength);
+  return DescriptionIn(MenuIndex.Text, item);
 }
 
 std::string_view IndexProgram(int32_t item) {
-  const MenuIndexPlace& place = PlaceOf(item);
-  return std::string_view(MenuIndex.Text)
-      .substr(place.TextAt + place.DescriptionLength, place.ProgramLength);
+  return ProgramIn(MenuIndex.Text, item);
 }
 
 std::string_view FoldedDescription(int32_t item) {
-  const MenuIndexPlace& place = PlaceOf(item);
-  return std::string_view(MenuIndex.Folded).substr(place.TextAt, place.DescriptionLength);
+  return DescriptionIn(MenuIndex.Folded, item);
 }
 
 std::string_view FoldedProgram(int32_t item) {
-  const MenuIndexPlace& place = PlaceOf(item);
-  return std::string_view(MenuIndex.Folded)
-      .substr(place.TextAt + place.DescriptionLength, place.ProgramLength);
+  return ProgramIn(MenuIndex.Folded, item);
 }
 
 std::vector<int32_t> IndexWay(int32_t item) {
