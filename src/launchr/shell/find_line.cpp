@@ -1,6 +1,7 @@
 #include "launchr/shell/find_line.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "launchr/base/key_names.h"
 #include "launchr/base/shared_state.h"
@@ -38,9 +39,6 @@ constexpr int kTitleColour = 15;
 constexpr int kTitleBarColour = 1;
 constexpr int kFieldForeground = 0;
 constexpr int kFieldBackground = 15;
-// Columns 1-8 the window, 9-12 body and fill colours, 17-20 title colours, 47 on the title.
-constexpr std::string_view kFindHeader = " 4192064 0 7 0 015 110                        FIND";
-static_assert(kFindHeader.substr(46) == "FIND");
 constexpr int kSeparatorRows[] = {7, 18};
 constexpr const char* kStatusKeys = "Enter Go  Esc Close  F1 Help";
 
@@ -48,6 +46,15 @@ constexpr uint8_t kFirstPrintable = 33;  // a blank typed first would find nothi
 constexpr uint8_t kLastAscii = 126;
 constexpr uint8_t kFirstHigh = 128;
 constexpr uint8_t kLastHigh = 254;  // 255 is a blank too
+
+// The window as a screen-definition header line gives it (columns 1-8 the window, 9-12 body and
+// fill colours, 17-20 the title's colours, 22 HeaderDigit 0, the title from column 47).
+std::string FindHeader() {
+  char line[64]{};
+  std::snprintf(line, sizeof line, "%2d%2d%2d%2d%2d%2d 0 0%2d%2d10%24sFIND", kTop, kLeft, kBottom,
+                kRight, kBodyColour, kFillColour, kTitleColour, kTitleBarColour, "");
+  return line;
+}
 
 bool Printable(uint8_t c, uint8_t first) {
   return (c >= first && c <= kLastAscii) || (c >= kFirstHigh && c <= kLastHigh);
@@ -182,7 +189,7 @@ bool OpensFindLine(const std::string& key) {
 void OpenFindLine(const std::string& key) {
   EnsureMenuIndex();
   MouseHide();
-  ShowScreen(kFindHeader, 0);
+  ShowScreen(FindHeader(), 0);
   for (int row : kSeparatorRows) DrawSeparator(row);
   MouseShow();
   FindLine.Open = true;
