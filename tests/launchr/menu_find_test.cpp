@@ -344,6 +344,7 @@ class FindLineTest : public MenuFindTest {
 };
 
 TEST_F(FindLineTest, EnterOpensTheWayAndASecondEnterChoosesTheEntry) {
+  EXPECT_FALSE(launchr::MenuIndex.Built);  // showing the menu built nothing
   platform::TestPushText("rep");
   platform::TestPushKey('\r', 28);
   platform::TestPushKey('\r', 28);
