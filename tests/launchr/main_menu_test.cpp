@@ -18,6 +18,7 @@
 #include "launchr/shell/menu_wait.h"
 #include "launchr/shell/mouse.h"
 #include "launchr_fixture.h"
+#include "main_menu_fixture.h"
 #include "platform/bios/vga.h"
 #include "platform/core/pc.h"
 #include "platform/dos/file.h"
@@ -56,18 +57,8 @@ std::string Planes() {
   return bytes;
 }
 
-class MainMenuTest : public LaunchrTest {
+class MainMenuTest : public MainMenuFixture {
  protected:
-  void SetUp() override {
-    LaunchrTest::SetUp();
-    launchr::Settings = launchr::DefaultSettingsRecord();
-    launchr::MouseAvailable = false;
-    launchr::PendingKey.clear();
-    launchr::LeftButtonHeld = false;
-    launchr::RightButtonHeld = false;
-    platform::SetVideoMode(platform::VideoMode::kGraphics);
-    ASSERT_TRUE(launchr::OpenMenuFile());
-  }
   void Write(int n, const launchr::MenuRecord& record) {
     ASSERT_TRUE(launchr::WriteMenuRecord(n, record));
   }

@@ -22,6 +22,7 @@
 #include "launchr/shell/menu_wait.h"
 #include "launchr/shell/mouse.h"
 #include "launchr_fixture.h"
+#include "main_menu_fixture.h"
 #include "platform/bios/vga.h"
 #include "platform/testing/test_pc.h"
 
@@ -90,7 +91,7 @@ TEST(MenuMatch, OneFieldTable) {
 //   5 SECRET:   PRINT SALARIES (SAL.EXE)
 //   6 LOOP:     BACK TO MAIN > 1, AGAIN > 6, LOOP ONLY (LOOP.EXE), SECOND WAY > 3
 //   7 a free record (blank title) that still holds GHOST
-class MenuFindTest : public LaunchrTest {
+class MenuFindTest : public MainMenuFixture {
  protected:
   struct EntrySpec {
     const char* description;
@@ -100,14 +101,7 @@ class MenuFindTest : public LaunchrTest {
     const char* password;
   };
   void SetUp() override {
-    LaunchrTest::SetUp();
-    launchr::Settings = launchr::DefaultSettingsRecord();
-    launchr::MouseAvailable = false;
-    launchr::PendingKey.clear();
-    launchr::LeftButtonHeld = false;
-    launchr::RightButtonHeld = false;
-    platform::SetVideoMode(platform::VideoMode::kGraphics);
-    ASSERT_TRUE(launchr::OpenMenuFile());
+    MainMenuFixture::SetUp();
     Write(1, "MAIN MENU", 0, 0,
           {{"ACCOUNTS", 'S', 2, "", ""},
            {"FACTS", 'C', 0, "", ""},
