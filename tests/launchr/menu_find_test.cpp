@@ -3,6 +3,8 @@
 // find line driven by keys and the mouse through the main menu's wait.
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -271,6 +273,21 @@ TEST_F(MenuFindTest, IndexIsBuiltAgainAfterTheFileChanged) {
   EXPECT_EQ(Found("zebra"), std::vector<std::string>{});
   Write(4, "PRINTERS", 1, 3, {{"ZEBRA PRINTER", 'P', 0, "Z.EXE", ""}});
   EXPECT_EQ(Found("zebra"), std::vector<std::string>{"PRINTERS > ZEBRA PRINTER"});
+
+  // Another workstation renames the entry in place: the length stays, the time of the change moves.
+  const std::filesystem::path file = HostFile("launchr.CF1");
+  const auto before = std::filesystem::last_write_time(file);
+  {
+    std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(3 * 18527 + 44);
+    out.write("OKAPI PRINTER", 13);
+  }
+  // Within the same two seconds DOS cannot tell: the index found that before stays.
+  std::filesystem::last_write_time(file, before);
+  EXPECT_EQ(Found("okapi"), std::vector<std::string>{});
+  std::filesystem::last_write_time(file, before + std::chrono::seconds(10));
+  EXPECT_EQ(Found("okapi"), std::vector<std::string>{"PRINTERS > OKAPI PRINTER"});
+  EXPECT_EQ(Found("zebra"), std::vector<std::string>{});
 }
 
 TEST(FindLinePath, IsCutFromTheFront) {

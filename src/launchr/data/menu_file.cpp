@@ -318,6 +318,15 @@ int64_t MenuFileLength() {
   return FileLength(length) ? length : 0;
 }
 
+uint32_t MenuFileTime() {
+  uint16_t date = 0;
+  uint16_t time = 0;
+  if (MenuFileHandle < 0 ||
+      platform::DosGetFileTime(MenuFileHandle, date, time) != platform::kDosOk)
+    return 0;
+  return (uint32_t{date} << 16) | time;
+}
+
 bool MenuFileIsOpen() {
   return MenuFileHandle >= 0;
 }

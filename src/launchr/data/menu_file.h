@@ -79,6 +79,9 @@ bool ReopenMenuFileIfReplaced();
 uint32_t MenuFileChangeCount();
 // The open file's length in bytes (0 when it is not open).
 int64_t MenuFileLength();
+// The DOS date and time words of the open file's last change, as one number (0 when it is not
+// open): another workstation's write changes it, to the two seconds.
+uint32_t MenuFileTime();
 
 // Byte offset of record n (n >= 1).
 int64_t MenuRecordOffset(int n);

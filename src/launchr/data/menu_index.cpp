@@ -62,6 +62,7 @@ void BuildMenuIndex() {
   MenuIndex.Generation = generation;
   MenuIndex.FileChanges = MenuFileChangeCount();
   MenuIndex.FileLength = MenuFileLength();
+  MenuIndex.FileTime = MenuFileTime();
   std::array<bool, kMaxMenuRecords + 1> listed{};
   std::vector<MenuToWalk> menus{MenuToWalk{1, 0, -1}};
   listed[1] = true;
@@ -90,7 +91,7 @@ void BuildMenuIndex() {
 
 void EnsureMenuIndex() {
   if (MenuIndex.Built && MenuIndex.FileChanges == MenuFileChangeCount() &&
-      MenuIndex.FileLength == MenuFileLength()) {
+      MenuIndex.FileLength == MenuFileLength() && MenuIndex.FileTime == MenuFileTime()) {
     return;
   }
   BuildMenuIndex();

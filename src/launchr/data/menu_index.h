@@ -1,6 +1,7 @@
 // The find index: the entries of every menu the user can reach from the main menu through
-// sub-menu entries, built from the open menu file when first asked for and dropped when the file
-// changes.
+// sub-menu entries, built from the open menu file when first asked for and built again once the
+// file has changed: written in this run, or its length or time of last change (to the two seconds
+// DOS keeps) is not what it was, as after another workstation's save.
 //
 // The menus are walked breadth first from record 1, so the items stand by depth and, at one depth,
 // in the order a person walking the tree meets them. Each record is walked at most once: a link to
@@ -48,6 +49,7 @@ struct MenuIndexRecord {
   // The menu file as it was when the index was built.
   uint32_t FileChanges{0};
   int64_t FileLength{0};
+  uint32_t FileTime{0};
 };
 extern MenuIndexRecord MenuIndex;
 

@@ -15,6 +15,7 @@
 #include "platform/dos/devices.h"
 #include "platform/dos/error.h"
 #include "platform/dos/handle_table.h"
+#include "platform/dos/names.h"
 #include "platform/dos/path.h"
 #include "platform/dos/spawn.h"
 
@@ -190,6 +191,18 @@ int DosFileLength(int handle, int64_t& length) {
   struct stat st {};
   if (fstat(file->fd, &st) != 0) return kDosReadFault;
   length = st.st_size;
+  return kDosOk;
+}
+
+int DosGetFileTime(int handle, uint16_t& date, uint16_t& time) {
+  date = 0;
+  time = 0;
+  OpenFile* file = LookupHandle(handle);
+  if (file == nullptr) return kDosInvalidHandle;
+  if (file->kind != FileKind::kFile) return kDosOk;
+  struct stat st {};
+  if (fstat(file->fd, &st) != 0) return kDosReadFault;
+  DosStamp(st.st_mtime, date, time);
   return kDosOk;
 }
 

@@ -23,6 +23,9 @@ int DosRead(int handle, void* buffer, size_t count, size_t& actual);
 int DosWrite(int handle, const void* data, size_t count, size_t& actual);
 int DosSeek(int handle, int64_t offset, SeekOrigin origin, int64_t& position);
 int DosFileLength(int handle, int64_t& length);
+// Function 5700h: the date and time words of the file's last change (as DosEntry has them); both
+// 0 for a device.
+int DosGetFileTime(int handle, uint16_t& date, uint16_t& time);
 // Cuts (or extends) a file to `length` bytes, as a DOS write of no bytes at that position does.
 int DosSetFileLength(int handle, int64_t length);
 // Commits what was written through the handle to the disk (function 68h). Network file systems

@@ -67,24 +67,6 @@ bool DeniesWrite(const struct stat& st, const Identity& identity) {
   return (st.st_mode & S_IWOTH) == 0;
 }
 
-void DosStamp(time_t seconds, uint16_t& date, uint16_t& time) {
-  struct tm local {};
-  if (localtime_r(&seconds, &local) == nullptr || local.tm_year < 80) {
-    date = (1 << 5) | 1;  // 1980-01-01 00:00:00, the earliest moment DOS can store
-    time = 0;
-    return;
-  }
-  if (local.tm_year > 207) {  // past 2107 the year field overflows: the last moment DOS can store
-    date = static_cast<uint16_t>((127 << 9) | (12 << 5) | 31);
-    time = static_cast<uint16_t>((23 << 11) | (59 << 5) | 29);
-    return;
-  }
-  date = static_cast<uint16_t>(((local.tm_year - 80) << 9) | ((local.tm_mon + 1) << 5) |
-                               local.tm_mday);
-  time = static_cast<uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) |
-                               (std::min(local.tm_sec, 59) / 2));
-}
-
 // Whether a host file with these status bits is a program the PC starts: a regular file with an
 // execute bit whose name has no extension, or whose extension is none of DOS's own program ones
 // (.COM, .EXE, .BAT) and whose first bytes mark a program (an ELF image, or "#!" for a script).
@@ -186,6 +168,24 @@ std::string MakeAlias(const std::string& host_name, bool executable,
 }
 
 }  // namespace
+
+void DosStamp(time_t seconds, uint16_t& date, uint16_t& time) {
+  struct tm local {};
+  if (localtime_r(&seconds, &local) == nullptr || local.tm_year < 80) {
+    date = (1 << 5) | 1;  // 1980-01-01 00:00:00, the earliest moment DOS can store
+    time = 0;
+    return;
+  }
+  if (local.tm_year > 207) {  // past 2107 the year field overflows: the last moment DOS can store
+    date = static_cast<uint16_t>((127 << 9) | (12 << 5) | 31);
+    time = static_cast<uint16_t>((23 << 11) | (59 << 5) | 29);
+    return;
+  }
+  date = static_cast<uint16_t>(((local.tm_year - 80) << 9) | ((local.tm_mon + 1) << 5) |
+                               local.tm_mday);
+  time = static_cast<uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) |
+                               (std::min(local.tm_sec, 59) / 2));
+}
 
 std::string HostRealPath(const std::string& path) {
   std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr), &std::free);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,10 @@ struct DosEntry {
   uint16_t time{0};  // DOS time word: hour << 11 | minute << 5 | second / 2
   bool is_directory{false};
 };
+
+// A host time as DOS date and time words (local time, seconds to the even second below), clamped
+// to the moments DOS can store (1980 to 2107).
+void DosStamp(time_t seconds, uint16_t& date, uint16_t& time);
 
 // Lists `host_dir`, whose entries must stay inside `root_real` (the drive's real host directory):
 // symlinks that lead elsewhere, dangling symlinks and entries that are neither files nor
