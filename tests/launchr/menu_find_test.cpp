@@ -26,6 +26,7 @@
 #include "launchr_fixture.h"
 #include "main_menu_fixture.h"
 #include "platform/bios/vga.h"
+#include "platform/core/pc.h"
 #include "platform/testing/test_pc.h"
 
 namespace launchr_test {
@@ -393,6 +394,26 @@ TEST_F(FindLineTest, AFunctionKeyClosesTheLineAndActsOnTheMenu) {
   platform::TestPushText("acc");
   platform::TestPushKey(0, kF10);
   EXPECT_EQ(launchr::WaitForChoice(), launchr::kLeaveChoice);
+  EXPECT_FALSE(launchr::FindLine.Open);
+  EXPECT_EQ(launchr::ScreenLevel, 0);
+  // Ctrl+O shows the last program's screen, which the blank ends; the find line never sees it.
+  platform::TestPushText("acc\x0f ");
+  platform::TestPushKey(0, kF10);
+  EXPECT_EQ(launchr::WaitForChoice(), launchr::kLeaveChoice);
+  EXPECT_EQ(launchr::FindLine.Typed, "acc");
+  EXPECT_EQ(launchr::ScreenLevel, 0);
+}
+
+TEST_F(FindLineTest, AMenuFileChangedElsewhereClosesTheLineAndDropsTheIndex) {
+  platform::TestPushText("acc");
+  helper_ = std::thread([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    platform::Pc().machine.menu_changes.fetch_add(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    platform::TestPushKey(0, kF10);
+  });
+  EXPECT_EQ(launchr::WaitForChoice(), launchr::kLeaveChoice);
+  EXPECT_FALSE(launchr::MenuIndex.Built);
   EXPECT_FALSE(launchr::FindLine.Open);
   EXPECT_EQ(launchr::ScreenLevel, 0);
 }

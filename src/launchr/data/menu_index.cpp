@@ -90,6 +90,8 @@ void BuildMenuIndex() {
 }  // namespace
 
 void EnsureMenuIndex() {
+  // A file replaced whole (lnrmenu apply) is the one the workstations share now.
+  ReopenMenuFileIfReplaced();
   if (MenuIndex.Built && MenuIndex.FileChanges == MenuFileChangeCount() &&
       MenuIndex.FileLength == MenuFileLength() && MenuIndex.FileTime == MenuFileTime()) {
     return;

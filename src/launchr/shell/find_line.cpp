@@ -249,6 +249,7 @@ std::string FindLineKey(const std::string& key) {
       return {};
     case kCtrlC:
     case kCtrlD:
+    case kCtrlO:
     case kCtrlT:
       CloseFindLine();
       return key;

@@ -6,8 +6,8 @@
 // move the bar in them; Enter or a click on a match goes to that entry, opening each sub-menu on
 // the way as choosing it would (its password asked), and leaves the main menu's bar on it; Esc, the
 // right button or a click outside the window closes it and leaves the menu as it was; F1 shows how
-// to find. The function keys and Ctrl+C, Ctrl+D and Ctrl+T close it and then do what they do on
-// the main menu.
+// to find. The function keys and Ctrl+C, Ctrl+D, Ctrl+O and Ctrl+T close it and then do what they
+// do on the main menu; so does a change of the menu file a tool tells of.
 //
 // Window (text cells): rows 4 to 20, columns 19 to 64, titled FIND; the typed text in a field on
 // row 6, the matches on rows 8 to 17 (each as its menu path), the count and the keys on row 19.

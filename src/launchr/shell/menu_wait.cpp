@@ -6,6 +6,7 @@
 #include "launchr/base/key_names.h"
 #include "launchr/base/shared_state.h"
 #include "launchr/data/menu_file.h"
+#include "launchr/data/menu_index.h"
 #include "launchr/data/settings_file.h"
 #include "launchr/graphics/screen_saver.h"
 #include "launchr/input/read_key.h"
@@ -269,6 +270,9 @@ int WaitForChoice() {
     const uint32_t changes = platform::Pc().machine.menu_changes.load(std::memory_order_acquire);
     if (changes != menu_changes) {
       menu_changes = changes;
+      // What the find line found came from the file as it was.
+      CloseFindLine();
+      DropMenuIndex();
       ShowChangedMenu();
     }
     std::string key = PendingKey.empty() ? ReadKey() : PendingKey;
