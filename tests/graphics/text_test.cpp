@@ -56,7 +56,7 @@ TEST_F(TextTest, ClearGlyphBitsKeepThePixelsBeneath) {
     }
 }
 
-TEST_F(TextTest, GlyphsAreClippedAndTextEndsAtAByteZero) {
+TEST_F(TextTest, GlyphsAreClippedAndAByteZeroIsDrawnAsItsGlyph) {
   Paper();
   launchr::DrawGlyphs(std::string("AB\0CD", 5), 636, 470, 1);  // 'A' is cut at both edges
   std::string cut;                                             // the glyph's top-left 4 x 10 pixels
@@ -65,7 +65,8 @@ TEST_F(TextTest, GlyphsAreClippedAndTextEndsAtAByteZero) {
   EXPECT_EQ(Art(636, 470, 4, 10), cut);
   launchr::DrawGlyphs(std::string("X\0Y", 3), 100, 100, 2);
   EXPECT_EQ(Art(100, 100, 8, 16), GlyphArt('X', '2'));
-  EXPECT_EQ(Art(108, 100, 8, 16), GlyphArt(' ', '2'));
+  EXPECT_EQ(Art(108, 100, 8, 16), GlyphArt(0, '2'));
+  EXPECT_EQ(Art(116, 100, 8, 16), GlyphArt('Y', '2')) << "text goes on after the NUL";
   launchr::DrawGlyphs("WW", -12, -5, 3);  // partly above and left of the screen: no fault
   EXPECT_GT(graphics_test::CountColour(3), 0);
 }
@@ -84,6 +85,7 @@ TEST_F(TextTest, DrawTextFillsAndDraws) {
       {"blanks on a background", "   ", 40, 5, 24},
       {"transparent letters", "Hi", 16, launchr::Transparent, 0},
       {"empty text", "", 16, 1, 0},
+      {"a NUL among letters", std::string("A\0B", 3), 16, 2, 24},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -28,7 +28,8 @@ void DrawGlyphs(std::string_view text, int x, int y, int colour) {
     plane2[offset] = static_cast<uint8_t>((plane2[offset] & ~mask) | (ink2 & mask));
     plane3[offset] = static_cast<uint8_t>((plane3[offset] & ~mask) | (ink3 & mask));
   };
-  for (size_t i = 0; i < text.size() && text[i] != '\0'; ++i) {
+  // Every byte is a glyph, a NUL (the ROM font's blank glyph 0) included: text goes on after it.
+  for (size_t i = 0; i < text.size(); ++i) {
     const int64_t left = static_cast<int64_t>(x) + 8 * static_cast<int64_t>(i);
     if (left >= platform::kScreenWidth) break;
     if (left <= -8) continue;
