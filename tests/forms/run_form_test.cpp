@@ -525,6 +525,38 @@ TEST_F(RunFormTest, AHiddenFieldShowsAnEmptyBoxUntilThePasswordOpensIt) {
   ExpectRowShows(f, 10, "");
 }
 
+// A closed protected field is drawn as wide when it is shown with its form as when it was
+// entered and left, whatever its width, maximum length and mask.
+TEST_F(RunFormTest, AClosedProtectedFieldKeepsOneWidth) {
+  struct Case {
+    const char* name;
+    int width;
+    int max_length;
+    std::string mask;
+    int drawn;  // characters
+  };
+  const Case cases[] = {
+      {.name = "narrower than its length", .width = 6, .max_length = 20, .mask = "", .drawn = 6},
+      {.name = "wider than its length", .width = 12, .max_length = 5, .mask = "", .drawn = 5},
+      {.name = "as wide as its length", .width = 8, .max_length = 8, .mask = "", .drawn = 8},
+      {.name = "masked", .width = 4, .max_length = 6, .mask = "##-##-##", .drawn = 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FieldDef f = Field(c.width, c.max_length);
+    f.protection = 'P';
+    f.mask = c.mask;
+    SetForm({f});
+    FieldValue[1] = "SECRET";
+    FillScreen(kBackdrop);
+    ShowFields(1, 1);
+    const std::string shown = RowBand(f.row);
+    EXPECT_EQ(Run(1, {"z"}), "z");
+    EXPECT_TRUE(shown == RowBand(f.row)) << "the field changed its width when it was left";
+    ExpectRowShows(f, c.drawn, "");
+  }
+}
+
 TEST_F(RunFormTest, ACaretBeyondTheDrawnFieldLeavesNothingBehindAScreenOpenedOverIt) {
   CopyInstallFile("password.scr");
   WriteFile("SHORT.HLP", "Three letters.\r\n");

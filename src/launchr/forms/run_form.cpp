@@ -59,7 +59,8 @@ void Redraw(EditRecord& e, bool active) {
     DrawField(f.row, f.column, 2, fg, bg, e.value, style,
               IsCheckBox(e) ? kFieldCheckBox : kFieldRadioButton);
   } else if (f.protection == 'P' && FieldProtectionInForce()) {
-    DrawField(f.row, f.column, static_cast<int>(e.mask.size()), fg, bg, "", style, kFieldText);
+    // As wide as ShowFields draws it, so that entering the field does not change its width.
+    DrawField(f.row, f.column, ShownFieldWidth(f), fg, bg, "", style, kFieldText);
   } else {
     std::string shown = MergeIntoMask(e.mask, f.placeholder, e.value, f.right_aligned);
     if (!f.right_aligned) {

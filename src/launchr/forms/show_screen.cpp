@@ -75,6 +75,11 @@ void SetFormState(const ScreenHeader& h, int inputs, int count) {
 
 }  // namespace
 
+int ShownFieldWidth(const FieldDefinition& f) {
+  if (!f.mask.empty()) return static_cast<int>(f.mask.size());
+  return std::max(0, std::min(f.width, f.max_length));
+}
+
 bool FieldProtectionInForce() {
   return PasswordState != kPasswordGiven && !MasterPasswordAccepted();
 }
@@ -178,11 +183,11 @@ void ShowFields(int first, int last) {
     }
     std::string mask = f.mask;
     char placeholder = f.placeholder;
+    const int width = ShownFieldWidth(f);
     if (mask.empty()) {
-      mask.assign(static_cast<size_t>(std::max(0, std::min(f.width, f.max_length))), ' ');
+      mask.assign(static_cast<size_t>(width), ' ');
       placeholder = ' ';
     }
-    const int width = static_cast<int>(mask.size());
     if (f.protection == 'P' && FieldProtectionInForce()) {
       DrawField(f.row, f.column, width, fg, bg, "", kFieldFlat, kFieldText);
       continue;

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "launchr/forms/field_table.h"
+
 namespace launchr {
 
 // The keep value of ShowScreen that keeps every entry the new form overwrites.
@@ -24,6 +26,10 @@ void ShowFields(int first, int last);
 
 // Hides the buttons of the group on screen (unless it is 0) and shows those of `group`.
 void ShowButtonGroup(int group);
+
+// The characters a text field is shown across by ShowFields, and while protection keeps it
+// closed: its mask's length, or without a mask the smaller of its width and maximum length.
+int ShownFieldWidth(const FieldDefinition& f);
 
 // Whether protected fields are closed: the password prompt has not opened them and the master
 // password was not given.
