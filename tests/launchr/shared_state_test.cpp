@@ -53,9 +53,16 @@ TEST_F(SharedStateTest, TempDirRules) {
     std::string value;
     std::string dir;
   };
-  for (const Case& c : {Case{"D:\\TMP", "D:\\TMP\\"}, Case{"D:\\TMP\\", "D:\\TMP\\"},
-                        Case{"D:\\TMP   ", "D:\\TMP\\"}, Case{"", "C:\\"}, Case{"    ", "C:\\"},
-                        Case{"TMP", "TMP\\"}, Case{long_value, long_value.substr(0, 40)}}) {
+  for (const Case& c :
+       {Case{"D:\\TMP", "D:\\TMP\\"}, Case{"D:\\TMP\\", "D:\\TMP\\"},
+        Case{"D:\\TMP   ", "D:\\TMP\\"}, Case{"", "C:\\"}, Case{"    ", "C:\\"},
+        Case{"TMP", "TMP\\"}, Case{"\\", "\\"},
+        // A long folder is cut to 39 characters, so that its "\" still fits.
+        Case{long_value, long_value.substr(0, 39) + "\\"},
+        Case{long_value.substr(0, 39), long_value.substr(0, 39) + "\\"},
+        Case{long_value.substr(0, 39) + "\\", long_value.substr(0, 39) + "\\"},
+        Case{long_value.substr(0, 40), long_value.substr(0, 39) + "\\"},
+        Case{long_value.substr(0, 38) + "\\TEMP", long_value.substr(0, 38) + "\\"}}) {
     SCOPED_TRACE("LNRTEMP=[" + c.value + "]");
     EXPECT_EQ(launchr::TempDirFromValue(c.value), c.dir);
   }

@@ -50,8 +50,11 @@ void ResetSharedState() {
 std::string TempDirFromValue(std::string_view value) {
   std::string dir = TrimTrailingBlanks(value);
   if (dir.empty()) return std::string(kDefaultTempDir);
-  if (dir.back() != '\\') dir += '\\';
-  if (dir.size() > kTempDirWidth) dir.resize(kTempDirWidth);
+  // The folder is cut to leave room for its closing "\" in the field's width: without it every
+  // temporary file name would run on from the folder's last characters.
+  if (dir.back() == '\\') dir.pop_back();
+  if (dir.size() > kTempDirWidth - 1) dir.resize(kTempDirWidth - 1);
+  if (dir.empty() || dir.back() != '\\') dir += '\\';
   return dir;
 }
 

@@ -15,7 +15,7 @@ inline constexpr int kStartIdleSeconds = 600;
 
 // Two-digit number of this workstation, in every per-workstation file name ("01").
 extern std::string NodeNumber;
-// Directory of temporary files, at most 40 characters, normally ending in "\" ("C:\").
+// Directory of temporary files, at most 40 characters, always ending in "\" ("C:\").
 extern std::string TempDir;
 // Seconds without a key before the screen saver starts; 0 = never.
 extern int IdleSeconds;
