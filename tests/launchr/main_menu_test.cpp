@@ -698,5 +698,30 @@ TEST_F(WaitTest, AMenuChangedElsewhereIsShownAgain) {
   EXPECT_EQ(launchr::TrimBlanks(Description(1)), "APPLIED PROGRAM");
 }
 
+// Time spent in a screen opened from the menu is not idle time: the wait counts again from the
+// moment the screen returns.
+TEST_F(SaverWaitTest, IdleTimeStartsAgainWhenAScreenReturns) {
+  std::filesystem::copy_file(std::filesystem::path(LNR_SOURCE_TREE) / "install/data/chgtime.scr",
+                             dir_ / "chgtime.scr");
+  launchr::IdleSeconds = 60;
+  platform::TestSetClock(2026, 12, 20, 10, 0, 0);
+  helper_ = std::thread([] {
+    platform::TestPushKey(0x14, 20);  // Ctrl+T: the time screen
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    platform::TestSetClock(2026, 12, 20, 10, 0, 50);  // 50 s in the screen, short of the delay
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    platform::TestPushKey(27, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    platform::TestSetClock(2026, 12, 20, 10, 1, 10);  // 20 s back on the menu, 70 s since Ctrl+T
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Two keys: a saver started by mistake takes the first, the choice the second.
+    platform::TestPushKey('\r', 28);
+    platform::TestPushKey('\r', 28);
+  });
+  EXPECT_EQ(launchr::WaitForChoice(), 1);
+  helper_.join();
+  EXPECT_FALSE(SaverRan());
+}
+
 }  // namespace
 }  // namespace launchr_test

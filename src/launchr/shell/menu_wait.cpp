@@ -83,7 +83,7 @@ void RunOwnerScreen(void (*screen)()) {
 // The whole screen is drawn again when what it shows changed: the company name and the key bar
 // after setup, the colours after colour setup. The saver delay and the alarm count from the
 // next idle period by themselves.
-void RunSetup(WaitTimes& times) {
+void RunSetup() {
   if (!MaintenancePasswordPassed()) return;
   const std::string company = RawFixedText(Settings.CompanyName, sizeof Settings.CompanyName);
   const char key_bar = Settings.ShowKeyBar;
@@ -92,7 +92,6 @@ void RunSetup(WaitTimes& times) {
       key_bar != Settings.ShowKeyBar) {
     DrawMainScreen();
     ShowMenu();
-    NoteActivity(times.idle);
   }
 }
 
@@ -112,7 +111,7 @@ void RunCalculator() {
 }
 
 // Acts on one key; sets result when the wait is over.
-void ActOnKey(const std::string& key, WaitTimes& times, int& result) {
+void ActOnKey(const std::string& key, int& result) {
   if (key.size() == 2 && key[0] == kExtendedKey) {
     switch (static_cast<unsigned char>(key[1])) {
       case kScanF1:
@@ -127,17 +126,15 @@ void ActOnKey(const std::string& key, WaitTimes& times, int& result) {
           FirstVisible = 1;
           ShowMenu();
         }
-        NoteActivity(times.idle);
         break;
       case kScanF3:
-        RunSetup(times);
+        RunSetup();
         break;
       case kScanF4:
         RunColourSetup();
         break;
       case kScanF8:
         RunDosShell();
-        NoteActivity(times.idle);
         break;
       case kScanF10:
         if (SettingPasswordCheck(
@@ -178,7 +175,6 @@ void ActOnKey(const std::string& key, WaitTimes& times, int& result) {
       break;
     case kCtrlC:
       RunCalculator();
-      NoteActivity(times.idle);
       break;
     case kCtrlD:
       WithPointerHidden([] { DateScreen(); });
@@ -188,7 +184,6 @@ void ActOnKey(const std::string& key, WaitTimes& times, int& result) {
       break;
     case kCtrlO:
       ShowProgramScreen();
-      NoteActivity(times.idle);
       break;
     default:
       if (OpensFindLine(key)) OpenFindLine(key);
@@ -214,14 +209,17 @@ void ShowChangedMenu() {
   ShowMenu();
 }
 
-void ActOnClick(int row, int column, int& result) {
+// A click on the clock or the calendar opens a screen; the idle time starts again when it returns.
+void ActOnClick(int row, int column, WaitTimes& times, int& result) {
   const ClickAction action = ClickActionAt(row, column, FlagSet(Settings.ShowKeyBar), FirstVisible);
   switch (action.kind) {
     case ClickKind::kTimeScreen:
       WithPointerHidden([] { TimeScreen(); });
+      NoteActivity(times.idle);
       break;
     case ClickKind::kDateScreen:
       WithPointerHidden([] { DateScreen(); });
+      NoteActivity(times.idle);
       break;
     case ClickKind::kKey:
       PendingKey = action.key;
@@ -282,7 +280,9 @@ int WaitForChoice() {
       NoteActivity(times.idle);
       // The find line takes the keys while it is open; a key it closes for acts on the menu.
       if (FindLine.Open) key = FindLineKey(key);
-      if (!key.empty()) ActOnKey(key, times, result);
+      if (!key.empty()) ActOnKey(key, result);
+      // Time spent in a screen the key opened is not idle time on the menu.
+      NoteActivity(times.idle);
       continue;
     }
     int row = 0;
@@ -296,7 +296,7 @@ int WaitForChoice() {
         if (FindLine.Open) {
           FindLineClick(row, column);
         } else {
-          ActOnClick(row, column, result);
+          ActOnClick(row, column, times, result);
         }
       }
       LeftButtonHeld = true;
