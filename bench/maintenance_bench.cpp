@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "bench/bench_drive.h"
@@ -69,6 +70,24 @@ void BM_BrowserReadsTree(benchmark::State& state) {
   state.counters["directories"] = launchr::TreeCount;
 }
 BENCHMARK(BM_BrowserReadsTree)->Arg(100)->Arg(500)->Arg(1500)->Unit(benchmark::kMillisecond);
+
+// The program list of one folder as large as a host's /usr/bin, and as large as the list holds.
+void BM_BrowserListsFiles(benchmark::State& state) {
+  const bench::BenchDrive drive;
+  StartLaunchr(drive);
+  const int files = static_cast<int>(state.range(0));
+  std::filesystem::create_directories(drive.dir / "BIN");
+  for (int k = 0; k < files; ++k)
+    std::ofstream(drive.dir / "BIN" / ("P" + std::to_string(k) + ".EXE"));
+  launchr::ResetDirTree();
+  launchr::ReadDirectoryTree('C', {});
+  for (auto _ : state) {
+    launchr::ListProgramFiles('C', 2);
+    benchmark::DoNotOptimize(launchr::FileCount);
+  }
+  state.counters["files"] = launchr::FileCount;
+}
+BENCHMARK(BM_BrowserListsFiles)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 void RunMaintenance(benchmark::State& state, int moves) {
   const bench::BenchDrive drive;

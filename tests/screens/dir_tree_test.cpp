@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "forms/forms_fixture.h"
+#include "platform/dos/error.h"
 
 namespace launchr {
 namespace {
@@ -141,12 +144,77 @@ TEST_F(DirTreeTest, FileListHoldsProgramsInByteOrder) {
   EXPECT_EQ(FilePattern('C', "\\DOS\\BIN\\"), "C:\\DOS\\BIN\\*.*");
 }
 
-TEST_F(DirTreeTest, FileListStopsAt1500) {
-  for (int k = 0; k < 1505; ++k) WriteFile("P" + std::to_string(k) + ".EXE", "");
+TEST_F(DirTreeTest, FileListHoldsAHostFolderOfProgramsAndCountsWhatItLeavesOut) {
+  struct Case {
+    int files;
+    int listed;
+    int left_out;
+    const char* last;  // the last name listed
+  };
+  // A stock /usr/bin holds about 2000 programs; past the list's room the rest are counted.
+  for (const Case& c : {Case{.files = 2000, .listed = 2000, .left_out = 0, .last = "P999.EXE"},
+                        Case{.files = kMaxFileNames + 7,
+                        .listed = kMaxFileNames,
+                        .left_out = 7,
+                        .last = "P9992.EXE"}}) {
+    SCOPED_TRACE(c.files);
+    std::filesystem::remove_all(dir_ / "BIN");
+    std::filesystem::create_directories(dir_ / "BIN");
+    for (int k = 0; k < c.files; ++k) WriteFile("BIN/P" + std::to_string(k) + ".EXE", "");
+    ResetDirTree();
+    ASSERT_EQ(ReadDirectoryTree('C', {}), TreeReadResult::kRead);
+    ListProgramFiles('C', 2);
+    EXPECT_EQ(FileCount, c.listed);
+    EXPECT_EQ(FileLeftOut, c.left_out);
+    EXPECT_TRUE(std::is_sorted(FileNames.begin() + 1, FileNames.begin() + 1 + FileCount));
+    EXPECT_EQ(FileNames[static_cast<size_t>(FileCount)], c.last);
+  }
+}
+
+// Runs `check` as a user who is not the owner of the drive's folders (a child process that gives
+// up root where the tests run as root); true when the check held.
+bool AsAnotherUser(bool (*check)()) {
+  if (geteuid() != 0) return check();
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+    _exit(check() ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(DirTreeTest, ADirectoryThatCannotBeSearchedIsListedAndTheReadGoesOn) {
+  MakeDirectories({"APPS/TOOLS", "PRIVATE/INSIDE", "ZETA"});
+  chmod(dir_.c_str(), 0755);
+  chmod((dir_ / "PRIVATE").c_str(), 0700);
+  EXPECT_TRUE(AsAnotherUser([] {
+    if (ReadDirectoryTree('C', {}) != TreeReadResult::kRead) return false;
+    const std::vector<std::string> expected = {"\\\\", "\\APPS\\", "\\APPS\\TOOLS\\", "\\PRIVATE\\",
+                                               "\\ZETA\\"};
+    if (Paths() != expected) return false;
+    return TreeUnread[4] == 1 && TreeUnread[1] == 0 && TreeUnread[2] == 0 && TreeUnread[5] == 0;
+  }));
+  // A root that cannot be searched fails the read, and says why.
+  chmod(dir_.c_str(), 0700);
+  EXPECT_TRUE(AsAnotherUser([] {
+    return ReadDirectoryTree('C', {}) == TreeReadResult::kFailed && TreeDrive.empty() &&
+           TreeReadError != 0;
+  }));
+  EXPECT_EQ(ReadDirectoryTree('Q', {}), TreeReadResult::kFailed);
+  EXPECT_EQ(TreeReadError, platform::kDosInvalidDrive);
+}
+
+TEST_F(DirTreeTest, ALinkBackToADirectoryOnItsPathIsShownButNotEntered) {
+  MakeDirectories({"BIN/REAL", "LIB"});
+  std::filesystem::create_directory_symlink(".", dir_ / "BIN/X11");        // BIN\X11 is BIN again
+  std::filesystem::create_directory_symlink("..", dir_ / "LIB/UP");        // LIB\UP is the root
+  std::filesystem::create_directory_symlink("../LIB", dir_ / "BIN/LIBS");  // elsewhere: entered
   ASSERT_EQ(ReadDirectoryTree('C', {}), TreeReadResult::kRead);
-  ListProgramFiles('C', 1);
-  EXPECT_EQ(FileCount, kMaxFileNames);
-  EXPECT_TRUE(std::is_sorted(FileNames.begin() + 1, FileNames.begin() + 1 + FileCount));
+  EXPECT_EQ(Paths(),
+            (std::vector<std::string>{"\\\\", "\\BIN\\", "\\BIN\\LIBS\\", "\\BIN\\LIBS\\UP\\",
+                                      "\\BIN\\REAL\\", "\\BIN\\X11\\", "\\LIB\\", "\\LIB\\UP\\"}));
 }
 
 }  // namespace

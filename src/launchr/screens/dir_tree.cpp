@@ -13,8 +13,11 @@ int TreeCount = 0;
 std::vector<std::string> TreePaths(kMaxTreeEntries + 1);
 std::vector<int16_t> TreeLast(kMaxTreeEntries + 1, 0);
 std::vector<std::string> TreeLines(kMaxTreeEntries + 1);
+std::vector<int16_t> TreeUnread(kMaxTreeEntries + 1, 0);
+int TreeReadError = 0;
 std::vector<std::string> FileNames(kMaxFileNames + 1);
 int FileCount = 0;
+int FileLeftOut = 0;
 
 namespace {
 
@@ -60,7 +63,9 @@ bool SortEntries(int first, int last, Key key, Move move, bool (*cancel)()) {
 void ResetDirTree() {
   TreeDrive.clear();
   TreeCount = 0;
+  TreeReadError = 0;
   FileCount = 0;
+  FileLeftOut = 0;
 }
 
 std::string FilePattern(char d, std::string_view tree_path) {
@@ -76,13 +81,16 @@ bool SortTreeEntries(int first, int last, bool (*cancel)()) {
       [first](const std::vector<int>& order) {
         std::vector<std::string> paths;
         std::vector<int16_t> flags;
+        std::vector<int16_t> unread;
         for (int i : order) {
           paths.push_back(std::move(TreePaths[static_cast<size_t>(i)]));
           flags.push_back(TreeLast[static_cast<size_t>(i)]);
+          unread.push_back(TreeUnread[static_cast<size_t>(i)]);
         }
         for (size_t k = 0; k < order.size(); ++k) {
           TreePaths[static_cast<size_t>(first) + k] = std::move(paths[k]);
           TreeLast[static_cast<size_t>(first) + k] = flags[k];
+          TreeUnread[static_cast<size_t>(first) + k] = unread[k];
         }
       },
       cancel);
@@ -124,20 +132,48 @@ bool BuildTreeLines(bool (*cancel)()) {
 
 TreeReadResult ReadDirectoryTree(char d, const TreeReadHooks& hooks) {
   TreeDrive.clear();
+  TreeReadError = 0;
+  // Scratch of the read: the entry each directory was found in, and the host identity of each
+  // directory entered, so that a link back to a directory on its own path is not entered again.
+  struct HostIdentity {
+    bool known{false};
+    uint64_t device{0};
+    uint64_t inode{0};
+  };
+  std::vector<int> parents(kMaxTreeEntries + 1, 0);
+  std::vector<HostIdentity> identities(kMaxTreeEntries + 1);
+  const auto on_own_path = [&](int s) {
+    HostIdentity& id = identities[static_cast<size_t>(s)];
+    std::string directory = std::string(1, d) + ":" + TreePaths[static_cast<size_t>(s)];
+    if (directory.size() > 3) directory.pop_back();  // "C:\BIN\" names C:\BIN; "C:\" stays
+    id.known = platform::DosDirectoryIdentity(directory, id.device, id.inode);
+    if (!id.known) return false;
+    for (int a = parents[static_cast<size_t>(s)]; a != 0; a = parents[static_cast<size_t>(a)]) {
+      const HostIdentity& up = identities[static_cast<size_t>(a)];
+      if (up.known && up.device == id.device && up.inode == id.inode) return true;
+    }
+    return false;
+  };
   int n = 1;
   int s = 1;
   std::string path = "\\";
   TreePaths[1] = path;
   TreeLast[1] = 0;
+  TreeUnread[1] = 0;
   for (;;) {
     const int first = n;
     const std::string pattern = std::string(1, d) + ":" + path + "*.*";
-    if (pattern.size() <= kPatternLimit) {
+    if (pattern.size() <= kPatternLimit && !on_own_path(s)) {
       int result = platform::FindFirst(pattern, platform::kAttrDirectory);
-      // A directory without entries lists nothing; any other error makes the drive unreadable.
+      // A directory without entries lists nothing. One that cannot be searched is kept, marked,
+      // and the read goes on; only a root that cannot be searched makes the drive unreadable.
       if (result != 0 && result != platform::kDosNoMoreFiles &&
           result != platform::kDosFileNotFound) {
-        return TreeReadResult::kFailed;
+        if (s == 1) {
+          TreeReadError = result;
+          return TreeReadResult::kFailed;
+        }
+        TreeUnread[static_cast<size_t>(s)] = 1;
       }
       while (result == 0 && n < kMaxTreeEntries) {
         const std::string name = CurrentMatchName();
@@ -146,12 +182,15 @@ TreeReadResult ReadDirectoryTree(char d, const TreeReadHooks& hooks) {
           ++n;
           TreePaths[static_cast<size_t>(n)] = path + name + "\\";
           TreeLast[static_cast<size_t>(n)] = 0;
+          TreeUnread[static_cast<size_t>(n)] = 0;
+          parents[static_cast<size_t>(n)] = s;
           if (hooks.found != nullptr) hooks.found(TreePaths[static_cast<size_t>(n)]);
         }
         if (n >= kMaxTreeEntries) break;
         result = platform::FindNext();
       }
     }
+    // The new entries are all children of s, so their parent stays right through the sort.
     SortTreeEntries(first + 1, n, nullptr);
     TreeLast[static_cast<size_t>(n)] = 1;
     ++s;
@@ -168,14 +207,19 @@ TreeReadResult ReadDirectoryTree(char d, const TreeReadHooks& hooks) {
 
 void ListProgramFiles(char d, int i) {
   FileCount = 0;
+  FileLeftOut = 0;
   if (i < 1 || i > TreeCount) return;
   const std::string pattern = FilePattern(d, TreePaths[static_cast<size_t>(i)]);
   if (pattern.size() <= kPatternLimit) {
-    for (int result = platform::FindFirst(pattern, kProgramSearchMask);
-         result == 0 && FileCount < kMaxFileNames; result = platform::FindNext()) {
+    for (int result = platform::FindFirst(pattern, kProgramSearchMask); result == 0;
+         result = platform::FindNext()) {
       const std::string name = CurrentMatchName();
       if (name.find(".EXE") == std::string::npos && name.find(".COM") == std::string::npos &&
           name.find(".BAT") == std::string::npos) {
+        continue;
+      }
+      if (FileCount >= kMaxFileNames) {
+        ++FileLeftOut;
         continue;
       }
       FileNames[static_cast<size_t>(++FileCount)] = name;

@@ -11,22 +11,29 @@
 namespace launchr {
 
 inline constexpr int kMaxTreeEntries = 1500;
-inline constexpr int kMaxFileNames = 1500;
+// A host folder of programs (/usr/bin) holds a few thousand; the list has room for many more.
+inline constexpr int kMaxFileNames = 20000;
 inline constexpr int kTreeLevels = 20;
 inline constexpr const char* kRootLine = "ROOT DIRECTORY";
 
 // Entries 1 to TreeCount (index 0 unused). TreePaths hold each directory with a leading and a
 // trailing "\" ("\DOS\BIN\"), entry 1 the root as two backslashes; TreeLast is 1 for the last
-// sub-directory of its parent in display order; TreeLines are the lines shown.
+// sub-directory of its parent in display order; TreeLines are the lines shown; TreeUnread is 1
+// for a directory whose inside could not be searched (it is listed, its sub-directories are not).
 extern std::string TreeDrive;  // empty: no tree held
 extern int TreeCount;
 extern std::vector<std::string> TreePaths;
 extern std::vector<int16_t> TreeLast;
 extern std::vector<std::string> TreeLines;
+extern std::vector<int16_t> TreeUnread;
+// The DOS error of the root's search when the last read failed (0 otherwise).
+extern int TreeReadError;
 
 // Entries 1 to FileCount (index 0 unused): the program files of the directory under the cursor.
 extern std::vector<std::string> FileNames;
 extern int FileCount;
+// Program files of that directory beyond kMaxFileNames, which the list has no room for.
+extern int FileLeftOut;
 
 // Forgets the held tree and the file list, as at start-up.
 void ResetDirTree();
@@ -41,12 +48,15 @@ struct TreeReadHooks {
 enum class TreeReadResult { kRead, kFailed, kCancelled };
 
 // Reads the tree of drive d breadth first, at most kMaxTreeEntries directories, sorts it and
-// builds its lines. On success TreeDrive = d; otherwise TreeDrive is empty. A directory whose
-// search pattern would not fit the search's 63 characters is listed but not searched, and an
-// empty directory is not a failure.
+// builds its lines. On success TreeDrive = d; otherwise TreeDrive is empty. Only a root that
+// cannot be searched fails the read (TreeReadError says why). A directory that cannot be
+// searched is listed as unread and the read goes on; one whose search pattern would not fit the
+// search's 63 characters, or that is a link back to a directory on its own path, is listed but
+// not entered; an empty directory is not a failure.
 TreeReadResult ReadDirectoryTree(char d, const TreeReadHooks& hooks);
 
-// Sorts entries first to last by TreePaths in ascending byte order, TreeLast going along. False
+// Sorts entries first to last by TreePaths in ascending byte order, TreeLast and TreeUnread
+// going along. False
 // when the cancel check (asked between comparisons) answered true.
 bool SortTreeEntries(int first, int last, bool (*cancel)());
 
@@ -55,7 +65,7 @@ bool SortTreeEntries(int first, int last, bool (*cancel)());
 bool BuildTreeLines(bool (*cancel)());
 
 // The file list of tree entry i of drive d: names with ".EXE", ".COM" or ".BAT", at most
-// kMaxFileNames of them, in ascending byte order.
+// kMaxFileNames of them, in ascending byte order; FileLeftOut counts the ones beyond.
 void ListProgramFiles(char d, int i);
 
 // The search pattern of the files of a tree path: "C:\*.*" for the root, else "C:\DOS\*.*".

@@ -1,6 +1,8 @@
 // DOS directory search: find first / find next over the DOS view of a host directory.
 #include "platform/dos/find.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -173,6 +175,17 @@ uint16_t MatchTime() {
 std::string MatchLongName() {
   if (g_current.host_name.empty() || DosUpper(g_current.host_name) == g_current.dos_name) return "";
   return g_current.host_name;
+}
+
+bool DosDirectoryIdentity(std::string_view dos_path, uint64_t& device, uint64_t& inode) {
+  ResolvedPath resolved;
+  if (ResolveDosPath(dos_path, resolved) != kDosOk || !resolved.exists || !resolved.is_directory)
+    return false;
+  struct stat st {};
+  if (stat(resolved.host_path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  device = static_cast<uint64_t>(st.st_dev);
+  inode = static_cast<uint64_t>(st.st_ino);
+  return true;
 }
 
 }  // namespace platform

@@ -32,6 +32,11 @@ uint16_t MatchTime();
 // host name in upper case.
 std::string MatchLongName();
 
+// The host's identity (device and inode) of the directory a DOS path names, links followed, so
+// that a walk of a tree can tell a link back to a directory it is already inside. False when the
+// path names no directory.
+bool DosDirectoryIdentity(std::string_view dos_path, uint64_t& device, uint64_t& inode);
+
 // DOS wildcard matching of an 8.3 name against an 8.3 pattern ("*.EXE", "LAUNCH?.*").
 bool WildcardMatch(std::string_view pattern, std::string_view name);
 
