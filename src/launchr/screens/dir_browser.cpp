@@ -15,6 +15,7 @@
 #include "launchr/input/read_key.h"
 #include "launchr/screens/dir_tree.h"
 #include "platform/bios/keyboard.h"
+#include "platform/dos/error.h"
 
 namespace launchr {
 namespace {
@@ -28,7 +29,7 @@ constexpr int kFileColumn = 55;
 constexpr int kFileWidth = 12;
 constexpr int kSeparatorX = 410;
 constexpr int kSeparatorTop = 127;
-constexpr int kSeparatorBottom = 382;
+constexpr int kSeparatorBottom = 359;  // the panes' last pixel row: clear of the rule and the hints
 constexpr int kSeparatorColour = 7;
 constexpr int kDriveRow = 7;
 constexpr int kDriveColumn = 14;
@@ -47,6 +48,14 @@ constexpr int kMarkedForeground = 12;
 constexpr int kDriveForeground = 14;
 constexpr int kReadingForeground = 7;
 constexpr int kReadingBackground = 12;
+// An unread directory, and the row that counts the programs the list had no room for.
+constexpr int kGreyedForeground = 5;
+// The status row under the panes: the host's long name of what the cursor is on.
+constexpr int kStatusRow = 21;
+constexpr int kStatusColumn = 15;
+constexpr int kStatusWidth = 52;
+constexpr int kStatusForeground = 0;
+constexpr int kStatusBackground = 5;  // the window's fill
 
 enum class RowStyle { kPlain, kHighlighted, kMarked };
 enum class Pane { kTree, kFiles };
@@ -90,6 +99,8 @@ void DrawTreeRow(int r, RowStyle style) {
     bg = kCursorBackground;
   } else if (style == RowStyle::kMarked) {
     fg = kMarkedForeground;
+  } else if (TreeUnread[static_cast<size_t>(i)] == 1) {
+    fg = kGreyedForeground;
   }
   SetTextColour(fg, bg);
   PrintText(t.substr(cut));
@@ -97,19 +108,48 @@ void DrawTreeRow(int r, RowStyle style) {
   PrintText(std::string(static_cast<size_t>(kTreeWidth) - t.size(), ' '));
 }
 
+// The rows of the file pane: the names, and after them a row counting those left out.
+int FileRows() {
+  return FileCount + (FileLeftOut > 0 ? 1 : 0);
+}
+
 void DrawFileRow(int r, bool highlighted) {
   const int row = r + kFirstPaneRow - 1;
   const int i = Browser.files.top + r - 1;
   std::string name(kFileWidth, ' ');
-  if (i <= FileCount) {
-    const std::string& file = FileNames[static_cast<size_t>(i)];
-    name.replace(0, std::min(file.size(), name.size()), file.substr(0, name.size()));
-  }
-  if (highlighted && i <= FileCount) {
+  const bool left_out_row = i == FileCount + 1 && FileLeftOut > 0;
+  std::string file;
+  if (i <= FileCount) file = FileNames[static_cast<size_t>(i)];
+  if (left_out_row) file = "+" + std::to_string(FileLeftOut) + " MORE";
+  name.replace(0, std::min(file.size(), name.size()), file.substr(0, name.size()));
+  if (highlighted && i <= FileRows()) {
     Print(row, kFileColumn, name, kCursorForeground, kCursorBackground);
   } else {
-    Print(row, kFileColumn, name, kPlainForeground, kPlainBackground);
+    Print(row, kFileColumn, name, left_out_row ? kGreyedForeground : kPlainForeground,
+          kPlainBackground);
   }
+}
+
+// The status row: the host's long name of the directory or file under the active cursor, where
+// the pane shows only its 8.3 alias, and a word on a directory that could not be read.
+void ShowStatus() {
+  const int entry = ListCurrent(Browser.tree);
+  std::string status;
+  if (Browser.pane == Pane::kFiles) {
+    const int file = ListCurrent(Browser.files);
+    if (file >= 1 && file <= FileCount) {
+      status = HostLongName(Browser.drive, entry, FileNames[static_cast<size_t>(file)]);
+    } else if (file == FileCount + 1 && FileLeftOut > 0) {
+      status = "The list holds " + std::to_string(FileCount) + " programs";
+    }
+  } else if (entry >= 1 && entry <= TreeCount) {
+    status = HostLongName(Browser.drive, entry, "");
+    if (TreeUnread[static_cast<size_t>(entry)] == 1) {
+      status += status.empty() ? "Cannot be read" : " (cannot be read)";
+    }
+  }
+  status.resize(kStatusWidth, ' ');
+  Print(kStatusRow, kStatusColumn, status, kStatusForeground, kStatusBackground);
 }
 
 void DrawPane(Pane pane, bool cursor_shown) {
@@ -126,8 +166,9 @@ void DrawPane(Pane pane, bool cursor_shown) {
 // The file list of the directory under the tree cursor, drawn afresh.
 void ListFiles() {
   ListProgramFiles(Browser.drive, ListCurrent(Browser.tree));
-  Browser.files = ListViewRecord{1, 1, FileCount, kPaneRows};
+  Browser.files = ListViewRecord{1, 1, FileRows(), kPaneRows};
   DrawPane(Pane::kFiles, false);
+  ShowStatus();
 }
 
 void ShowDrive() {
@@ -165,8 +206,14 @@ void ReadTree(char d) {
   TreeReadHooks hooks;
   hooks.found = ShowFoundDirectory;
   hooks.cancel = EscWaiting;
-  ReadDirectoryTree(d, hooks);
+  const TreeReadResult result = ReadDirectoryTree(d, hooks);
   CloseScreen();
+  if (result != TreeReadResult::kFailed) return;
+  // Only a drive whose root cannot be searched fails; the owner is told why.
+  std::string why =
+      std::string(" Drive ") + d +
+      (TreeReadError == platform::kDosInvalidDrive ? ": is not there " : ": cannot be read ");
+  MessageBox(why, "", kMessageNotice);
 }
 
 // Moves the cursor of a pane by one step and draws what changed.
@@ -204,7 +251,11 @@ void MovePane(Pane pane, const ListStepRecord& step) {
       DrawPane(pane, true);
       break;
   }
-  if (pane == Pane::kTree) ListFiles();
+  if (pane == Pane::kTree) {
+    ListFiles();
+  } else {
+    ShowStatus();
+  }
 }
 
 // The first entry from `first` whose text, from character `skip`, starts with a character not
@@ -231,6 +282,7 @@ void SwitchPane() {
     Browser.pane = Pane::kTree;
     DrawTreeRow(Browser.tree.row, RowStyle::kHighlighted);
   }
+  ShowStatus();
 }
 
 // F5: true when the browser is to leave cancelled (the new drive could not be read).
@@ -285,7 +337,8 @@ void DirBrowser(std::string& drive, std::string& out_drive, std::string& out_dir
     if (IsCharacterKey(key, kEsc)) break;
     const bool in_tree = Browser.pane == Pane::kTree;
     if (IsCharacterKey(key, kEnter)) {
-      if (in_tree || FileCount == 0) continue;
+      // The row counting the programs left out is no file to choose.
+      if (in_tree || ListCurrent(Browser.files) > FileCount) continue;
       out_drive = std::string(1, Browser.drive);
       const std::string path =
           TrimTrailingBlanks(TreePaths[static_cast<size_t>(ListCurrent(Browser.tree))]);

@@ -73,6 +73,22 @@ std::string FilePattern(char d, std::string_view tree_path) {
   return std::string(1, d) + ":" + std::string(tree_path) + "*.*";
 }
 
+std::string HostLongName(char d, int i, std::string_view file) {
+  if (i < 1 || i > TreeCount) return {};
+  std::string path = std::string(1, d) + ":" + TreePaths[static_cast<size_t>(i)];
+  if (file.empty()) {
+    if (i == 1) return {};
+    path.pop_back();  // the directory itself, as its parent lists it
+  } else {
+    if (i == 1) path = std::string(1, d) + ":\\";
+    path += file;
+  }
+  if (path.size() > kPatternLimit) return {};
+  const uint8_t mask = file.empty() ? platform::kAttrDirectory : kProgramSearchMask;
+  if (platform::FindFirst(path, mask) != 0) return {};
+  return platform::MatchLongName();
+}
+
 bool SortTreeEntries(int first, int last, bool (*cancel)()) {
   first = std::max(first, 1);
   last = std::min(last, kMaxTreeEntries);

@@ -68,6 +68,10 @@ bool BuildTreeLines(bool (*cancel)());
 // kMaxFileNames of them, in ascending byte order; FileLeftOut counts the ones beyond.
 void ListProgramFiles(char d, int i);
 
+// The host's own name of tree entry i of drive d, or with a file name of that file in it, where
+// its DOS name is a short alias of it; "" where the DOS name is the host's name, and for the root.
+std::string HostLongName(char d, int i, std::string_view file);
+
 // The search pattern of the files of a tree path: "C:\*.*" for the root, else "C:\DOS\*.*".
 std::string FilePattern(char d, std::string_view tree_path);
 
