@@ -101,10 +101,12 @@ int FieldToTheRight(int field) {
   return field < 1 ? field + kColourMarks : field;
 }
 
+// The sample window covers rows 17 to 21; its buttons stand on rows 18 and 20, inside its frame
+// (a button reaches 3 pixels above its row and 2 below it).
 void DrawColourSample(const MenuColours& c) {
   DrawButton(17, 11, c.text, c.back, SampleWindowCaption());
   DrawButton(18, 17, 0, c.title, " SAMPLE TITLE ");
-  DrawButton(21, 15, 0, c.key, " F1-SAMPLE OPTION ");
+  DrawButton(20, 15, 0, c.key, " F1-SAMPLE OPTION ");
   DrawButton(20, 42, 0, c.bar, " SAMPLE SELECTION BAR ");
   SetTextCursor(18, 43);
   SetTextColour(c.text, Transparent);
