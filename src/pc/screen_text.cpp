@@ -397,7 +397,9 @@ void FindGlyphsInRows(const uint8_t (*planes)[platform::kPlaneBytes], int top_be
         const uint32_t key =
             GlyphIndex::Key(changes_at(y + kKey[0], w, k), changes_at(y + kKey[1], w, k),
                             changes_at(y + kKey[2], w, k), changes_at(y + kKey[3], w, k));
-        if (!glyphs.MayHave(key)) continue;
+        // A framed cell (both edge rows of one colour) may also hold a glyph whose ink reaches
+        // into an edge row, merged with the frame there.
+        if (!glyphs.MayHave(key) && ((both & bit) == 0 || !g_other_edged.MayHave(key))) continue;
         // The pixels of colour a (the cell's top-left pixel's) are either a glyph's ink or its
         // paper; the cell is read in colour a once some glyph's probes have matched.
         // The cell's rows in colour a, read as the comparisons need them.
@@ -414,10 +416,12 @@ void FindGlyphsInRows(const uint8_t (*planes)[platform::kPlaneBytes], int top_be
         // Either colour may be the ink; a glyph whose inverse is also a glyph takes the lower code.
         int ch = -1;
         const GlyphIndex::Span span = glyphs.Glyphs(key);
+        bool across_seen = false;  // some glyph's probe along a row held
         for (int i = span.first; i < span.first + span.count; ++i) {
           const GlyphIndex::Glyph& glyph = glyphs.At(static_cast<size_t>(i));
-          if (changes_at(y + glyph.across_row, w, k) != glyph.across_changes ||
-              down_at(y + glyph.down_row, w, k) != glyph.down_changes ||
+          if (changes_at(y + glyph.across_row, w, k) != glyph.across_changes) continue;
+          across_seen = true;
+          if (down_at(y + glyph.down_row, w, k) != glyph.down_changes ||
               down_at(y + glyph.next_down_row, w, k) != glyph.next_down_changes) {
             continue;
           }
@@ -435,11 +439,75 @@ void FindGlyphsInRows(const uint8_t (*planes)[platform::kPlaneBytes], int top_be
           while (r < kGlyphRows && (row_a(r) ^ flip) == glyph.rows[r]) ++r;
           if (r == kGlyphRows && (ch < 0 || glyph.character < ch)) ch = glyph.character;
         }
+        // A framed field draws its frame over its cells' first and last pixel rows: a cell whose
+        // two edge rows are each of one colour is read on rows 1 to 14 alone. A glyph that leaves
+        // its edge rows blank is preferred to one that reaches into them (its ink merges with the
+        // frame there), then the lower code.
+        int first = 0;
+        int last = kGlyphRows - 1;
+        // A frame row differs from the row inside it across the whole cell (the row inside is
+        // blank paper for nearly every glyph); plain text on one paper never does.
+        const auto frame_row = [&](int pair) { return down_at(y + pair, w, k) == 0xFF; };
+        // Kept out of line: it is seldom needed, and the search above is the hot loop.
+        const auto read_framed = [&]() __attribute__((noinline)) {
+          bool framed_rows = false;  // mask_a holds rows 1 to 14 in the colour of row 1's first
+          bool blank_edges = false;
+          // The edge rows are each of one colour, as a blank glyph row is, so the probe along a
+          // row holds anywhere; a probe of a pair of rows holds only between rows 1 and 14.
+          const auto inner = [](int row) { return row >= 1 && row + 1 <= kGlyphRows - 2; };
+          // Glyphs that reach into an edge row are kept with those of other edges. The glyphs of
+          // the cell's own kind are looked at only when one of them held along a row above.
+          for (const GlyphIndex* index : {&g_uniform_edged, &g_other_edged}) {
+            if (index == &g_uniform_edged ? !across_seen : !index->MayHave(key)) continue;
+            const GlyphIndex::Span found = index->Glyphs(key);
+            for (int i = found.first; i < found.first + found.count; ++i) {
+              const GlyphIndex::Glyph& glyph = index->At(static_cast<size_t>(i));
+              const bool blank = glyph.rows[0] == 0 && glyph.rows[kGlyphRows - 1] == 0;
+              if (ch >= 0 && (blank_edges && !blank)) continue;
+              if (ch >= 0 && blank_edges == blank && glyph.character >= ch) continue;
+              if ((inner(glyph.across_row) &&
+                   changes_at(y + glyph.across_row, w, k) != glyph.across_changes) ||
+                  (inner(glyph.down_row) &&
+                   down_at(y + glyph.down_row, w, k) != glyph.down_changes) ||
+                  (inner(glyph.next_down_row) &&
+                   down_at(y + glyph.next_down_row, w, k) != glyph.next_down_changes)) {
+                continue;
+              }
+              int r = 1;
+              while (r < kGlyphRows - 2 && down_at(y + r, w, k) == glyph.downs[r]) ++r;
+              if (r < kGlyphRows - 2) continue;
+              if (!framed_rows) {
+                a = colour_at(x, y + 1);
+                for (int row = 1; row <= kGlyphRows - 2; ++row)
+                  mask_a[row] = cell_row(a, y + row, x);
+                framed_rows = true;
+              }
+              const uint8_t flip = glyph.rows[1] & 0x80 ? 0 : 0xFF;
+              r = 1;
+              while (r <= kGlyphRows - 2 && (mask_a[r] ^ flip) == glyph.rows[r]) ++r;
+              if (r <= kGlyphRows - 2) continue;
+              ch = glyph.character;
+              blank_edges = blank;
+            }
+          }
+          if (ch >= 0) {
+            first = 1;
+            last = kGlyphRows - 2;
+          }
+        };
+        // Cells whose key rows are each of one colour (stripes, bars, the lines of pictures) are
+        // left to the reading above: in a frame they would mostly be strokes or noise.
+        if (ch < 0 && key != 0 && (both & bit) != 0 &&
+            (across_seen || g_other_edged.MayHave(key)) &&
+            (frame_row(0) || frame_row(kGlyphRows - 2))) {
+          read_framed();
+        }
         if (ch < 0) continue;
-        // The cell must hold exactly two colours: a and one other, b, on every pixel not a.
+        // The cell's rows read must hold exactly two colours: a and one other, b, on every pixel
+        // not a.
         int b = -1;
         bool two = true;
-        for (int r = 0; r < kGlyphRows && two; ++r) {
+        for (int r = first; r <= last && two; ++r) {
           const uint8_t m = mask_a[r];
           if (m == 0xFF) continue;
           if (b < 0) {

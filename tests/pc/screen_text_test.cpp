@@ -164,6 +164,64 @@ TEST(ScreenText, SmallGlyphsAndTheirNeighboursReadBackExactly) {
   }
 }
 
+// An input field as the forms draw it: a frame on the first and last pixel rows of its cells and
+// one pixel left and right of them, the paper between, the text's ink over it.
+struct FieldLook {
+  int ink;
+  int paper;
+  int top_left;      // frame colour of the top row and the left column
+  int bottom_right;  // of the bottom row and the right column
+};
+
+void DrawFramedField(platform::PcMemory& pc, int x, int y, int width, const std::string& text,
+                     const FieldLook& look) {
+  const int x1 = x - 1;
+  const int x2 = x + 8 * width;
+  Fill(pc, x1, y, x2 - x1 + 1, 1, look.top_left);
+  Fill(pc, x1, y, 1, 16, look.top_left);
+  Fill(pc, x1 + 1, y + 15, x2 - x1, 1, look.bottom_right);
+  Fill(pc, x2, y + 1, 1, 15, look.bottom_right);
+  Fill(pc, x1 + 1, y + 1, x2 - x1 - 1, 14, look.paper);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const uint8_t c = static_cast<uint8_t>(text[i]);
+    for (int r = 0; r < 16; ++r) {
+      for (int b = 0; b < 8; ++b) {
+        if (platform::kRomFont8x16[c][r] & (0x80 >> b))
+          SetPixel(pc, x + static_cast<int>(i) * 8 + b, y + r, look.ink);
+      }
+    }
+  }
+}
+
+// Field text reads back as a person sees it, framed, highlighted or inverted, beside its label.
+TEST(ScreenText, FramedFieldsReadBackExactly) {
+  constexpr int kWindow = 5;  // the window's fill the label stands on
+  struct Case {
+    const char* name;
+    std::string text;
+    FieldLook look;
+  };
+  const Case cases[] = {
+      {.name = "flat", .text = "WRITEFIL.EXE OUT.TXT", .look = {0, 15, 0, 0}},
+      {.name = "sunken, being edited", .text = "Office Tools", .look = {0, 6, 0, 7}},
+      {.name = "highlighted row", .text = "C:\\LAUNCHR\\DATA", .look = {7, 15, 0, 0}},
+      {.name = "inverted", .text = "galculator 2.1", .look = {15, 0, 0, 7}},
+      {.name = "inverted, frame in the ink", .text = "12/31/99", .look = {7, 0, 7, 7}},
+      {.name = "frame in the paper's colour", .text = "Help (F1): yes", .look = {0, 6, 6, 6}},
+      {.name = "descenders and marks", .text = "gjpqy, \"x\" [a] {b} #3 $4", .look = {0, 6, 0, 7}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto pc = NewPc(platform::VideoMode::kGraphics);
+    Fill(*pc, 0, 0, platform::kScreenWidth, platform::kScreenHeight, kWindow);
+    DrawText(*pc, 16, 200, "Command:", 0, kWindow);
+    const int width = static_cast<int>(c.text.size()) + 3;  // trailing blanks in the field
+    DrawFramedField(*pc, 96, 200, width, c.text, c.look);
+    DrawFramedField(*pc, 96, 216, width, "", c.look);  // an empty field just below it
+    EXPECT_EQ(pc::ReadScreenLines(*pc), (std::vector<std::string>{"  Command:  " + c.text}));
+  }
+}
+
 TEST(ScreenText, DrawnLinesAndClutterAreNoText) {
   auto pc = NewPc(platform::VideoMode::kGraphics);
   Fill(*pc, 0, 0, 640, 480, 7);
