@@ -12,6 +12,7 @@
 #include "pc/pc_wake.h"
 #include "pc/png_file.h"
 #include "pc/screen_text.h"
+#include "platform/bios/clock.h"
 #include "platform/bios/keyboard.h"
 #include "platform/bios/mouse.h"
 #include "platform/core/pc.h"
@@ -292,6 +293,10 @@ bool HeadlessPresenter::Step(platform::PcMemory& pc, const PcStatus& status) {
       }
       return true;
     }
+    case ScriptOp::kSetClock:
+      platform::ClockStartAt(cmd.clock.year, cmd.clock.month, cmd.clock.day, cmd.clock.hour,
+                             cmd.clock.minute, cmd.clock.second);
+      return true;
     case ScriptOp::kExpectTone:
       for (const platform::ToneRecord& tone : tones_) {
         if (tone.frequency_hz == cmd.hz) return true;

@@ -212,6 +212,11 @@ bool ParseScript(std::string_view script, std::vector<ScriptCommand>& commands,
         return fail("expect-tone wants a frequency in hertz");
       }
       cmd.hz = static_cast<uint32_t>(hz);
+    } else if (verb == "clock") {
+      cmd.op = ScriptOp::kSetClock;
+      if (!ParseString(rest, word) || !ParseClock(word, cmd.clock) || !no_more()) {
+        return fail("clock wants \"YYYY-MM-DD HH:MM:SS\", a real date");
+      }
     } else {
       return fail("unknown command \"" + std::string(verb) + "\"");
     }

@@ -18,6 +18,7 @@
 //   dump-times FILE           "key NS" and "drawn NS": when the last key was typed and when the
 //                             picture last changed, host clock in nanoseconds since 1970 (0: never)
 //   expect-tone HZ            a tone of HZ hertz has sounded
+//   clock "YYYY-MM-DD HH:MM:SS"  sets the PC's clock there (it runs on), as --clock starts it
 //
 // File names are taken from lnrpc's working directory. In a quoted TEXT, \" is a quote, \\ a
 // backslash and \n a line break: "A\nB" is a line ending in A followed by a line starting with B.
@@ -29,6 +30,7 @@
 #include <vector>
 
 #include "pc/bios_keys.h"
+#include "pc/options.h"
 #include "pc/screen_compare.h"
 
 namespace pc {
@@ -49,6 +51,7 @@ enum class ScriptOp : uint8_t {
   kExpectScreen,
   kWaitDrawn,
   kDumpTimes,
+  kSetClock,
 };
 
 // One keystroke of a `type` command: a character as typed, or a named key with the modifiers its
@@ -76,6 +79,7 @@ struct ScriptCommand {
   std::string text;                // wait-text, expect-(no-)text (code page 437); file names
   uint32_t hz{0};                  // expect-tone
   std::vector<FrameArea> ignored;  // expect-screen: areas left out
+  ClockStart clock;                // clock
 };
 
 // Parses a whole script. On an error returns false with "line N: what is wrong".

@@ -17,6 +17,7 @@
 
 #include "pc/pc_wake.h"
 #include "pc/script_fixture.h"
+#include "platform/bios/clock.h"
 #include "platform/bios/keyboard.h"
 #include "platform/bios/vga.h"
 #include "platform/core/pc.h"
@@ -148,6 +149,17 @@ TEST_F(Headless, WaitLetsTimePass) {
   EXPECT_EQ(platform::KeyboardWaiting(), 0);
   EXPECT_FALSE(TurnAt(1100));
   EXPECT_EQ(platform::KeyboardWaiting(), 1);
+}
+
+// The clock is set where the script says and runs on from there, as --clock starts it.
+TEST_F(Headless, ClockSetsThePcsClock) {
+  platform::TestSetClock(2026, 12, 20, 10, 0, 0);
+  Load("clock \"2026-12-20 10:04:30\"\nwait 10\n");
+  EXPECT_TRUE(TurnAt(1000));
+  const double seconds = platform::ClockSeconds();
+  EXPECT_GE(seconds, 10 * 3600 + 4 * 60 + 30);
+  EXPECT_LT(seconds, 10 * 3600 + 4 * 60 + 32);
+  EXPECT_EQ(platform::ClockDate().day, 20);
 }
 
 TEST_F(Headless, WaitTextPassesWhenTheTextComes) {

@@ -37,8 +37,9 @@ TEST(Script, ParsesEveryCommand) {
       "expect-tone 800\n"
       "wait-drawn 150\n"
       "wait-drawn 50 2000\n"
-      "dump-times times.txt\n");
-  ASSERT_EQ(c.size(), 18u);
+      "dump-times times.txt\n"
+      "clock \"2026-12-20 10:04:30\"\n");
+  ASSERT_EQ(c.size(), 19u);
   EXPECT_EQ(c[0].op, ScriptOp::kType);
   EXPECT_EQ(c[0].line, 3);
   EXPECT_EQ(c[0].keys.size(), 7u);
@@ -77,6 +78,10 @@ TEST(Script, ParsesEveryCommand) {
   EXPECT_EQ(c[16].limit_ms, 2000);
   EXPECT_EQ(c[17].op, ScriptOp::kDumpTimes);
   EXPECT_EQ(c[17].text, "times.txt");
+  EXPECT_EQ(c[18].op, ScriptOp::kSetClock);
+  EXPECT_EQ(c[18].clock.year, 2026);
+  EXPECT_EQ(c[18].clock.minute, 4);
+  EXPECT_EQ(c[18].clock.second, 30);
 }
 
 TEST(Script, TypedTextSplitsIntoCharactersAndNamedKeys) {
@@ -128,6 +133,10 @@ TEST(Script, MistakesNameTheirLine) {
       {"wait-exit soon", "milliseconds"},
       {"expect-tone", "hertz"},
       {"expect-tone 0", "hertz"},
+      {"clock", "clock wants"},
+      {"clock \"2026-02-30 10:00:00\"", "real date"},
+      {"clock \"2026-12-20 10:00\"", "real date"},
+      {"clock \"2026-12-20 10:00:00\" later", "clock wants"},
   };
   for (const Case& c : cases) {
     std::vector<pc::ScriptCommand> commands;
