@@ -94,6 +94,8 @@ class SpeakerAudio {
 
   // There is a sound driver to play tones through.
   bool Playing() const { return driver_ready_; }
+  // Somebody can hear the tones: a sound driver other than SDL's dummy plays them.
+  bool Audible() const { return driver_ready_ && !dummy_; }
   bool DeviceOpen() const { return device_ != 0; }
   bool Silent() const { return synth_ == nullptr || synth_->Silent(); }
   // Queues every tone logged since the last call, opening the device for them, and closes a

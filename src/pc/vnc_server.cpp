@@ -20,6 +20,7 @@
 #include <type_traits>
 
 #include "pc/host_input.h"
+#include "pc/pc_wake.h"
 #include "pc/vnc_keys.h"
 #include "platform/bios/mouse.h"
 
@@ -426,14 +427,21 @@ void VncServer::Watch() {
       video.watchers.fetch_add(1);  // from now on every change wakes this thread
       watching = true;
     }
-    const uint32_t generation = video.generation.load();
+    const PcChanges seen = PcChangesNow(pc_, PcLoopWakes());
     const int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                            std::chrono::steady_clock::now() - started)
                            .count();
+    // A viewer never hears the PC's speaker: its beeps show as a flash.
+    bell_.Update(seen.tones, ms, true);
     RenderFrame(pc_, BlinkPhasesAt(ms), frame_);
+    if (bell_.Flashing(ms)) InvertArea(frame_);
     Present(whole_.exchange(false));
     const bool text = video.mode.load() == static_cast<uint8_t>(platform::VideoMode::kText);
-    WaitWord(video.generation, generation, text ? UntilNextBlink(ms) : -1);
+    int64_t wait_ms = text ? UntilNextBlink(ms) : -1;
+    if (const int bell_ms = bell_.WaitMs(ms); bell_ms >= 0)
+      wait_ms = wait_ms < 0 ? bell_ms : std::min<int64_t>(wait_ms, bell_ms);
+    // The picture, a tone or the loop's wake ends the sleep (stopping moves the picture's count).
+    WaitForPcChange(pc_, seen, static_cast<int>(std::min<int64_t>(wait_ms, INT32_MAX)));
   }
   if (watching) video.watchers.fetch_sub(1);
 }

@@ -21,6 +21,7 @@
 #include "pc/frame.h"
 #include "pc/options.h"
 #include "pc/sdl_keys.h"
+#include "pc/visual_bell.h"
 
 struct _rfbScreenInfo;
 struct _rfbClientRec;
@@ -70,6 +71,7 @@ class VncServer {
   _rfbScreenInfo* screen_{nullptr};
   std::vector<Pixel> framebuffer_;  // what the viewers are sent (the server library reads it)
   Frame frame_;                     // the PC's picture now
+  VisualBell bell_;                 // the speaker's beeps, as viewers see them
   std::string password_;
   std::vector<char*> password_list_;
   std::atomic<uint32_t> viewers_{0};  // connected viewers

@@ -430,6 +430,8 @@ bool WindowPresenter::Turn(platform::PcMemory& pc, const PcStatus& status) {
     if (!HandleEvent(pc, event)) return false;
   }
   if (audio_) audio_->Update(pc.speaker, status.uptime_ms);
+  bell_.Update(pc.speaker.tone_count.load(std::memory_order_acquire), status.uptime_ms,
+               audio_ == nullptr || !audio_->Audible());
   if (!titled_) {
     SDL_SetWindowTitle(window_, WindowTitle(pc.machine.node).c_str());
     titled_ = true;
@@ -452,6 +454,7 @@ bool WindowPresenter::Turn(platform::PcMemory& pc, const PcStatus& status) {
     now.cursor_visible = video.cursor_visible;
   }
   now.pointer_shown = pc.mouse.driver_present.load() != 0 && pc.mouse.show_counter.load() == 0;
+  now.bell = bell_.Flashing(status.uptime_ms);
   if (now.pointer_shown) {
     now.pointer_x = pc.mouse.x.load();
     now.pointer_y = pc.mouse.y.load();
@@ -464,6 +467,7 @@ bool WindowPresenter::Turn(platform::PcMemory& pc, const PcStatus& status) {
     CopyShown(now);
     RenderTextCell(*copy_, phases, frame_, now.cursor_row, now.cursor_col);
     const SDL_Rect cell = TextCellRect(now.cursor_row, now.cursor_col);
+    if (now.bell) InvertArea(frame_, cell.x, cell.y, cell.w, cell.h);
     SDL_UpdateTexture(texture_, &cell,
                       &frame_.pixels[static_cast<size_t>(cell.y) * kFrameWidth + cell.x],
                       kFrameWidth * sizeof(Pixel));
@@ -475,6 +479,7 @@ bool WindowPresenter::Turn(platform::PcMemory& pc, const PcStatus& status) {
     before_.swap(frame_.pixels);
     frame_.pixels.resize(static_cast<size_t>(kFrameWidth) * kFrameHeight);
     RenderFrame(*copy_, phases, frame_);
+    if (now.bell) InvertArea(frame_);
     if (!have_frame_) before_.clear();
     UploadChangedRows(before_);
     shown_ = now;
@@ -505,6 +510,9 @@ bool WindowPresenter::Turn(platform::PcMemory& pc, const PcStatus& status) {
   if (text) wait_ms = static_cast<int>(NextBlinkPhaseMs(status.uptime_ms) - status.uptime_ms);
   if (const int audio_ms = audio_ ? audio_->WaitMs(status.uptime_ms) : -1; audio_ms >= 0) {
     wait_ms = wait_ms < 0 ? audio_ms : std::min(wait_ms, audio_ms);
+  }
+  if (const int bell_ms = bell_.WaitMs(status.uptime_ms); bell_ms >= 0) {
+    wait_ms = wait_ms < 0 ? bell_ms : std::min(wait_ms, bell_ms);
   }
   if (!status.wakes_on_end) wait_ms = wait_ms < 0 ? kNoEndWakeMs : std::min(wait_ms, kNoEndWakeMs);
   if (SDL_WaitEventTimeout(&event, wait_ms) == 1) quit_ = !HandleEvent(pc, event);

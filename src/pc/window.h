@@ -23,6 +23,7 @@
 #include "pc/backend.h"
 #include "pc/frame.h"
 #include "pc/sdl_keys.h"
+#include "pc/visual_bell.h"
 
 namespace pc {
 
@@ -91,6 +92,7 @@ class WindowPresenter : public Presenter {
     int16_t pointer_x{0};
     int16_t pointer_y{0};
     bool pointer_shown{false};
+    bool bell{false};  // the visual bell's flash
     bool operator==(const Shown&) const = default;
   };
   // True when the video memory the mode shows differs from the copy.
@@ -106,7 +108,8 @@ class WindowPresenter : public Presenter {
   SDL_Renderer* renderer_{nullptr};
   SDL_Texture* texture_{nullptr};
   std::unique_ptr<SpeakerAudio> audio_;
-  Frame frame_;  // the picture on the display
+  VisualBell bell_;  // shows the beeps where the speaker is silent
+  Frame frame_;      // the picture on the display
   Shown shown_;
   std::unique_ptr<platform::PcMemory> copy_ = std::make_unique<platform::PcMemory>();
   bool have_frame_{false};

@@ -20,9 +20,11 @@
 
 #include "pc/frame.h"
 #include "pc/options.h"
+#include "pc/visual_bell.h"
 #include "pc/vnc_keys.h"
 #include "pc/vnc_server.h"
 #include "platform/bios/keyboard.h"
+#include "platform/bios/speaker.h"
 #include "platform/bios/vga.h"
 #include "platform/core/pc.h"
 #include "platform/testing/test_pc.h"
@@ -171,6 +173,22 @@ TEST_F(VncServerTest, ViewerSeesThePictureThenOnlyWhatChanged) {
   ASSERT_TRUE(viewer.PumpUntil([&] { return viewer.At(3, kTextTopLine + 8) != 0; }));
   ASSERT_TRUE(other.PumpUntil([&] { return other.At(3, kTextTopLine + 8) != 0; }));
   EXPECT_EQ(server->viewers(), 2);
+}
+
+// A viewer never hears the PC's speaker: a beep flashes its picture, colours turned over, and the
+// picture comes back by itself.
+TEST_F(VncServerTest, ABeepFlashesTheViewersPicture) {
+  auto server = Serve();
+  ASSERT_NE(server, nullptr);
+  Viewer viewer;
+  ASSERT_TRUE(viewer.Connect(server->port(), ""));
+  const Frame picture = Rendered();
+  ASSERT_TRUE(viewer.PumpUntil([&] { return viewer.Shows(picture); }));
+  Frame flash = picture;
+  InvertArea(flash);
+  platform::SpeakerTone(400, 100);
+  ASSERT_TRUE(viewer.PumpUntil([&] { return viewer.Shows(flash); }));
+  EXPECT_TRUE(viewer.PumpUntil([&] { return viewer.Shows(picture); }));
 }
 
 TEST_F(VncServerTest, KeysAndMouseReachThePc) {

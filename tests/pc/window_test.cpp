@@ -23,6 +23,7 @@
 
 #include "pc/headless.h"
 #include "pc/script.h"
+#include "pc/visual_bell.h"
 
 // Xlib's macros (None, Status, ...) clash with names in gtest's headers: Xlib comes after them.
 #include <SDL2/SDL_syswm.h>
@@ -264,6 +265,23 @@ TEST_F(WindowTest, ShowsTheSamePixelsAsTheFrameInGraphicsMode) {
   memory_->video.planes[3][0] ^= 0xFF;
   memory_->video.palette[7][1] ^= 0x3F;
   memory_->mouse.x = 600;
+  ASSERT_TRUE(window_->Turn(*memory_, status_));
+  ExpectShows(Expected(status_.uptime_ms));
+}
+
+// Without a sound device a tone flashes the picture, colours turned over, and the flash ends by
+// itself.
+TEST_F(WindowTest, ABeepWithoutASoundDeviceFlashesThePicture) {
+  memory_->video.mode = static_cast<uint8_t>(platform::VideoMode::kGraphics);
+  status_.uptime_ms = 1000;
+  ASSERT_TRUE(window_->Turn(*memory_, status_));
+  ExpectShows(Expected(status_.uptime_ms));
+  memory_->speaker.tone_count.fetch_add(1);
+  ASSERT_TRUE(window_->Turn(*memory_, status_));
+  Frame flash = Expected(status_.uptime_ms);
+  pc::InvertArea(flash);
+  ExpectShows(flash);
+  status_.uptime_ms += pc::VisualBell::kFlashMs;
   ASSERT_TRUE(window_->Turn(*memory_, status_));
   ExpectShows(Expected(status_.uptime_ms));
 }
