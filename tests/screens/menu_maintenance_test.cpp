@@ -179,6 +179,30 @@ TEST_F(MenuMaintenanceTest, HelpLinesWrittenInOptionsFollowTheEntry) {
   EXPECT_EQ(TrimTrailingBlanks(one[0]), "ONE");
 }
 
+// Help lines written for an entry go into the help file with the menu when it is saved: a session
+// left with Esc and Y keeps none of them, so none turn up under the next entry put in that place.
+TEST_F(MenuMaintenanceTest, HelpWrittenInASessionThatIsCancelledIsNotKept) {
+  PutMain({{1, Program("ONE")}});
+  ASSERT_TRUE(WriteHelpLines(1, 1, {"HELP OF ONE"}));
+  const std::string help_before = ReadFile("LAUNCHR.CF2");
+  // A new entry's lines, and a change to an entry's own lines, in sessions given up.
+  Run(Keys({{kDownKey},
+            Chars("NEW"),
+            {kF6Key, kTabKey, " ", kF2Key},
+            Chars("LOST"),
+            {kF10Key, kF10Key, kEscKey, "Y"}}));
+  EXPECT_EQ(ReadFile("LAUNCHR.CF2"), help_before);
+  Run(Keys({{kF6Key, kF2Key, kEndKey}, Chars(" TOO"), {kF10Key, kF10Key, kEscKey, "Y"}}));
+  EXPECT_EQ(ReadFile("LAUNCHR.CF2"), help_before);
+  // The next entry put in the new one's place has no help lines.
+  Run(Keys({{kDownKey}, Chars("NEXT"), {kTabKey, kTabKey, kTabKey}, Chars("PROG.EXE"), {kF10Key}}));
+  EXPECT_EQ(Description(Record(1), 2), "NEXT");
+  EXPECT_TRUE(ReadHelpLines(1, 2, 21).empty());
+  const std::vector<std::string> one = ReadHelpLines(1, 1, 21);
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_EQ(TrimTrailingBlanks(one[0]), "HELP OF ONE");
+}
+
 TEST_F(MenuMaintenanceTest, ListRowsShowEachKind) {
   MenuEntry sub = BlankMenuEntry();
   PutFixedText(sub.Description, 40, "A SUB MENU WITH A VERY LONG NAME");

@@ -373,17 +373,13 @@ void RunDosShell() {
   platform::ChangeDirectory(std::string(1, static_cast<char>('A' + drive)) + ":\\" + directory);
 }
 
-// F2 on the options screen. Lines still standing under the entry's own number are edited in the
-// help file at once; an entry that moved or was pasted since the record was read carries its lines
-// until the record is saved, so that they never land on another entry's number.
+// F2 on the options screen. The entry carries the lines edited until its record is saved, as it
+// carries the rest of its changes: a session given up with Esc keeps none of them in the help
+// file, and lines never land on another entry's number.
 void EditEntryHelp(const std::string& title) {
-  EntryHelpRecord& help = EntryHelp[static_cast<size_t>(MaintEntry)];
-  if (!help.carried && help.from == MaintEntry) {
-    HelpEditor(title, MaintMenu, MaintEntry);
-    return;
-  }
   std::vector<std::string> lines = HelpLinesOfEntry(MaintMenu, MaintEntry);
-  if (EditHelpLines(title, lines)) help = EntryHelpRecord{0, true, lines};
+  if (EditHelpLines(title, lines))
+    EntryHelp[static_cast<size_t>(MaintEntry)] = EntryHelpRecord{0, true, lines};
 }
 
 void EntryOptions() {
