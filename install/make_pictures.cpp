@@ -27,7 +27,6 @@ constexpr uint8_t kWhite = 7;
 constexpr uint8_t kDarkBlue = 8;
 constexpr uint8_t kLightBlue = 9;
 constexpr uint8_t kLightCyan = 11;
-constexpr uint8_t kYellow = 14;
 constexpr uint8_t kDarkRed = 15;
 
 struct Canvas {
@@ -106,14 +105,6 @@ void BigText(Canvas& canvas, const std::string& text, int x, int y) {
     }
 }
 
-void SmallText(Canvas& canvas, const std::string& text, int x, int y, uint8_t colour) {
-  for (size_t i = 0; i < text.size(); ++i)
-    for (int r = 0; r < 16; ++r)
-      for (int b = 0; b < 8; ++b)
-        if (platform::kRomFont8x16[static_cast<uint8_t>(text[i])][r] >> (7 - b) & 1)
-          canvas.Set(x + static_cast<int>(i) * 8 + b, y + r, colour);
-}
-
 // The banners' ground: dark blue, dithered into black towards the outer edge.
 void BannerGround(Canvas& canvas, bool dark_at_top) {
   for (int y = 0; y < canvas.height; ++y)
@@ -158,6 +149,8 @@ Canvas TopBanner() {
   return c;
 }
 
+// The bottom banner stays under every screen the main menu opens, where Enter and F10 mean other
+// things, so it promises no keys: the ground and the lines that close it at the top.
 Canvas BottomBanner() {
   Canvas c(640, 40, kBlack);
   BannerGround(c, false);
@@ -165,20 +158,6 @@ Canvas BottomBanner() {
     c.Set(px, 0, kBlack);
     c.Set(px, 1, kLightCyan);
     c.Set(px, 2, kLightBlue);
-  }
-  // The keys of the main menu, the key names in yellow.
-  const std::pair<const char*, const char*> keys[] = {
-      {"\x18\x19", " choose"}, {"ENTER", " starts"}, {"F1", " help"}, {"F10", " leaves"}};
-  std::string line;
-  for (const auto& k : keys) line += std::string(k.first) + k.second + "     ";
-  line.resize(line.size() - 5);
-  int x = (640 - static_cast<int>(line.size()) * 8) / 2;
-  for (const auto& k : keys) {
-    SmallText(c, k.first, x + 1, 14, kBlack);
-    SmallText(c, k.first, x, 13, kYellow);
-    x += static_cast<int>(std::string(k.first).size()) * 8;
-    SmallText(c, k.second, x, 13, kWhite);
-    x += static_cast<int>(std::string(k.second).size()) * 8 + 40;
   }
   return c;
 }
