@@ -2,6 +2,7 @@
 
 #include "launchr/base/key_names.h"
 #include "launchr/forms/field_table.h"
+#include "launchr/forms/form_mouse.h"
 
 namespace launchr {
 namespace {
@@ -14,6 +15,14 @@ bool FieldOpen(std::string_view field_mask, int index) {
 }  // namespace
 
 void NextField(int& index, const std::string& key, std::string_view field_mask) {
+  // A click on a field: the focus goes there when the mask opens it.
+  if (const int clicked = FocusKeyField(key); clicked != 0) {
+    if (clicked >= FormState.FirstInput && clicked <= FormState.LastInput &&
+        FieldOpen(field_mask, clicked)) {
+      index = clicked;
+    }
+    return;
+  }
   int step = 0;
   if (IsExtendedKey(key, kScanShiftTab) || IsExtendedKey(key, kScanUp)) step = -1;
   if (key == CharacterKey(kTab) || key == CharacterKey(kEnter) || IsExtendedKey(key, kScanDown))

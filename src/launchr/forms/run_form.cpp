@@ -11,6 +11,7 @@
 #include "launchr/forms/field_kinds.h"
 #include "launchr/forms/field_table.h"
 #include "launchr/forms/form_caret.h"
+#include "launchr/forms/form_mouse.h"
 #include "launchr/forms/message_box.h"
 #include "launchr/forms/password_prompt.h"
 #include "launchr/forms/show_screen.h"
@@ -79,6 +80,7 @@ void Redraw(EditRecord& e, bool active) {
 // One call of ReadKey; F1, Ctrl+C and Ctrl+P are served here and give no key.
 std::string GetKey(EditRecord& e) {
   std::string k = ReadKey();
+  if (k.empty()) k = FormClickKey();
   if (k.empty()) return k;
   NoteActivity(e.idle);
 
@@ -290,7 +292,9 @@ void LeaveField(EditRecord& e) {
 void IdleStep(EditRecord& e) {
   if (!SaverDue(e.idle, true)) return;
   PutAwayCaret(e);
+  FormPointerAway();
   ScreenSaver();
+  FormPointerBack();
   NoteActivity(e.idle);
 }
 
@@ -303,13 +307,15 @@ void RunForm(int index, std::string& key, int hide) {
   e.hide = hide;
   NoteActivity(e.idle);
   if (e.index > 0) EnterField(e);
+  FormPointerOn();
 
   for (;;) {
     IdleStep(e);
     if (e.index == 0) {
       key = GetKey(e);
-      if (!key.empty()) return;
-      continue;
+      if (key.empty()) continue;
+      FormPointerOff();
+      return;
     }
     const bool insert_mode =
         (TestKeyFlag(KeyFlagBit(platform::kShiftInsert)) != 0) != e.insert_reference &&
@@ -317,12 +323,18 @@ void RunForm(int index, std::string& key, int hide) {
     BlinkCaret(e, insert_mode);
     const std::string k = GetKey(e);
     if (k.empty()) continue;
+    // A click on a field asks the screen for the focus there.
+    if (FocusKeyField(k) != 0) {
+      key = k;
+      break;
+    }
     if (e.field.protection != 'N' && FieldProtectionInForce()) {
       key = k;
       break;
     }
     if (HandleKey(e, k, insert_mode, key)) break;
   }
+  FormPointerOff();
   LeaveField(e);
 }
 
