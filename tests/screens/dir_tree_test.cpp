@@ -168,6 +168,10 @@ TEST_F(DirTreeTest, FileListHoldsAHostFolderOfProgramsAndCountsWhatItLeavesOut) 
     EXPECT_EQ(FileLeftOut, c.left_out);
     EXPECT_TRUE(std::is_sorted(FileNames.begin() + 1, FileNames.begin() + 1 + FileCount));
     EXPECT_EQ(FileNames[static_cast<size_t>(FileCount)], c.last);
+    // The pane's last row says how many were left out.
+    EXPECT_EQ(FileRowCount(), c.listed + (c.left_out > 0 ? 1 : 0));
+    EXPECT_EQ(FileRowText(FileCount), c.last);
+    EXPECT_EQ(FileRowText(FileCount + 1), c.left_out > 0 ? "+7 MORE" : "");
   }
 }
 

@@ -108,21 +108,14 @@ void DrawTreeRow(int r, RowStyle style) {
   PrintText(std::string(static_cast<size_t>(kTreeWidth) - t.size(), ' '));
 }
 
-// The rows of the file pane: the names, and after them a row counting those left out.
-int FileRows() {
-  return FileCount + (FileLeftOut > 0 ? 1 : 0);
-}
-
 void DrawFileRow(int r, bool highlighted) {
   const int row = r + kFirstPaneRow - 1;
   const int i = Browser.files.top + r - 1;
   std::string name(kFileWidth, ' ');
+  const std::string file = FileRowText(i);
   const bool left_out_row = i == FileCount + 1 && FileLeftOut > 0;
-  std::string file;
-  if (i <= FileCount) file = FileNames[static_cast<size_t>(i)];
-  if (left_out_row) file = "+" + std::to_string(FileLeftOut) + " MORE";
   name.replace(0, std::min(file.size(), name.size()), file.substr(0, name.size()));
-  if (highlighted && i <= FileRows()) {
+  if (highlighted && i <= FileRowCount()) {
     Print(row, kFileColumn, name, kCursorForeground, kCursorBackground);
   } else {
     Print(row, kFileColumn, name, left_out_row ? kGreyedForeground : kPlainForeground,
@@ -166,7 +159,7 @@ void DrawPane(Pane pane, bool cursor_shown) {
 // The file list of the directory under the tree cursor, drawn afresh.
 void ListFiles() {
   ListProgramFiles(Browser.drive, ListCurrent(Browser.tree));
-  Browser.files = ListViewRecord{1, 1, FileRows(), kPaneRows};
+  Browser.files = ListViewRecord{1, 1, FileRowCount(), kPaneRows};
   DrawPane(Pane::kFiles, false);
   ShowStatus();
 }

@@ -73,6 +73,16 @@ std::string FilePattern(char d, std::string_view tree_path) {
   return std::string(1, d) + ":" + std::string(tree_path) + "*.*";
 }
 
+int FileRowCount() {
+  return FileCount + (FileLeftOut > 0 ? 1 : 0);
+}
+
+std::string FileRowText(int i) {
+  if (i >= 1 && i <= FileCount) return FileNames[static_cast<size_t>(i)];
+  if (i == FileCount + 1 && FileLeftOut > 0) return "+" + std::to_string(FileLeftOut) + " MORE";
+  return {};
+}
+
 std::string HostLongName(char d, int i, std::string_view file) {
   if (i < 1 || i > TreeCount) return {};
   std::string path = std::string(1, d) + ":" + TreePaths[static_cast<size_t>(i)];

@@ -68,6 +68,12 @@ bool BuildTreeLines(bool (*cancel)());
 // kMaxFileNames of them, in ascending byte order; FileLeftOut counts the ones beyond.
 void ListProgramFiles(char d, int i);
 
+// The rows of the file pane: the names, then one more counting the names left out, if any.
+int FileRowCount();
+// The text of file row i: its name, or on the row after the last name the count of those left
+// out ("+7 MORE"); "" for any other row.
+std::string FileRowText(int i);
+
 // The host's own name of tree entry i of drive d, or with a file name of that file in it, where
 // its DOS name is a short alias of it; "" where the DOS name is the host's name, and for the root.
 std::string HostLongName(char d, int i, std::string_view file);
