@@ -298,6 +298,9 @@ bool HeadlessPresenter::Step(platform::PcMemory& pc, const PcStatus& status) {
                              cmd.clock.minute, cmd.clock.second);
       return true;
     case ScriptOp::kExpectTone:
+      // The log as it is now: a program may have sounded the tone since this turn began (a bell
+      // does not wait for its tone to end).
+      RecordTones(pc);
       for (const platform::ToneRecord& tone : tones_) {
         if (tone.frequency_hz == cmd.hz) return true;
       }
