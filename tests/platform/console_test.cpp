@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/bios/console.h"
+#include "platform/bios/speaker.h"
 #include "platform/bios/vga.h"
 #include "platform/core/pc.h"
 #include "platform/testing/test_pc.h"
@@ -163,6 +164,27 @@ TEST_F(ConsoleTest, BellSoundsAShortToneAndPrintsNothing) {
   EXPECT_EQ(Pc().speaker.log[0].frequency_hz, 800u);
   EXPECT_GT(Pc().speaker.log[0].duration_ms, 0u);
   EXPECT_LE(Pc().speaker.log[0].duration_ms, 250u);
+}
+
+TEST_F(ConsoleTest, BellsCoalesceWhileOneSounds) {
+  // The clock stands still: every bell after the first falls within its tone and is dropped.
+  TestSetClock(2024, 5, 6, 12, 0, 0);
+  ConsoleWrite(std::string(300, '\a') + "after");
+  EXPECT_EQ(RowText(0), "after");
+  EXPECT_EQ(Pc().speaker.tone_count.load(), 1u);
+  // Once it has ended, the next bell sounds; a tone of a program's own keeps bells quiet too.
+  TestSetClock(2024, 5, 6, 12, 0, 1);
+  EXPECT_TRUE(SpeakerBell());
+  EXPECT_FALSE(SpeakerBell());
+  TestSetClock(2024, 5, 6, 12, 0, 2);
+  SpeakerTone(440, 1);
+  EXPECT_FALSE(SpeakerBell());
+  TestSetClock(2024, 5, 6, 12, 0, 3);
+  EXPECT_TRUE(SpeakerBell());
+  EXPECT_EQ(Pc().speaker.tone_count.load(), 4u);
+  // A clock set back does not keep the bell quiet.
+  TestSetClock(2024, 5, 6, 11, 0, 0);
+  EXPECT_TRUE(SpeakerBell());
 }
 
 }  // namespace

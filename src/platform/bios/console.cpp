@@ -10,8 +10,6 @@
 namespace platform {
 namespace {
 
-constexpr uint32_t kBellHz = 800;
-constexpr uint32_t kBellMs = 100;
 constexpr int kTabWidth = 8;
 
 uint8_t g_attribute = 0x07;
@@ -86,11 +84,7 @@ void ConsoleWrite(std::string_view bytes) {
         } while (cursor.col % kTabWidth != 0);
         break;
       case 0x07:
-        // Show what came before the bell while it sounds.
-        video.cursor_row = static_cast<uint8_t>(cursor.row);
-        video.cursor_col = static_cast<uint8_t>(cursor.col);
-        MarkVideoChanged();
-        SpeakerTone(kBellHz, kBellMs);
+        SpeakerBell();
         break;
       default:
         PutGlyph(video, cursor, byte);

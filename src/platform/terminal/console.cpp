@@ -43,8 +43,6 @@ constexpr size_t kUnreadInputLimit = 64 * 1024;
 // terminal open), or after kLastOutputLimit in all (one that keeps writing there).
 constexpr auto kLastOutputWait = std::chrono::milliseconds(100);
 constexpr auto kLastOutputLimit = std::chrono::milliseconds(3000);
-constexpr uint32_t kBellHz = 800;
-constexpr uint32_t kBellMs = 100;
 // Text rows are 16 pixels high in the middle of the 480-line picture; the mouse counts pixels.
 constexpr int kTextTopPixel = (kScreenHeight - kTextRows * 16) / 2;
 
@@ -211,7 +209,7 @@ bool TerminalConsole::Read() {
 }
 
 void TerminalConsole::Show() {
-  for (int bells = screen_.TakeBells(); bells > 0; --bells) SpeakerTone(kBellHz, kBellMs);
+  if (screen_.TakeBells() > 0) SpeakerBell();
   if (!InTextMode()) return;
   const bool cells_changed = screen_.Render(shown_.data());
   VideoState& video = Pc().video;
