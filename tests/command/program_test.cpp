@@ -4,6 +4,7 @@
 #include "command/messages.h"
 #include "command_fixture.h"
 #include "platform/bios/vga.h"
+#include "platform/core/pc.h"
 
 namespace command_test {
 namespace {
@@ -94,6 +95,23 @@ TEST_F(ProgramTest, ProgramsRunInTheCurrentDirectoryAndWriteToTheConsole) {
   RunLine("cd work");
   RunLine("\\show");
   EXPECT_EQ(Screen(), fs::canonical(root_ / "WORK").string() + "\nfrom the host");
+}
+
+TEST_F(ProgramTest, HostileOutputNeitherCrashesNorHoldsUpTheConsole) {
+  // Sequences the terminal library cannot hold, then a flood of bells: the program's output after
+  // them is shown, and the bells sound as one tone instead of one blocking tone each.
+  const std::string separators(40, ';');
+  WriteProgram("HOSTILE", "printf '\\033[" + separators + "m\\033[" + std::string(400, '9') +
+                              "C\\033[" + std::string(3000, ';') + "31m\\r\\n'; echo still here");
+  WriteProgram("BELLS", "printf '" + std::string(300, '\a') + "'; echo rung");
+  RunLine("hostile");
+  EXPECT_TRUE(ScreenHas("still here")) << Screen();
+  const uint32_t tones_before = platform::Pc().speaker.tone_count.load();
+  RunLine("bells");
+  EXPECT_TRUE(ScreenHas("rung")) << Screen();
+  const uint32_t tones = platform::Pc().speaker.tone_count.load() - tones_before;
+  EXPECT_GE(tones, 1u);
+  EXPECT_LE(tones, 3u);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/terminal/colour.h"
 #include "platform/terminal/keys.h"
 #include "platform/terminal/screen.h"
+#include "platform/terminal/sequence_guard.h"
 #include "platform/terminal/text.h"
 
 namespace platform {
@@ -451,6 +452,108 @@ TEST(TerminalScreen, TheTerminalTellsItsAttributesAndColours) {
     screen.Write(c.query);
     EXPECT_EQ(screen.terminal.Output(), c.answer) << c.query + 1;
     EXPECT_EQ(screen.Row(0), "") << "nothing shows: " << c.query + 1;
+  }
+}
+
+// ---- sequences the emulator library mishandles
+
+std::string Guarded(const std::string& text, size_t piece) {
+  TerminalSequenceGuard guard;
+  std::string out;
+  for (size_t start = 0; start < text.size(); start += piece) {
+    guard.Filter(text.data() + start, std::min(piece, text.size() - start), out);
+  }
+  return out;
+}
+
+TEST(TerminalSequenceGuard, ParametersAreCappedAndTheRestPassesUnchanged) {
+  const std::string sixteen_separators(16, ';');
+  const std::string fifteen_separators(15, ';');
+  struct Case {
+    std::string input;
+    std::string output;
+  };
+  const Case cases[] = {
+      {.input = "plain text\r\n\a\x1b[1;31mred\x1b[0m",
+       .output = "plain text\r\n\a\x1b[1;31mred\x1b[0m"},
+      {.input = "\x1b[" + fifteen_separators + "m", .output = "\x1b[" + fifteen_separators + "m"},
+      {.input = "\x1b[" + sixteen_separators + "mX", .output = "\x1b[" + fifteen_separators + "mX"},
+      // Parameters past the sixteenth are left out, with their digits; colons count as well.
+      {.input = "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18m",
+       .output = "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16m"},
+      {.input = "\x1b[38:2:" + std::string(40, ':') + "1m",
+       .output = "\x1b[38:2:" + std::string(13, ':') + "m"},
+      {.input = "\x1b[?1049h\x1b[>4;2m", .output = "\x1b[?1049h\x1b[>4;2m"},
+      // Numbers are capped, leading zeros go.
+      {.input = "\x1b[99999999999999999999C", .output = "\x1b[9999C"},
+      {.input = "\x1b[0005;0010H", .output = "\x1b[5;10H"},
+      {.input = "\x1b]99999999999;title\a", .output = "\x1b]9999;title\a"},
+      // Controls inside a sequence are obeyed and leave it open; ESC starts a new one.
+      {.input = "\x1b[1\n2;3H", .output = "\n\x1b[12;3H"},
+      // A sequence broken off by ESC or by a byte that has no place in it goes unseen; a command
+      // number broken off ends with CAN, so that the library is never left inside it.
+      {.input = "\x1b[1;2\x1b[" + sixteen_separators + "m",
+       .output = "\x1b[" + fifteen_separators + "m"},
+      {.input = "\x1b[1<;;m", .output = ";;m"},
+      {.input = "\x1b]12\x1b[m", .output = "\x1b]\x18\x1b[m"},
+      // A sequence cut by CAN ends; what follows is text again.
+      {.input = "\x1b[1;2\x18;;;;;;;;;;;;;;;;;;", .output = "\x18;;;;;;;;;;;;;;;;;;"},
+      // A repeat becomes the copies of the last character it asks for, a screenful at most.
+      {.input = "ab\r\n\x1b[3b\x1b[b\x1b[0b", .output = "ab\r\nbbbbb"},
+      {.input = "\x1b[2b\xcc\x81\x1b[2b\xc3\xa9\x1b[1b\xc2\xa0\x1b[b",
+       .output = "\xcc\x81\xcc\x81\xcc\x81\xc3\xa9\xc3\xa9\xc2\xa0\xc2\xa0"},
+      {.input = "-\x1b[99999b", .output = std::string(2001, '-')},
+      {.input = "\x1b[?5b\x1b[2 b", .output = "\x1b[?5b\x1b[2 b"},
+      // Intermediate bytes before [ are left out: the library starts the sequence all the same.
+      {.input = std::string("\x1b \x00#[", 5) + sixteen_separators + "m\x1b(B\x1b#8",
+       .output = std::string("\x00\x1b[", 3) + fifteen_separators + "m\x1b(B\x1b#8"},
+      // Escapes that are no control sequence pass as they are; an ESC before a non-ASCII byte goes.
+      {.input = "\x1b(B\x1b"
+                "7\x1b"
+                "8\x1b\xc3\xa9",
+       .output = "\x1b(B\x1b"
+                 "7\x1b"
+                 "8\xc3\xa9"},
+      // Status requests for what the library reports pass; others are dropped whole.
+      {.input = "\x1bP$qm\x1b\\\x1bP$q\"q\a\x1bP$q q\x1b\\",
+       .output = "\x1bP$qm\x1b\\\x1bP$q\"q\a\x1bP$q q\x1b\\"},
+      {.input = "a\x1bP$qq\x1b\\b\x1bP$qre\ac\x1bP$q" + std::string(500, 'x') + "\x1b\\d",
+       .output = "abcd"},
+      {.input = "\x1bP$qm\x1b[1m", .output = "\x1b[1m"},
+      // C1 controls written as characters go; other characters of their lead byte stay.
+      {.input = "a\xc2\x81\xc2\x9f\xc2\xa0\xc2\xc3\xa9\xc2\x1b[m\x81",
+       .output = "a\xc2\xa0\xc3\xa9\x1b[m\x81"},
+      // Other device control strings, which the library ignores, are dropped too.
+      {.input = "a\x1bP1;2|text\x1b\\b\x1bPt$qm\x1b\\c\x1bP$$qm\ad", .output = "abcd"},
+  };
+  for (const Case& c : cases) {
+    // Whole, and a byte at a time: a sequence split across writes is guarded the same.
+    EXPECT_EQ(Hex(Guarded(c.input, c.input.size())), Hex(c.output)) << Hex(c.input);
+    EXPECT_EQ(Hex(Guarded(c.input, 1)), Hex(c.output)) << Hex(c.input);
+  }
+}
+
+TEST(TerminalScreen, HostileSequencesLeaveTheScreenWorking) {
+  // Each would write past the library's parameter table or overflow its numbers; the screen keeps
+  // working and shows the text after them.
+  const std::string hostile[] = {
+      "\x1b[" + std::string(16, ';') + "m",
+      "\x1b[" + std::string(5000, ';') + "m",
+      "\x1b[" + std::string(5000, ':') + "m",
+      "\x1b[?" + std::string(3000, '9') + "h",
+      "\x1b[" + std::string(3000, '9') + ";" + std::string(3000, '9') + "r",
+      "\x1b]" + std::string(3000, '9') + ";x\a",
+      "\x1bP$qq\x1b\\\x1bP$qre\a",
+      "\x1b[4h\xc2\x81x\x1b[4l",
+      "\x1b[4h\xc2\x1b[m\x81x\x1b[4l",
+      "\x1b #[" + std::string(5000, ';') + "m",
+  };
+  for (const std::string& text : hostile) {
+    Screen screen;
+    for (int n = 0; n < 20; ++n) screen.Write(text);
+    screen.Write("\x1b[H\x1b[2J\x1b[0;31mafter");
+    EXPECT_EQ(screen.Row(0), "after") << Hex(text.substr(0, 8));
+    EXPECT_EQ(screen.At(0, 0), 0x0400 | 'a') << Hex(text.substr(0, 8));
   }
 }
 

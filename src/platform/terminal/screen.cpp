@@ -205,6 +205,13 @@ bool TerminalScreen::ScrollsWholeScreen() {
 
 void TerminalScreen::Write(const char* bytes, size_t count) {
   if (count == 0) return;
+  guarded_.clear();
+  guard_.Filter(bytes, count, guarded_);
+  WriteGuarded(guarded_.data(), guarded_.size());
+}
+
+void TerminalScreen::WriteGuarded(const char* bytes, size_t count) {
+  if (count == 0) return;
   // A flood of lines scrolls each through the whole screen; those that would scroll out of sight
   // before anything else happens are left out, since moving the screen's rows costs most.
   size_t from = 0;

@@ -8,6 +8,7 @@
 
 #include "platform/bios/keyboard.h"
 #include "platform/core/pc_memory.h"
+#include "platform/terminal/sequence_guard.h"
 
 struct VTerm;
 struct VTermScreen;
@@ -37,7 +38,8 @@ class TerminalScreen {
   // Starts the terminal on what the PC shows: the cells (80 x 25, row-major) and the cursor. The
   // pen is the default one afterwards.
   void Load(const uint16_t* cells, int cursor_row, int cursor_col);
-  // The program's output, in UTF-8.
+  // The program's output, in UTF-8. Sequences the emulator would mishandle are made harmless
+  // first (TerminalSequenceGuard).
   void Write(const char* bytes, size_t count);
   // Writes the rows changed since the last Render (or Load) into `cells`; false when none had.
   bool Render(uint16_t* cells);
@@ -61,6 +63,7 @@ class TerminalScreen {
 
  private:
   bool ScrollsWholeScreen();
+  void WriteGuarded(const char* bytes, size_t count);
 
   VTerm* vterm_{nullptr};
   VTermScreen* screen_{nullptr};
@@ -72,6 +75,8 @@ class TerminalScreen {
   int mouse_col_{-1};
   uint16_t mouse_buttons_{0};
   std::string output_;
+  TerminalSequenceGuard guard_;
+  std::string guarded_;  // the last Write's bytes as they went to the emulator
 
   friend struct TerminalCallbacks;
 };
