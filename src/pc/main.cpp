@@ -60,7 +60,9 @@ std::unique_ptr<pc::Presenter> ServeRemotely(const pc::PcOptions& options, platf
   }
   pc::ListenAddress where = options.vnc;
   if (where.port == 0) where.host = "127.0.0.1";
-  std::unique_ptr<pc::VncServer> server = pc::VncServer::Start(pc, where, password, error);
+  pc::VncLimits limits;
+  limits.max_viewers = options.vnc_max_viewers;
+  std::unique_ptr<pc::VncServer> server = pc::VncServer::Start(pc, where, password, error, limits);
   std::fill(password.begin(), password.end(), '\0');
   if (server == nullptr) return nullptr;
   std::unique_ptr<pc::WebBridge> bridge;

@@ -180,6 +180,17 @@ bool ParseOptions(const std::vector<std::string>& args, PcOptions& options, std:
         return false;
       }
       options.vnc_password_file = value;
+    } else if (name == "--vnc-max-viewers") {
+      if (!TakeValue(args, i, name, inline_value, has_inline, value, error)) return false;
+      const int most = value.empty() || value.size() > 3 || !AllDigits(value, 0, value.size())
+                           ? 0
+                           : std::stoi(value);
+      if (most < 1 || most > kMostVncViewers) {
+        error = "--vnc-max-viewers wants a number from 1 to " + std::to_string(kMostVncViewers) +
+                ", not \"" + value + "\"";
+        return false;
+      }
+      options.vnc_max_viewers = most;
     } else {
       error = name.rfind("-", 0) == 0 ? "unknown option " + name
                                       : "unexpected argument \"" + name + "\"";
@@ -222,6 +233,7 @@ std::string UsageText(const std::string& lpt1_default) {
       "  --vnc-password-file FILE   viewers must give the password on FILE's first\n"
       "                    line (8 characters count); FILE must be readable by its\n"
       "                    owner only. Needed when listening on other than 127.0.0.1\n"
+      "  --vnc-max-viewers N   take at most N viewers at once (default 32)\n"
       "  --help            show this text\n"
       "  --version         show the version\n"
       "\n"

@@ -27,6 +27,9 @@ struct ListenAddress {
 // Parses "[ADDR:]PORT" (ADDR an IPv4 address or "localhost", PORT 1 to 65535).
 bool ParseListenAddress(const std::string& text, ListenAddress& address);
 
+inline constexpr int kDefaultVncViewers = 32;
+inline constexpr int kMostVncViewers = 500;  // each costs descriptors and a thread
+
 struct PcOptions {
   // Host directory of each drive A: to Z: ("" = not given on the command line).
   std::array<std::string, 26> drives{};
@@ -36,9 +39,10 @@ struct PcOptions {
   std::array<std::string, 3> printers{};  // LPT1..LPT3 targets, "" = not given
   std::string node{"01"};                 // two digits
   bool no_mouse{false};
-  ListenAddress vnc;              // --vnc
-  ListenAddress vnc_web;          // --vnc-web
-  std::string vnc_password_file;  // "" = no password
+  ListenAddress vnc;                        // --vnc
+  ListenAddress vnc_web;                    // --vnc-web
+  std::string vnc_password_file;            // "" = no password
+  int vnc_max_viewers{kDefaultVncViewers};  // --vnc-max-viewers
   bool show_help{false};
   bool show_version{false};
 };

@@ -6,6 +6,7 @@
 #include <rfb/rfb.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <initializer_list>
@@ -26,6 +28,9 @@
 
 namespace pc {
 namespace {
+
+// A viewer holds this many keys down at most, as far as letting them go when it leaves goes.
+constexpr size_t kMostKeysHeld = 16;
 
 // The noVNC page as Debian installs it.
 constexpr const char* kNoVncDir = "/usr/share/novnc";
@@ -80,6 +85,7 @@ struct VncLibrary {
   decltype(&rfbMarkRectAsModified) MarkRectAsModified{nullptr};
   decltype(&rfbStringToAddr) StringToAddr{nullptr};
   decltype(&rfbCheckPasswordByList) CheckPasswordByList{nullptr};
+  decltype(&rfbIncrClientRef) IncrClientRef{nullptr};
   decltype(&rfbLog) Log{nullptr};
   decltype(&rfbErr) Err{nullptr};
   std::string error;  // why it could not be loaded ("" once it is)
@@ -116,12 +122,31 @@ const VncLibrary& Vnc() {
     find(lib.MarkRectAsModified, LNR_SYMBOL_NAME(rfbMarkRectAsModified));
     find(lib.StringToAddr, LNR_SYMBOL_NAME(rfbStringToAddr));
     find(lib.CheckPasswordByList, LNR_SYMBOL_NAME(rfbCheckPasswordByList));
+    find(lib.IncrClientRef, LNR_SYMBOL_NAME(rfbIncrClientRef));
     find(lib.Log, LNR_SYMBOL_NAME(rfbLog));
     find(lib.Err, LNR_SYMBOL_NAME(rfbErr));
     if (!all) lib.error = "the VNC server library lacks a function lnrpc uses";
     return lib;
   }();
   return library;
+}
+
+int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// The refusal a viewer over the limit reads where the server's list of login kinds would be: no
+// kinds, and why (as protocol 3.7 and later have it).
+void TellBusy(int sock) {
+  static constexpr char kReason[] = "The PC has as many viewers as it takes; try again later.";
+  std::string message(1, '\0');
+  const uint32_t length = sizeof kReason - 1;
+  for (int shift = 24; shift >= 0; shift -= 8) message += static_cast<char>(length >> shift);
+  message += kReason;
+  [[maybe_unused]] const ssize_t sent =
+      send(sock, message.data(), message.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
 }
 
 // Milliseconds from `ms` to the next turn of the text cursor's blink (every 8 frames of 70 Hz).
@@ -141,6 +166,13 @@ struct VncServer::Link {
   VncServer* server{nullptr};
 };
 
+// What the server keeps for each viewer, in the library's record of it: the keys it holds down
+// (let go when it leaves) and when its greeting must be done.
+struct VncServer::ViewerRecord {
+  std::chrono::steady_clock::time_point handshake_deadline;
+  std::vector<uint32_t> keys_down;
+};
+
 namespace {
 
 // Runs `f` on the server a viewer belongs to, unless that server has stopped.
@@ -154,7 +186,8 @@ void WithServer(rfbClientPtr client, F f) {
 }  // namespace
 
 bool ReadVncPassword(const std::string& path, std::string& password, std::string& error) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  // Opened without waiting (a FIFO would hold open() until a writer came), checked, then read.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
   struct stat st {};
   if (fd < 0 || fstat(fd, &st) != 0) {
     if (fd >= 0) close(fd);
@@ -198,7 +231,8 @@ bool CheckRemoteOptions(const PcOptions& options, std::string& error) {
 }
 
 std::unique_ptr<VncServer> VncServer::Start(platform::PcMemory& pc, const ListenAddress& where,
-                                            const std::string& password, std::string& error) {
+                                            const std::string& password, std::string& error,
+                                            const VncLimits& limits) {
   if (!where.Loopback() && password.empty()) {
     error = "a VNC server outside the loopback needs a password";
     return nullptr;
@@ -216,6 +250,7 @@ std::unique_ptr<VncServer> VncServer::Start(platform::PcMemory& pc, const Listen
   if (sigaction(SIGPIPE, nullptr, &pipe) == 0 && pipe.sa_handler == SIG_DFL)
     signal(SIGPIPE, SIG_IGN);
   std::unique_ptr<VncServer> server(new VncServer(pc));
+  server->limits_ = limits;
   server->framebuffer_.assign(static_cast<size_t>(kFrameWidth) * kFrameHeight, 0);
   int argc = 0;
   rfbScreenInfoPtr screen = vnc.GetScreen(&argc, nullptr, kFrameWidth, kFrameHeight, 8, 3, 4);
@@ -257,7 +292,7 @@ std::unique_ptr<VncServer> VncServer::Start(platform::PcMemory& pc, const Listen
     server->password_ = password;
     server->password_list_ = {server->password_.data(), nullptr};
     screen->authPasswdData = server->password_list_.data();
-    screen->passwordCheck = vnc.CheckPasswordByList;
+    screen->passwordCheck = PasswordCheck;
   }
   vnc.InitServer(screen);
   if (screen->listenSock == RFB_INVALID_SOCKET) {
@@ -270,6 +305,7 @@ std::unique_ptr<VncServer> VncServer::Start(platform::PcMemory& pc, const Listen
                screen->pipe_notify_listener_thread[0], screen->pipe_notify_listener_thread[1]});
   vnc.RunEventLoop(screen, -1, TRUE);
   server->watcher_ = std::thread([s = server.get()] { s->Watch(); });
+  server->closer_ = std::thread([s = server.get()] { s->CloseLateHandshakes(); });
   return server;
 }
 
@@ -279,6 +315,13 @@ VncServer::~VncServer() {
   WakeWord(wake_);
   Poke();
   if (watcher_.joinable()) watcher_.join();
+  {
+    const std::lock_guard<std::mutex> lock(handshakes_mutex_);
+    handshakes_changed_.notify_all();
+  }
+  if (closer_.joinable()) closer_.join();
+  const std::string report = logins_.TakeReport();
+  if (!report.empty()) std::fputs(report.c_str(), stderr);
   if (link_ != nullptr) {
     const std::lock_guard<std::mutex> lock(link_->mutex);
     link_->server = nullptr;  // from now on the library's threads find no server
@@ -319,25 +362,121 @@ void VncServer::Poke() {
 int VncServer::NewClient(rfbClientPtr client) {
   CloseOnExec(
       {client->sock, client->pipe_notify_client_thread[0], client->pipe_notify_client_thread[1]});
-  client->clientGoneHook = ClientGone;
-  WithServer(client, [](VncServer& server) {
+  bool accepted = false;
+  WithServer(client, [&](VncServer& server) {
+    if (static_cast<int>(server.viewers_.load()) >= server.limits_.max_viewers) return;
+    accepted = true;
+    auto* record = new ViewerRecord();
+    record->handshake_deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(server.limits_.handshake_ms);
+    {
+      const std::lock_guard<std::mutex> lock(server.handshakes_mutex_);
+      client->clientData = record;
+      server.handshake_deadlines_.push_back(record->handshake_deadline);
+      server.handshakes_changed_.notify_all();
+    }
     server.whole_.store(true);
     server.viewers_.fetch_add(1);
     server.wake_.fetch_add(1);
     WakeWord(server.wake_);
     server.Poke();
   });
+  if (!accepted) {
+    // Over the limit (or the server is stopping): told so, and closed by the library.
+    TellBusy(client->sock);
+    return RFB_CLIENT_REFUSE;
+  }
+  client->clientGoneHook = ClientGone;
   return RFB_CLIENT_ACCEPT;
 }
 
 void VncServer::ClientGone(rfbClientPtr client) {
-  WithServer(client, [](VncServer& server) {
+  auto* record = static_cast<ViewerRecord*>(client->clientData);
+  WithServer(client, [&](VncServer& server) {
+    // Keys the viewer held down are let go, so that the next viewer's keys mean what they say.
+    if (record != nullptr) server.ReleaseKeys(*record);
+    {
+      const std::lock_guard<std::mutex> lock(server.handshakes_mutex_);
+      client->clientData = nullptr;
+    }
     server.viewers_.fetch_sub(1);
     server.Poke();
   });
+  delete record;
+}
+
+void VncServer::ReleaseKeys(ViewerRecord& viewer) {
+  const std::vector<uint32_t> held = std::move(viewer.keys_down);
+  viewer.keys_down.clear();
+  for (const uint32_t keysym : held) OnKey(false, keysym);
+}
+
+void VncServer::CloseLateHandshakes() {
+  std::unique_lock<std::mutex> lock(handshakes_mutex_);
+  while (!stop_.load()) {
+    if (handshake_deadlines_.empty()) {
+      handshakes_changed_.wait(lock);
+      continue;
+    }
+    const auto earliest =
+        *std::min_element(handshake_deadlines_.begin(), handshake_deadlines_.end());
+    if (handshakes_changed_.wait_until(lock, earliest) != std::cv_status::timeout) continue;
+    const auto now = std::chrono::steady_clock::now();
+    std::erase_if(handshake_deadlines_, [&](const auto& deadline) { return deadline <= now; });
+    // The library's iterator holds each viewer it hands out, so none is freed meanwhile.
+    lock.unlock();
+    const VncLibrary& vnc = Vnc();
+    rfbClientIteratorPtr clients = vnc.GetClientIterator(screen_);
+    while (rfbClientPtr client = vnc.ClientIteratorNext(clients)) {
+      bool late = false;
+      {
+        const std::lock_guard<std::mutex> hold(handshakes_mutex_);
+        const auto* record = static_cast<const ViewerRecord*>(client->clientData);
+        late = record != nullptr && record->handshake_deadline <= now &&
+               client->state != rfbClientRec::RFB_NORMAL;
+      }
+      if (late) {
+        // Shut down first: a viewer's thread waiting inside a half-sent message wakes on that,
+        // not on the library's close; the socket stays open while the iterator holds the viewer.
+        if (client->sock != RFB_INVALID_SOCKET) shutdown(client->sock, SHUT_RDWR);
+        vnc.CloseClient(client);
+      }
+    }
+    vnc.ReleaseClientIterator(clients);
+    lock.lock();
+  }
+}
+
+signed char VncServer::PasswordCheck(rfbClientPtr client, const char* response, int length) {
+  bool ok = false;
+  WithServer(client,
+             [&](VncServer& server) { ok = server.CheckPassword(client, response, length); });
+  return ok ? TRUE : FALSE;
+}
+
+bool VncServer::CheckPassword(rfbClientPtr client, const char* response, int length) {
+  // An address that failed lately waits before its password is tried; one tried meanwhile on
+  // another connection fails untried.
+  const std::string address = client->host != nullptr ? client->host : "";
+  if (logins_.WaitBeforeTrying(address, NowMs()) > 0) return false;
+  const bool ok = Vnc().CheckPasswordByList(client, response, length) != FALSE;
+  if (ok) {
+    logins_.Succeeded(address);
+    return true;
+  }
+  const std::string report = logins_.Failed(address, NowMs());
+  if (!report.empty()) std::fputs(report.c_str(), stderr);
+  return false;
 }
 
 void VncServer::KeyEvent(signed char down, uint32_t keysym, rfbClientPtr client) {
+  auto* record = static_cast<ViewerRecord*>(client->clientData);
+  if (record != nullptr) {
+    // Only this viewer's thread touches its keys.
+    std::vector<uint32_t>& keys = record->keys_down;
+    std::erase(keys, keysym);
+    if (down != 0 && keys.size() < kMostKeysHeld) keys.push_back(keysym);
+  }
   WithServer(client, [&](VncServer& server) { server.OnKey(down != 0, keysym); });
 }
 

@@ -11,6 +11,7 @@
 #include <sys/types.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -22,6 +23,7 @@
 #include "pc/options.h"
 #include "pc/sdl_keys.h"
 #include "pc/visual_bell.h"
+#include "pc/vnc_logins.h"
 
 struct _rfbScreenInfo;
 struct _rfbClientRec;
@@ -30,19 +32,28 @@ namespace pc {
 
 // Reads the viewers' password from the first line of `path`. The file must be a regular file of the
 // user's own that nobody else may read or write; otherwise false with a message that never holds
-// the password.
+// the password. Anything else (a FIFO, a device) is refused without waiting on it.
 bool ReadVncPassword(const std::string& path, std::string& password, std::string& error);
 
 // What --vnc, --vnc-web and --vnc-password-file ask for is safe: listening on an address other than
 // the loopback needs a password. False with a message otherwise.
 bool CheckRemoteOptions(const PcOptions& options, std::string& error);
 
+// How many viewers a server takes at once (more are told so and closed), and how long a
+// connection may take to finish its greeting and login before it is closed.
+struct VncLimits {
+  int max_viewers{kDefaultVncViewers};
+  int handshake_ms{10'000};
+};
+
 class VncServer {
  public:
   // Starts serving `pc` at `where` (port 0: a free loopback port from 5900 on). An empty password
-  // lets any viewer in, which only a loopback address allows.
+  // lets any viewer in, which only a loopback address allows. Wrong passwords slow their address
+  // down (LoginThrottle).
   static std::unique_ptr<VncServer> Start(platform::PcMemory& pc, const ListenAddress& where,
-                                          const std::string& password, std::string& error);
+                                          const std::string& password, std::string& error,
+                                          const VncLimits& limits = {});
   ~VncServer();
   VncServer(const VncServer&) = delete;
   VncServer& operator=(const VncServer&) = delete;
@@ -54,18 +65,23 @@ class VncServer {
   void Poke();
 
   struct Link;
+  struct ViewerRecord;
 
  private:
   explicit VncServer(platform::PcMemory& pc) : pc_(pc) {}
   void Watch();
+  void CloseLateHandshakes();
+  void ReleaseKeys(ViewerRecord& viewer);
   void Present(bool whole);
   void OnKey(bool down, uint32_t keysym);
+  bool CheckPassword(_rfbClientRec* client, const char* response, int length);
   void OnPointer(int button_mask, int x, int y);
 
   static void KeyEvent(signed char down, uint32_t keysym, _rfbClientRec* client);
   static void PointerEvent(int button_mask, int x, int y, _rfbClientRec* client);
   static int NewClient(_rfbClientRec* client);
   static void ClientGone(_rfbClientRec* client);
+  static signed char PasswordCheck(_rfbClientRec* client, const char* response, int length);
 
   platform::PcMemory& pc_;
   _rfbScreenInfo* screen_{nullptr};
@@ -82,6 +98,14 @@ class VncServer {
   std::mutex key_mutex_;           // viewers' keys come on one thread each
   HeldModifiers held_;
   std::thread watcher_;
+  VncLimits limits_;
+  LoginThrottle logins_;
+  // Connections still in their greeting: when each must have finished it. The closer sleeps on
+  // the earliest.
+  std::mutex handshakes_mutex_;
+  std::condition_variable handshakes_changed_;
+  std::vector<std::chrono::steady_clock::time_point> handshake_deadlines_;
+  std::thread closer_;
 };
 
 // Starts Debian's websocket bridge serving the noVNC page at `where`, leading to the VNC server

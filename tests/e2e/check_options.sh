@@ -27,6 +27,7 @@ expect 2 "unexpected argument" stray
 expect 2 "--drive wants L=DIR" --drive C
 expect 2 "drive F:" --headless --drive "F=$work/nowhere"
 expect 2 "--node" --node 123
+expect 2 "--vnc-max-viewers wants a number" --vnc 5901 --vnc-max-viewers 0
 expect 2 "--clock" --clock "2024-02-30 10:00:00"
 expect 2 "needs a value" --lpt1
 expect 2 "a headless PC needs a script" --headless --drive "C=$work/c"

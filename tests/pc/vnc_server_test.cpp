@@ -10,10 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <future>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,6 +37,34 @@ namespace pc {
 namespace {
 
 void QuietClient(const char*, ...) {}
+
+// A bare connection to the server on `port`, reads giving up after 5 seconds; -1 when refused.
+int RawConnection(int port) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  const timeval limit{5, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<uint16_t>(port));
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Everything the server sends on `fd` until it closes the connection (or 5 seconds pass); a close
+// with what the viewer sent still unread comes as a reset.
+std::string ReadToEnd(int fd, bool& closed) {
+  std::string bytes;
+  char buffer[256];
+  ssize_t got = 0;
+  while ((got = read(fd, buffer, sizeof buffer)) > 0)
+    bytes.append(buffer, static_cast<size_t>(got));
+  closed = got == 0 || (got < 0 && errno == ECONNRESET);
+  return bytes;
+}
 
 // A viewer connected to the server on `port`, keeping the rectangles each update brought.
 struct Viewer {
@@ -110,10 +142,10 @@ class VncServerTest : public ::testing::Test {
     }
     platform::MarkVideoChanged();
   }
-  std::unique_ptr<VncServer> Serve(const std::string& password = "") {
+  std::unique_ptr<VncServer> Serve(const std::string& password = "", const VncLimits& limits = {}) {
     std::string error;
     ListenAddress where;  // loopback, a free port
-    auto server = VncServer::Start(platform::Pc(), where, password, error);
+    auto server = VncServer::Start(platform::Pc(), where, password, error, limits);
     EXPECT_NE(server, nullptr) << error;
     return server;
   }
@@ -300,6 +332,162 @@ TEST_F(VncServerTest, StopsWithViewersStillConnected) {
   }
 }
 
+TEST_F(VncServerTest, ViewersOverTheLimitAreToldAndThePcServesOn) {
+  VncLimits limits;
+  limits.max_viewers = 2;
+  auto server = Serve("", limits);
+  ASSERT_NE(server, nullptr);
+  Viewer first;
+  Viewer second;
+  ASSERT_TRUE(first.Connect(server->port(), ""));
+  ASSERT_TRUE(second.Connect(server->port(), ""));
+  // Many more connections, each told why and closed at once: none costs the PC anything lasting.
+  for (int n = 0; n < 60; ++n) {
+    const int fd = RawConnection(server->port());
+    ASSERT_GE(fd, 0);
+    ASSERT_GT(write(fd, "RFB 003.008\n", 12), 0);
+    bool closed = false;
+    const std::string answer = ReadToEnd(fd, closed);
+    close(fd);
+    EXPECT_TRUE(closed) << n;
+    ASSERT_GE(answer.size(), 12u + 5u) << n;
+    EXPECT_EQ(answer.substr(0, 12), "RFB 003.008\n");
+    EXPECT_EQ(answer[12], '\0') << "no login kinds";
+    EXPECT_NE(answer.find("as many viewers as it takes"), std::string::npos) << answer;
+  }
+  Viewer third;
+  EXPECT_FALSE(third.Connect(server->port(), ""));
+  EXPECT_EQ(server->viewers(), 2);
+  // The first two go on seeing the PC; once one leaves, another comes in.
+  const Frame frame = Rendered();
+  EXPECT_TRUE(first.PumpUntil([&] { return first.Shows(frame); }));
+  free(second.client->frameBuffer);
+  rfbClientCleanup(second.client);
+  second.client = nullptr;
+  ASSERT_TRUE(first.PumpUntil([&] { return server->viewers() == 1; }));
+  Viewer fourth;
+  ASSERT_TRUE(fourth.Connect(server->port(), ""));
+  EXPECT_TRUE(fourth.PumpUntil([&] { return fourth.Shows(frame); }));
+}
+
+TEST_F(VncServerTest, AConnectionThatNeverLogsInIsClosed) {
+  VncLimits limits;
+  limits.handshake_ms = 200;
+  for (const std::string password : {"", "secret"}) {
+    auto server = Serve(password, limits);
+    ASSERT_NE(server, nullptr);
+    // One says nothing after the greeting, one stops halfway through its own.
+    const int silent = RawConnection(server->port());
+    const int halfway = RawConnection(server->port());
+    ASSERT_GE(silent, 0);
+    ASSERT_GE(halfway, 0);
+    ASSERT_GT(write(halfway, "RFB 003.0", 9), 0);
+    for (const int fd : {silent, halfway}) {
+      bool closed = false;
+      const std::string answer = ReadToEnd(fd, closed);
+      EXPECT_TRUE(closed) << "password \"" << password << "\"";
+      EXPECT_EQ(answer.substr(0, 12), "RFB 003.008\n");
+      close(fd);
+    }
+    // A viewer that logs in stays past the time a greeting may take.
+    Viewer viewer;
+    ASSERT_TRUE(viewer.Connect(server->port(), password));
+    ASSERT_TRUE(viewer.PumpUntil([&] { return server->viewers() == 1; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    const Frame frame = Rendered();
+    platform::MarkVideoChanged();
+    EXPECT_TRUE(viewer.PumpUntil([&] { return viewer.Shows(frame); }));
+    EXPECT_EQ(server->viewers(), 1);
+  }
+}
+
+TEST_F(VncServerTest, AViewerThatLeavesLetsGoOfItsKeys) {
+  auto server = Serve();
+  ASSERT_NE(server, nullptr);
+  {
+    Viewer leaving;
+    ASSERT_TRUE(leaving.Connect(server->port(), ""));
+    for (const uint32_t modifier : {0xFFE3u, 0xFFE9u, 0xFFE1u}) {  // Ctrl, Alt, Shift
+      SendKeyEvent(leaving.client, modifier, TRUE);
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while ((platform::Pc().keyboard.shift_state.load() & 0x0F) != 0x0E &&
+           std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(platform::Pc().keyboard.shift_state.load() & 0x0F, 0x0E);
+  }
+  Viewer next;
+  ASSERT_TRUE(next.Connect(server->port(), ""));
+  ASSERT_TRUE(next.PumpUntil([&] { return server->viewers() == 1; }));
+  EXPECT_EQ(platform::Pc().keyboard.shift_state.load() & 0x0F, 0);
+  platform::KeyboardDiscard();
+  SendKeyEvent(next.client, 0xFFC0, TRUE);  // F3
+  SendKeyEvent(next.client, 0xFFC0, FALSE);
+  platform::KeyStroke key;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (!platform::KeyboardPeek(key) && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(platform::KeyboardRead(key));
+  EXPECT_EQ((key.scan << 8) | key.character, 0x3D00) << "F3 alone, no Ctrl, Alt or Shift";
+}
+
+TEST_F(VncServerTest, WrongPasswordsSlowTheirAddressDown) {
+  auto server = Serve("secret");
+  ASSERT_NE(server, nullptr);
+  Viewer first_wrong;
+  EXPECT_FALSE(first_wrong.Connect(server->port(), "guess"));
+  Viewer second_wrong;
+  EXPECT_FALSE(second_wrong.Connect(server->port(), "guess2"));
+  // The right password at once is not even tried; after the wait it is.
+  Viewer too_soon;
+  EXPECT_FALSE(too_soon.Connect(server->port(), "secret"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(kFirstLoginDelayMs + 200));
+  Viewer right;
+  ASSERT_TRUE(right.Connect(server->port(), "secret"));
+}
+
+TEST(VncLogins, TheWaitDoublesPerAddressAndFailuresAreReportedOnceAMinute) {
+  LoginThrottle logins;
+  const std::string a = "192.0.2.1";
+  const std::string b = "192.0.2.2";
+  EXPECT_EQ(logins.WaitBeforeTrying(a, 0), 0);
+  // The first failure costs nothing; the rest wait 1, 2, 4 ... 60 seconds.
+  logins.Failed(a, 0);
+  EXPECT_EQ(logins.WaitBeforeTrying(a, 0), 0);
+  int64_t now = 0;
+  const int64_t waits[] = {1000, 2000, 4000, 8000, 16000, 32000, 60000, 60000};
+  for (const int64_t wait : waits) {
+    logins.Failed(a, now);
+    EXPECT_EQ(logins.WaitBeforeTrying(a, now), wait);
+    EXPECT_EQ(logins.WaitBeforeTrying(a, now + wait - 1), 1);
+    now += wait;
+    EXPECT_EQ(logins.WaitBeforeTrying(a, now), 0);
+  }
+  EXPECT_EQ(logins.WaitBeforeTrying(b, now), 0) << "another address is not slowed";
+  logins.Succeeded(a);
+  EXPECT_EQ(logins.WaitBeforeTrying(a, now), 0);
+  logins.Failed(a, now);
+  EXPECT_EQ(logins.WaitBeforeTrying(a, now), 0) << "a fresh start after the right password";
+  // Failures are told at once, then at most once a minute with the count since.
+  LoginThrottle told;
+  EXPECT_NE(told.Failed(a, 0).find("1 failed VNC login, the last from 192.0.2.1"),
+            std::string::npos);
+  EXPECT_EQ(told.Failed(a, 30'000), "");
+  EXPECT_EQ(told.Failed(b, 59'999), "");
+  EXPECT_NE(told.Failed(a, 60'000).find("3 failed VNC logins, the last from 192.0.2.1"),
+            std::string::npos);
+  EXPECT_EQ(told.TakeReport(), "");
+  EXPECT_EQ(told.Failed(b, 60'001), "");
+  EXPECT_NE(told.TakeReport().find("1 failed VNC login, the last from 192.0.2.2"),
+            std::string::npos);
+  // The table of addresses stays bounded.
+  for (size_t n = 0; n < 3 * kLoginAddressesKept; ++n)
+    logins.Failed("10.0.0." + std::to_string(n), now);
+  EXPECT_EQ(logins.WaitBeforeTrying(b, now + 1), 0);
+}
+
 TEST(VncOptions, ListeningOutsideTheLoopbackNeedsAPassword) {
   struct Case {
     std::vector<std::string> args;
@@ -314,6 +502,10 @@ TEST(VncOptions, ListeningOutsideTheLoopbackNeedsAPassword) {
       {{"--vnc-web", "6080"}, true},
       {{"--vnc-web", "192.168.0.1:6080"}, false},
       {{"--vnc-password-file", "pw"}, false},  // a password for no server
+      {{"--vnc", "5901", "--vnc-max-viewers", "4"}, true},
+      {{"--vnc", "5901", "--vnc-max-viewers", "0"}, false},
+      {{"--vnc", "5901", "--vnc-max-viewers", "501"}, false},
+      {{"--vnc", "5901", "--vnc-max-viewers", "x"}, false},
   };
   for (const Case& c : cases) {
     PcOptions options;
@@ -343,6 +535,24 @@ TEST(VncOptions, PasswordFileReadableByItsOwnerOnly) {
   ASSERT_TRUE(ReadVncPassword(path, password, error)) << error;
   EXPECT_EQ(password, "hunter2");
   EXPECT_FALSE(ReadVncPassword(path + ".missing", password, error));
+  unlink(path.c_str());
+
+  // A FIFO is refused at once, without waiting for someone to write into it.
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  auto refused = std::make_shared<std::promise<bool>>();
+  std::future<bool> answer = refused->get_future();
+  std::thread([path, refused] {
+    std::string p;
+    std::string e;
+    refused->set_value(!ReadVncPassword(path, p, e));
+  }).detach();
+  const bool answered = answer.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  if (!answered) {
+    const int writer = open(path.c_str(), O_WRONLY | O_NONBLOCK);  // lets a stuck open() go
+    if (writer >= 0) close(writer);
+  }
+  ASSERT_TRUE(answered) << "ReadVncPassword waited on a FIFO";
+  EXPECT_TRUE(answer.get());
   unlink(path.c_str());
 }
 
