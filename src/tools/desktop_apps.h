@@ -1,5 +1,6 @@
-// The host's installed applications: the desktop entries under the XDG data directories, read
-// with GLib's desktop-entry support.
+// The host's installed applications: the desktop entries under the XDG data directories (their
+// applications folders and the folders below, each read once however many links lead to it), read
+// as GLib key files.
 #pragma once
 
 #include <string>

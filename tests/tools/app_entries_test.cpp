@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -173,6 +174,30 @@ TEST_F(AppEntries, GlibReadsTheEntriesInTheUsersLanguage) {
             (std::vector<std::string>{"viewer", "--title", "two words", "single q", "back slash"}));
   EXPECT_FALSE(SplitExec("", words));
   EXPECT_FALSE(SplitExec("viewer \"open", words));
+}
+
+TEST_F(AppEntries, FoldersReachedAgainThroughLinksAreReadOnce) {
+  const fs::path apps = dir_ / "loops" / "applications";
+  const fs::path elsewhere = dir_ / "loops" / "elsewhere";
+  fs::create_directories(apps / "sub");
+  fs::create_directories(elsewhere);
+  auto write = [](const fs::path& file, const std::string& name) {
+    std::ofstream(file) << "[Desktop Entry]\nType=Application\nName=" << name << "\nExec=viewer\n";
+  };
+  write(apps / "top.desktop", "Top");
+  write(apps / "sub" / "inner.desktop", "Inner");
+  write(elsewhere / "linked.desktop", "Linked");
+  fs::create_directory_symlink("..", apps / "sub" / "up");          // a loop back to the top
+  fs::create_directory_symlink(".", apps / "self");                 // a loop onto itself
+  fs::create_directory_symlink(elsewhere, apps / "other");          // a folder elsewhere...
+  fs::create_directory_symlink(elsewhere, apps / "sub" / "again");  // ...reached twice
+  setenv("XDG_DATA_DIRS", (dir_ / "loops").c_str(), 1);
+  setenv("XDG_DATA_HOME", (dir_ / "no-home-data").c_str(), 1);
+  std::vector<std::string> ids;
+  for (const DesktopApp& app : ReadDesktopApps()) ids.push_back(app.id);
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids,
+            (std::vector<std::string>{"other-linked.desktop", "sub-inner.desktop", "top.desktop"}));
 }
 
 }  // namespace
