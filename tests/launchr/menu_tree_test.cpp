@@ -1,7 +1,11 @@
 #include "launchr/data/menu_tree.h"
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include "launchr/base/fixed_text.h"
 #include "launchr/data/help_file.h"
@@ -277,6 +281,104 @@ TEST_F(MenuTreeTest, MaintenanceMarkIsSeenByAnotherProgram) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   launchr::DropMaintenanceMark();
+}
+
+// Whether every sub-menu entry of every record reachable from the main menu leads to a live record.
+bool TreeLinksOnlyLiveRecords(std::string& why) {
+  std::vector<int> to_visit{1};
+  std::vector<bool> seen(launchr::kMaxMenuRecords + 1, false);
+  seen[1] = true;
+  while (!to_visit.empty()) {
+    const int n = to_visit.back();
+    to_visit.pop_back();
+    MenuRecord record;
+    launchr::ReadMenuRecord(n, record);
+    for (int i = 1; i <= launchr::kUpkeepEntries; ++i) {
+      const MenuEntry& entry = EntryOf(record, i);
+      if (entry.Kind != 'S') continue;
+      if (launchr::IsBlankText(launchr::ReadMenuTitle(entry.SubMenu))) {
+        why = "record " + std::to_string(n) + " entry " + std::to_string(i) +
+              " leads to freed record " + std::to_string(entry.SubMenu);
+        return false;
+      }
+      if (!seen[static_cast<size_t>(entry.SubMenu)]) {
+        seen[static_cast<size_t>(entry.SubMenu)] = true;
+        to_visit.push_back(entry.SubMenu);
+      }
+    }
+  }
+  return true;
+}
+
+// A sub-menu tree cut from the main menu while the program saving it is killed at moments spread
+// over the save: the tree is there whole or not linked at all, never linked with freed records
+// under it; the maintenance upkeep then reclaims what a kill left unlinked.
+TEST_F(MenuTreeTest, AKillDuringATreeDeletionNeverLeavesALinkToAFreedRecord) {
+  // Main menu -> 2 -> 3..30, each of those with one more level below it.
+  MenuRecord main = Menu("MAIN MENU", 0, 0);
+  EntryOf(main, 1) = SubMenuEntry("TREE", 2);
+  EntryOf(main, 2) = Program("KEPT");
+  Put(1, main);
+  MenuRecord top = Menu("TREE", 1, 1);
+  int next = 3;
+  for (int i = 1; i <= 14; ++i) {
+    const int child = next++;
+    const int grandchild = next++;
+    EntryOf(top, i) = SubMenuEntry("BRANCH", child);
+    MenuRecord branch = Menu("BRANCH", 2, i);
+    EntryOf(branch, 1) = SubMenuEntry("LEAF", grandchild);
+    Put(child, branch);
+    Put(grandchild, Menu("LEAF", child, 1));
+  }
+  Put(2, top);
+  launchr::CloseMenuFile();
+  const std::string before = ReadBytes("launchr.CF1");
+  const std::string host_name = HostFile("launchr.CF1").filename().string();
+
+  // The cut and save, in a child process.
+  auto save_in_child = []() -> pid_t {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      launchr::OpenMenuFile();
+      launchr::ReadMenuRecord(1);
+      launchr::TrackHelpOfLoadedRecord();
+      launchr::RemoveMenuEntry(1);
+      _exit(launchr::SaveMenuRecord(1) ? 0 : 1);
+    }
+    return pid;
+  };
+  const auto started = std::chrono::steady_clock::now();
+  int status = 0;
+  waitpid(save_in_child(), &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const auto whole_save = std::chrono::steady_clock::now() - started;
+
+  int cut_short = 0;
+  for (int round = 0; round < 40; ++round) {
+    WriteBytes(host_name, before);
+    const pid_t pid = save_in_child();
+    std::this_thread::sleep_for(whole_save * round / 30);
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    if (WIFSIGNALED(status)) ++cut_short;
+    ASSERT_TRUE(launchr::OpenMenuFile());
+    std::string why;
+    EXPECT_TRUE(TreeLinksOnlyLiveRecords(why)) << "round " << round << ": " << why;
+    const MenuRecord now = Get(1);
+    const bool linked = EntryOf(now, 1).Kind == 'S';
+    EXPECT_EQ(launchr::FixedText(EntryOf(now, linked ? 2 : 1).Description, 40), "KEPT");
+    // What the kill left unlinked is reclaimed, and the tree still holds.
+    launchr::ReclaimUnlinkedMenuRecords();
+    EXPECT_TRUE(TreeLinksOnlyLiveRecords(why)) << "round " << round << ": " << why;
+    if (!linked) {
+      for (int n = 2; n < next; ++n) {
+        EXPECT_TRUE(launchr::IsBlankText(launchr::ReadMenuTitle(n))) << "round " << round;
+      }
+    }
+    launchr::CloseMenuFile();
+  }
+  EXPECT_GT(cut_short, 0) << "no kill came before the save ended";
+  ASSERT_TRUE(launchr::OpenMenuFile());
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,9 +16,13 @@
 #include "forms/forms_fixture.h"
 #include "forms/install_data.h"
 #include "launchr/base/fixed_text.h"
+#include "launchr/base/hot_key_table.h"
+#include "launchr/base/shared_state.h"
 #include "launchr/data/help_file.h"
 #include "launchr/data/menu_file.h"
 #include "launchr/data/menu_tree.h"
+#include "platform/testing/test_pc.h"
+#include "small_disk.h"
 
 namespace launchr {
 namespace {
@@ -217,6 +225,86 @@ TEST_F(MenuMaintenanceTest, ListRowsShowEachKind) {
   EXPECT_EQ(MaintListRowText(2), " WORD" + std::string(21, ' ') + "  C   APPS\\WORD" +
                                      std::string(14, ' ') + "  PROG.EXE" + std::string(13, ' '));
   EXPECT_EQ(MaintListRowText(3).size(), 78u);
+}
+
+std::vector<std::string> g_notices;
+
+// F7 on a full disk: the new record cannot be added to the menu file, so nothing may link to it,
+// and each F7 says so (not only the first failure of the run).
+TEST_F(MenuMaintenanceTest, F7OnAFullDiskLinksNothingAndSaysSoEveryTime) {
+  lnr_test::TestMount disk;
+  if (!disk.MountSmallDisk(64)) GTEST_SKIP() << "needs root to mount a disk";
+  CloseMenuFile();
+  for (const char* name : {"maint.scr", "OPTSETUP.SCR", "editor.scr", "PROG.EXE"}) {
+    std::filesystem::copy_file(dir_ / name, std::filesystem::path(disk.folder()) / name);
+  }
+  platform::TestMapDrive('C', disk.folder());
+  ASSERT_TRUE(OpenMenuFile());
+  PutMain({{1, Program("ONE")}, {2, Program("TOOLS")}});
+  {
+    const int fd = open((disk.folder() + "/FILLER").c_str(), O_WRONLY | O_CREAT, 0644);
+    const std::string block(4096, 'F');
+    while (write(fd, block.data(), block.size()) > 0) {
+    }
+    while (write(fd, block.data(), 1) > 0) {
+    }
+    close(fd);
+  }
+  g_notices.clear();
+  HotKeyTable.ShowNotice = [](std::string_view text1, std::string_view) {
+    g_notices.emplace_back(text1);
+  };
+  // F7 twice on TOOLS (a program: "make it a sub-menu?" each time), then leave without saving.
+  Run({kDownKey, kF7Key, "Y", kF7Key, "Y", kEscKey, "Y"});
+  HotKeyTable.ShowNotice = nullptr;
+  const MenuRecord main = Record(1);
+  EXPECT_EQ(EntryOf(main, 2).Kind, 'P');
+  EXPECT_EQ(EntryOf(main, 2).SubMenu, 0);
+  EXPECT_EQ(Description(main, 2), "TOOLS");
+  EXPECT_TRUE(!MenuRecordInFile(2) || IsBlankText(ReadMenuTitle(2)));
+  EXPECT_EQ(g_notices, (std::vector<std::string>(2, " Disk full - menu not saved ")));
+  CloseMenuFile();
+  platform::TestMapDrive('C', dir_.string());
+  OpenMenuFile();
+}
+
+// Two workstations editing one menu: the second's F7 comes after the first's, on a record read
+// before it. Both sub-menus stay linked; a record left with no link is reclaimed by the upkeep.
+TEST_F(MenuMaintenanceTest, F7OnTwoWorkstationsKeepsBothSubMenus) {
+  PutMain({{1, Program("ONE")}, {2, Program("TOOLS")}, {3, Program("GAMES")}});
+  // The other workstation made TOOLS a sub-menu (record 2) after this one read the main menu:
+  // as it would have left the file.
+  MenuRecord theirs = Record(1);
+  EntryOf(theirs, 2).Kind = 'S';
+  EntryOf(theirs, 2).SubMenu = 2;
+  std::fill(std::begin(EntryOf(theirs, 2).Command), std::end(EntryOf(theirs, 2).Command), ' ');
+  // This workstation read the main menu before that, then makes GAMES a sub-menu.
+  ReadMenuRecord(1);
+  TrackHelpOfLoadedRecord();
+  ASSERT_TRUE(WriteMenuRecord(1, theirs));
+  ASSERT_TRUE(WriteNewSubMenu(2, "TOOLS", 1, 2));
+  EntryOf(CurrentMenuRecord, 3).Kind = 'S';
+  EntryOf(CurrentMenuRecord, 3).SubMenu = 3;
+  ASSERT_TRUE(WriteNewSubMenu(3, "GAMES", 1, 3));
+  ASSERT_TRUE(SaveMenuRecord(1));
+  const MenuRecord main = Record(1);
+  std::vector<int> linked;
+  for (int i = 1; i <= kUpkeepEntries; ++i) {
+    if (EntryOf(main, i).Kind == 'S') linked.push_back(EntryOf(main, i).SubMenu);
+  }
+  std::sort(linked.begin(), linked.end());
+  EXPECT_EQ(linked, (std::vector<int>{2, 3}));
+  EXPECT_EQ(FixedText(Record(2).Title, 40), "TOOLS");
+  EXPECT_EQ(FixedText(Record(3).Title, 40), "GAMES");
+
+  // A live record nothing links (record 4) goes when the maintenance screen opens; the linked
+  // ones stay.
+  ASSERT_TRUE(WriteNewSubMenu(4, "LEAKED", 1, 9));
+  Run({kF10Key});
+  EXPECT_TRUE(IsBlankText(ReadMenuTitle(4)));
+  EXPECT_EQ(FixedText(Record(2).Title, 40), "TOOLS");
+  EXPECT_EQ(FixedText(Record(3).Title, 40), "GAMES");
+  EXPECT_EQ(ReclaimUnlinkedMenuRecords(), std::vector<int>{});
 }
 
 }  // namespace

@@ -43,6 +43,17 @@ void ReportSaveFailure(SavedFile kind, int dos_error) {
   HotKeyShowNotice(SaveFailureLine1(kind, dos_error), SaveFailureLine2(dos_error));
 }
 
+bool SaveFailureReported(SavedFile kind) {
+  const auto index = static_cast<size_t>(kind);
+  return index < kSavedFileKinds && Reported[index];
+}
+
+void ReportSaveFailureAgain(SavedFile kind, int dos_error) {
+  const auto index = static_cast<size_t>(kind);
+  if (index < kSavedFileKinds) Reported[index] = false;
+  ReportSaveFailure(kind, dos_error);
+}
+
 void ForgetSaveFailures() {
   for (bool& reported : Reported) reported = false;
 }

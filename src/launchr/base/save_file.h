@@ -36,6 +36,11 @@ std::string SaveFailureLine2(int dos_error);
 // Shows the message through the hot key table's notice box, the first time a file of `kind`
 // fails in this run (or since ForgetSaveFailures).
 void ReportSaveFailure(SavedFile kind, int dos_error);
+// Whether a failure of `kind` was told in this run already.
+bool SaveFailureReported(SavedFile kind);
+// Tells a failure of `kind` whether or not one was told before (a step that must never fail
+// unseen); nothing for kDosOk.
+void ReportSaveFailureAgain(SavedFile kind, int dos_error);
 void ForgetSaveFailures();
 
 }  // namespace launchr

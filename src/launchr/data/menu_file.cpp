@@ -102,6 +102,9 @@ int Commit() {
   return MenuFileHandle < 0 ? platform::kDosOk : platform::DosCommitFile(MenuFileHandle);
 }
 
+int LastMenuError =
+    platform::kDosOk;  // the last write the file refused, kept for LastMenuWriteError
+
 // Writes at `offset`; a gap between the end of the file and `offset` is filled with blanks, so
 // that every byte of the file belongs to a readable record. A write that fails (a full disk) is
 // reported once per run, and a file it made longer gets its old length back, so that no record is
@@ -134,6 +137,7 @@ bool WriteAt(int64_t offset, const uint8_t* data, size_t count) {
   // Outside a record lock the write is committed at once, inside one as the lock is released.
   if (error == platform::kDosOk && RecordLockDepth == 0) error = Commit();
   ReportSaveFailure(SavedFile::kMenu, error);
+  if (error != platform::kDosOk) LastMenuError = error;
   return error == platform::kDosOk;
 }
 
@@ -327,6 +331,10 @@ uint32_t MenuFileTime() {
   return (uint32_t{date} << 16) | time;
 }
 
+int LastMenuWriteError() {
+  return LastMenuError;
+}
+
 bool MenuFileIsOpen() {
   return MenuFileHandle >= 0;
 }
@@ -428,7 +436,9 @@ bool LockMenuRecords() {
 void UnlockMenuRecords() {
   if (MenuFileHandle < 0 || RecordLockDepth == 0) return;
   if (--RecordLockDepth == 0) {
-    ReportSaveFailure(SavedFile::kMenu, Commit());
+    const int error = Commit();
+    if (error != platform::kDosOk) LastMenuError = error;
+    ReportSaveFailure(SavedFile::kMenu, error);
     platform::DosUnlockRegion(MenuFileHandle, 0, kRecordLockLength);
   }
 }

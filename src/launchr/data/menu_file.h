@@ -68,6 +68,8 @@ MenuRecord DecodeMenuRecord(const uint8_t* bytes, size_t length);
 bool OpenMenuFile();
 void CloseMenuFile();
 bool MenuFileIsOpen();
+// The DOS error of the last write (or commit) of the menu file that failed in this run.
+int LastMenuWriteError();
 // The open file's whole contents, read through its handle (so no lock held on it is dropped).
 bool ReadMenuFileBytes(std::string& bytes);
 // A menu file replaced whole while it was open (lnrmenu apply renames a new one into place) is

@@ -8,6 +8,7 @@
 namespace launchr {
 
 std::array<EntryHelpRecord, kMenuEntryCount + 1> EntryHelp{};
+std::vector<int16_t> LoadedSubMenus;
 
 namespace {
 
@@ -45,8 +46,11 @@ int LiveChild(int c, const std::vector<int>& way_down) {
 }  // namespace
 
 void TrackHelpOfLoadedRecord() {
+  LoadedSubMenus.clear();
   for (int i = 0; i <= kMenuEntryCount; ++i) {
     EntryHelp[static_cast<size_t>(i)] = EntryHelpRecord{static_cast<int16_t>(i), false, {}};
+    const MenuEntry& entry = EntryOf(CurrentMenuRecord, std::max(i, 1));
+    if (i >= 1 && i <= kUpkeepEntries && entry.Kind == 'S') LoadedSubMenus.push_back(entry.SubMenu);
   }
 }
 
@@ -104,8 +108,10 @@ bool SaveMenuRecord(int m) {
   RecordLock lock;
   CompactMenuRecord();
 
+  // The record as the file has it now, which another workstation may have changed since this one
+  // read it: a sub-menu entry it added there is kept, not taken for one cut here.
   bool ok = true;
-  std::vector<int> freed;
+  std::vector<int> cut;
   for (int i = 1; i <= kUpkeepEntries; ++i) {
     MenuEntry old;
     ReadMenuEntry(m, i, old);
@@ -117,9 +123,26 @@ bool SaveMenuRecord(int m) {
         break;
       }
     }
+    const bool seen = std::find(LoadedSubMenus.begin(), LoadedSubMenus.end(), old.SubMenu) !=
+                      LoadedSubMenus.end();
+    if (j == 0 && !seen) {
+      // Linked by another workstation meanwhile: it joins this record after its used entries.
+      for (int k = 1; k <= kUpkeepEntries && j == 0; ++k) {
+        if (!EntryUsed(EntryOf(CurrentMenuRecord, k))) j = k;
+      }
+      if (j == 0) continue;  // no room: the file's link goes, its records wait for the upkeep
+      EntryOf(CurrentMenuRecord, j) = old;
+      EntryHelp[static_cast<size_t>(j)] = EntryHelpRecord{static_cast<int16_t>(i), false, {}};
+      LoadedSubMenus.push_back(old.SubMenu);
+      if (j != i) {
+        ok = RelinkSubMenu(old.SubMenu, RawFixedText(old.Description, sizeof old.Description), m,
+                           j) &&
+             ok;
+      }
+      continue;
+    }
     if (j == 0) {
-      const std::vector<int> gone = DeleteMenuTree(old.SubMenu);
-      freed.insert(freed.end(), gone.begin(), gone.end());
+      cut.push_back(old.SubMenu);
       continue;
     }
     const MenuEntry& now = EntryOf(CurrentMenuRecord, j);
@@ -130,7 +153,19 @@ bool SaveMenuRecord(int m) {
     ok = RelinkSubMenu(old.SubMenu, RawFixedText(now.Description, sizeof now.Description), m, j) &&
          ok;
   }
-  ok = WriteMenuRecord(m) && ok;
+  // The record that no longer links the cut sub-trees is written before they are freed, so that
+  // a program stopped at any moment leaves no link to a freed record (only records nothing links,
+  // which the upkeep reclaims).
+  const bool written = WriteMenuRecord(m);
+  ok = written && ok;
+  std::vector<int> freed;
+  if (written) {
+    for (const int root : cut) {
+      if (root == m) continue;  // a record linked to itself stays: it was just written
+      const std::vector<int> gone = DeleteMenuTree(root);
+      freed.insert(freed.end(), gone.begin(), gone.end());
+    }
+  }
 
   // The help lines follow their entries: lines in the file move to the entry's new number, those
   // of entries that are gone and of freed records become free, carried lines are written.
@@ -141,7 +176,7 @@ bool SaveMenuRecord(int m) {
       new_entry[static_cast<size_t>(help.from)] = j;
     }
   }
-  std::erase(freed, m);  // a record linked to itself is written again above, and stays
+  std::erase(freed, m);
   ok = RenumberHelpLines(m, new_entry, freed) && ok;
   for (int j = 1; j <= kUpkeepEntries; ++j) {
     const EntryHelpRecord& help = EntryHelp[static_cast<size_t>(j)];
@@ -158,15 +193,21 @@ int FindFreeMenuRecord() {
   return 0;
 }
 
-bool CreateSubMenu(int n, std::string_view title, int parent_menu, int parent_entry) {
+bool WriteNewSubMenu(int n, std::string_view title, int parent_menu, int parent_entry) {
   if (n < 1) return false;
   RecordLock lock;
-  CurrentMenuRecord = BlankMenuRecord();
-  PutFixedText(CurrentMenuRecord.Title, sizeof CurrentMenuRecord.Title, title);
-  CurrentMenuRecord.ParentMenu = static_cast<int16_t>(parent_menu);
-  CurrentMenuRecord.ParentEntry = static_cast<int16_t>(parent_entry);
-  bool ok = WriteMenuRecord(n);
-  ok = RenumberHelpLines(n, std::vector<int>(kUpkeepEntries + 1, 0), {}) && ok;
+  MenuRecord record = BlankMenuRecord();
+  PutFixedText(record.Title, sizeof record.Title, title);
+  record.ParentMenu = static_cast<int16_t>(parent_menu);
+  record.ParentEntry = static_cast<int16_t>(parent_entry);
+  if (!WriteMenuRecord(n, record)) return false;
+  return RenumberHelpLines(n, std::vector<int>(kUpkeepEntries + 1, 0), {});
+}
+
+bool CreateSubMenu(int n, std::string_view title, int parent_menu, int parent_entry) {
+  if (n < 1) return false;
+  const bool ok = WriteNewSubMenu(n, title, parent_menu, parent_entry);
+  ReadMenuRecord(n);
   TrackHelpOfLoadedRecord();
   return ok;
 }
@@ -192,6 +233,39 @@ std::vector<int> DeleteMenuTree(int root) {
     freed.push_back(c);
     if (c == root) return freed;
   }
+}
+
+}  // namespace launchr
+
+namespace launchr {
+
+std::vector<int> ReclaimUnlinkedMenuRecords() {
+  std::vector<int> reclaimed;
+  RecordLock lock;
+  // Every record reachable from the main menu through sub-menu entries.
+  std::vector<bool> linked(kMaxMenuRecords + 1, false);
+  std::vector<int> to_visit{1};
+  linked[1] = true;
+  MenuRecord record;
+  while (!to_visit.empty()) {
+    const int n = to_visit.back();
+    to_visit.pop_back();
+    if (!ReadMenuRecord(n, record)) return reclaimed;  // unreadable: nothing is freed
+    for (int i = 1; i <= kUpkeepEntries; ++i) {
+      const MenuEntry& entry = EntryOf(record, i);
+      if (entry.Kind != 'S' || entry.SubMenu < 1 || entry.SubMenu > kMaxMenuRecords) continue;
+      if (linked[static_cast<size_t>(entry.SubMenu)]) continue;
+      linked[static_cast<size_t>(entry.SubMenu)] = true;
+      to_visit.push_back(entry.SubMenu);
+    }
+  }
+  for (int n = 2; n <= kMaxMenuRecords && MenuRecordInFile(n); ++n) {
+    if (linked[static_cast<size_t>(n)] || !TitleIsLive(n)) continue;
+    if (!WriteBlankMenuHead(n)) break;
+    reclaimed.push_back(n);
+  }
+  if (!reclaimed.empty()) RenumberHelpLines(0, {}, reclaimed);
+  return reclaimed;
 }
 
 }  // namespace launchr

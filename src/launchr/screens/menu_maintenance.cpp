@@ -8,6 +8,7 @@
 #include "launchr/base/fixed_text.h"
 #include "launchr/base/hot_key_table.h"
 #include "launchr/base/key_names.h"
+#include "launchr/base/save_file.h"
 #include "launchr/base/shared_state.h"
 #include "launchr/data/menu_file.h"
 #include "launchr/data/menu_tree.h"
@@ -317,6 +318,22 @@ void Insert(bool paste) {
   RedrawAfterMove();
 }
 
+// Whether record m as the file has it holds a sub-menu entry leading to record n.
+bool MenuRecordLinks(int m, int n) {
+  MenuRecord record;
+  if (!ReadMenuRecord(m, record)) return true;  // unknown: the record is kept
+  for (int i = 1; i <= kUpkeepEntries; ++i) {
+    if (EntryOf(record, i).Kind == 'S' && EntryOf(record, i).SubMenu == n) return true;
+  }
+  return false;
+}
+
+// A sub-menu that could not be made is told every time, not only the first time in a run that the
+// menu file refused a write.
+void TellMenuNotSaved(bool told_before) {
+  if (told_before) ReportSaveFailureAgain(SavedFile::kMenu, LastMenuWriteError());
+}
+
 void SubMenu() {
   if (Shadow.Kind == 'S') {
     if (!StoreForm()) return;
@@ -331,11 +348,20 @@ void SubMenu() {
   }
   if (Shadow.Kind == 'C' && !AnsweredYes(kCommandListToSubMenu)) return;
   if (Shadow.Kind == 'P' && !AnsweredYes(kProgramToSubMenu)) return;
-  // Finding the record, saving this menu and creating the new one are one step for the file.
+  // Finding the record, creating it and linking it from this menu are one step for the file, and
+  // the new record is in the file before anything links to it.
   if (!LockMenuRecords()) return;
+  const bool told_before = SaveFailureReported(SavedFile::kMenu);
   const int n = FindFreeMenuRecord();
   if (n == 0) {
     UnlockMenuRecords();
+    return;
+  }
+  const std::string title = TrimmedValue(kDescriptionField);
+  if (!WriteNewSubMenu(n, title, MaintMenu, MaintEntry)) {
+    WriteBlankMenuHead(n);  // a record cut short by the disk is no sub-menu
+    UnlockMenuRecords();
+    TellMenuNotSaved(told_before);
     return;
   }
   Value(kDriveField).clear();
@@ -346,11 +372,19 @@ void SubMenu() {
   Shadow.Password.clear();
   Shadow.HasHelp.clear();
   if (!StoreForm()) {
+    WriteBlankMenuHead(n);
     UnlockMenuRecords();
     return;
   }
-  const std::string title = TrimmedValue(kDescriptionField);
-  SaveMenuRecord(MaintMenu);
+  if (!SaveMenuRecord(MaintMenu)) {
+    // Whatever of the record reached the file: the new record stays only if the file links it.
+    // The menu is shown again as the file has it.
+    if (!MenuRecordLinks(MaintMenu, n)) WriteBlankMenuHead(n);
+    UnlockMenuRecords();
+    TellMenuNotSaved(told_before);
+    LoadMenu(MaintMenu, MaintEntry);
+    return;
+  }
   int position = MaintEntry;
   for (int i = 1; i <= kUpkeepEntries; ++i) {
     const MenuEntry& entry = EntryOf(CurrentMenuRecord, i);
@@ -359,7 +393,7 @@ void SubMenu() {
       break;
     }
   }
-  CreateSubMenu(n, title, MaintMenu, position);
+  if (position != MaintEntry) RelinkSubMenu(n, title, MaintMenu, position);
   UnlockMenuRecords();
   LoadMenu(n, 1);
 }
@@ -542,6 +576,8 @@ void MenuMaintenance() {
   ReopenMenuFileIfReplaced();  // the tree may have been applied whole since LAUNCHR started
   if (MaintenanceMarkedElsewhere()) Notice(kMaintOpenElsewhere);
   HoldMaintenanceMark();
+  // Records a program stopped in the middle of an upkeep left with no link to them.
+  ReclaimUnlinkedMenuRecords();
   ClearClipboard();
   LoadMenu(1, 1);
   for (;;) {
