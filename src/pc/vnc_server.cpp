@@ -21,6 +21,7 @@
 #include <initializer_list>
 #include <type_traits>
 
+#include "pc/frame_pacer.h"
 #include "pc/host_input.h"
 #include "pc/pc_wake.h"
 #include "pc/vnc_keys.h"
@@ -40,14 +41,14 @@ uint32_t* Word(std::atomic<uint32_t>& word) {
   return reinterpret_cast<uint32_t*>(&word);
 }
 
-// Sleeps while `word` holds `expected`, at most `timeout_ms` (-1: no limit). Not process-private:
+// Sleeps while `word` holds `expected`, at most `timeout_ns` (-1: no limit). Not process-private:
 // the change counter lives in memory shared with the PC's programs.
-void WaitWord(std::atomic<uint32_t>& word, uint32_t expected, int64_t timeout_ms) {
+void WaitWord(std::atomic<uint32_t>& word, uint32_t expected, int64_t timeout_ns) {
   timespec timeout{};
   timespec* limit = nullptr;
-  if (timeout_ms >= 0) {
-    timeout.tv_sec = static_cast<time_t>(timeout_ms / 1000);
-    timeout.tv_nsec = static_cast<long>(timeout_ms % 1000 * 1'000'000);
+  if (timeout_ns >= 0) {
+    timeout.tv_sec = static_cast<time_t>(timeout_ns / 1'000'000'000);
+    timeout.tv_nsec = static_cast<long>(timeout_ns % 1'000'000'000);
     limit = &timeout;
   }
   syscall(SYS_futex, Word(word), FUTEX_WAIT, expected, limit, nullptr, 0);
@@ -550,6 +551,7 @@ void VncServer::Present(bool whole) {
 void VncServer::Watch() {
   platform::VideoState& video = pc_.video;
   const auto started = std::chrono::steady_clock::now();
+  FramePacer pacer;  // every viewer gets at most one update a display frame
   bool watching = false;
   while (!stop_.load()) {
     if (viewers_.load() == 0) {
@@ -567,9 +569,16 @@ void VncServer::Watch() {
       watching = true;
     }
     const PcChanges seen = PcChangesNow(pc_, PcLoopWakes());
-    const int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                           std::chrono::steady_clock::now() - started)
-                           .count();
+    const auto now = std::chrono::steady_clock::now();
+    if (const int64_t wait_ns = pacer.WaitNs(now); wait_ns > 0) {
+      // Too soon after the last picture: what changes meanwhile goes out with this change, in
+      // the picture rendered once the display's frame is over.
+      const uint32_t wake = wake_.load();
+      if (!stop_.load()) WaitWord(wake_, wake, wait_ns);
+      continue;
+    }
+    pacer.Sent(now);
+    const int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - started).count();
     // A viewer never hears the PC's speaker: its beeps show as a flash.
     bell_.Update(seen.tones, ms, true);
     RenderFrame(pc_, BlinkPhasesAt(ms), frame_);

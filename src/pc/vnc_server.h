@@ -5,7 +5,9 @@
 // rectangles that changed, and takes their keys and mouse into the PC. A watcher thread sleeps on
 // the video memory's change counter and renders only when a program has drawn, the pointer moved,
 // or (in text mode) the cursor's blink phase turns; it renders nothing while no viewer is
-// connected. The protocol itself runs on the server library's own threads.
+// connected. It renders at most once a display frame (1/60 s): what changes sooner is merged into
+// the next picture, which always comes. The protocol itself runs on the server library's own
+// threads.
 #pragma once
 
 #include <sys/types.h>

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -18,11 +19,13 @@
 #include <fstream>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "pc/frame.h"
+#include "pc/frame_pacer.h"
 #include "pc/options.h"
 #include "pc/visual_bell.h"
 #include "pc/vnc_keys.h"
@@ -70,6 +73,7 @@ std::string ReadToEnd(int fd, bool& closed) {
 struct Viewer {
   rfbClient* client{nullptr};
   std::vector<std::array<int, 4>> rects;
+  int updates{0};  // framebuffer updates received whole
   static std::string password;
 
   bool Connect(int port, const std::string& pass) {
@@ -83,6 +87,9 @@ struct Viewer {
     client->GetPassword = [](rfbClient*) { return strdup(password.c_str()); };
     client->GotFrameBufferUpdate = [](rfbClient* c, int x, int y, int w, int h) {
       static_cast<Viewer*>(rfbClientGetClientData(c, nullptr))->rects.push_back({x, y, w, h});
+    };
+    client->FinishedFrameBufferUpdate = [](rfbClient* c) {
+      ++static_cast<Viewer*>(rfbClientGetClientData(c, nullptr))->updates;
     };
     rfbClientSetClientData(client, nullptr, this);
     client->appData.encodingsString = "raw";
@@ -221,6 +228,50 @@ TEST_F(VncServerTest, ABeepFlashesTheViewersPicture) {
   platform::SpeakerTone(400, 100);
   ASSERT_TRUE(viewer.PumpUntil([&] { return viewer.Shows(flash); }));
   EXPECT_TRUE(viewer.PumpUntil([&] { return viewer.Shows(picture); }));
+}
+
+TEST_F(VncServerTest, ChangesFasterThanTheDisplayAreMergedAndTheLastOneArrives) {
+  auto server = Serve();
+  ASSERT_NE(server, nullptr);
+  Viewer viewer;
+  ASSERT_TRUE(viewer.Connect(server->port(), ""));
+  ASSERT_TRUE(viewer.PumpUntil([&] { return viewer.Shows(Rendered()); }));
+  // A program draws a new block every millisecond, 100 times, while the viewer takes every
+  // update it is sent: it gets at most one a display frame, and the picture it ends with holds
+  // every block.
+  constexpr int kChanges = 100;
+  std::atomic<bool> drawn{false};
+  const auto start = std::chrono::steady_clock::now();
+  const int before = viewer.updates;
+  std::thread program([&] {
+    for (int i = 0; i < kChanges; ++i) {
+      for (int plane = 0; plane < 4; ++plane) {
+        platform::VideoPlane(plane)[(200 + i) * platform::kPlaneBytesPerRow + 10 + i % 60] = 0xFF;
+      }
+      platform::MarkVideoChanged();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    drawn.store(true);
+  });
+  bool shown = false;
+  std::optional<Frame> last;  // the picture once the program has drawn its last block
+  for (const auto until = start + std::chrono::seconds(5);
+       !shown && std::chrono::steady_clock::now() < until;) {
+    const int n = WaitForMessage(viewer.client, 5'000);
+    if (n < 0 || (n > 0 && !HandleRFBServerMessage(viewer.client))) break;
+    if (!last && drawn.load()) last = Rendered();
+    shown = last && viewer.Shows(*last);
+  }
+  program.join();
+  const int64_t elapsed_ns =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
+          .count();
+  ASSERT_TRUE(shown) << "the last change never arrived";
+  const int updates = viewer.updates - before;
+  EXPECT_GE(updates, 1);
+  // One a frame, and one more for the update a viewer's request may find already under way.
+  EXPECT_LE(updates, elapsed_ns / kDisplayFrameNs + 2) << "over " << elapsed_ns / 1000000 << " ms";
+  EXPECT_LT(updates, kChanges / 2);
 }
 
 TEST_F(VncServerTest, KeysAndMouseReachThePc) {
