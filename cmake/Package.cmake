@@ -77,8 +77,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
 set(CPACK_DEBIAN_PACKAGE_SECTION otherosfs)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# lnrpc loads the VNC server library only when it serves viewers, so no linked library names it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libvncserver1")
+# lnrpc loads the VNC server library only when it serves viewers, and SDL and the X library only
+# when it opens a window, so no linked library names them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libvncserver1, libsdl2-2.0-0, libx11-6")
 # lnrpc serves the PC to web browsers through them when asked to.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "novnc, websockify")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "pc/sdl_library.h"
 #include "platform/core/spin_lock.h"
 
 namespace pc {
@@ -134,15 +135,16 @@ SpeakerAudio::SpeakerAudio() {
 }
 
 bool SpeakerAudio::Start(const std::string& driver) {
+  if (!Sdl().error.empty()) return false;
   if (!driver.empty())
-    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    Sdl().SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
+  if (Sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   if (!OpenDevice()) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    Sdl().QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   driver_ready_ = true;
-  const char* current = SDL_GetCurrentAudioDriver();
+  const char* current = Sdl().GetCurrentAudioDriver();
   dummy_ = current != nullptr && std::string(current) == "dummy";
   return true;
 }
@@ -156,27 +158,27 @@ bool SpeakerAudio::OpenDevice() {
   want.callback = &SpeakerAudio::Callback;
   want.userdata = this;
   SDL_AudioSpec have{};
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  device_ = Sdl().OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (device_ == 0) return false;
   // The synth is silent while the device is closed, so one of another rate may replace it.
   if (synth_ == nullptr || synth_->SampleRate() != std::max(have.freq, 1)) {
     synth_ = std::make_unique<ToneSynth>(have.freq);
   }
   silent_since_ms_ = -1;
-  SDL_PauseAudioDevice(device_, 0);  // the device opens paused; the synth is ready now
+  Sdl().PauseAudioDevice(device_, 0);  // the device opens paused; the synth is ready now
   return true;
 }
 
 void SpeakerAudio::CloseDevice() {
   if (device_ == 0) return;
-  SDL_CloseAudioDevice(device_);  // the callback has returned for good once this does
+  Sdl().CloseAudioDevice(device_);  // the callback has returned for good once this does
   device_ = 0;
 }
 
 SpeakerAudio::~SpeakerAudio() {
   if (!driver_ready_) return;
   CloseDevice();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  Sdl().QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 uint32_t QueueNewTones(platform::SpeakerState& speaker, uint32_t seen, ToneSynth& synth) {

@@ -7,10 +7,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
+#include "pc/gl_probe.h"
 #include "pc/host_input.h"
 #include "pc/pc_wake.h"
+#include "pc/sdl_library.h"
 #include "pc/window_manager.h"
 #include "platform/bios/keyboard.h"
 #include "platform/bios/mouse.h"
@@ -60,11 +63,15 @@ void FramePointAt(const SDL_Rect& picture, int x, int y, int& frame_x, int& fram
 }
 
 std::unique_ptr<WindowPresenter> WindowPresenter::Open(std::string& error) {
+  if (!Sdl().error.empty()) {
+    error = Sdl().error;
+    return nullptr;
+  }
   // The PC loop owns Ctrl+C and friends; SDL must not turn them into window events.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // whole-factor scaling: sharp pixels
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = std::string("no display for a window (") + SDL_GetError() + ")";
+  Sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  Sdl().SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // whole-factor scaling: sharp pixels
+  if (Sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("no display for a window (") + Sdl().GetError() + ")";
     return nullptr;
   }
   std::unique_ptr<WindowPresenter> w(new WindowPresenter());
@@ -72,54 +79,73 @@ std::unique_ptr<WindowPresenter> WindowPresenter::Open(std::string& error) {
   // Twice the PC's size when the display has room for it, else its own size.
   int scale = 1;
   SDL_Rect usable{0, 0, 0, 0};
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 2 * kFrameWidth &&
+  if (Sdl().GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 2 * kFrameWidth &&
       usable.h >= 2 * kFrameHeight + 64) {
     scale = 2;
   }
-  w->window_ = SDL_CreateWindow("LAUNCHR PC", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                kFrameWidth * scale, kFrameHeight * scale,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  w->window_ = Sdl().CreateWindow("LAUNCHR PC", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  kFrameWidth * scale, kFrameHeight * scale,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (w->window_ == nullptr) {
-    error = std::string("cannot open a window (") + SDL_GetError() + ")";
+    error = std::string("cannot open a window (") + Sdl().GetError() + ")";
     return nullptr;
   }
-  SDL_SetWindowMinimumSize(w->window_, kFrameWidth / 4, kFrameHeight / 4);
-  w->renderer_ =
-      SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (w->renderer_ == nullptr) w->renderer_ = SDL_CreateRenderer(w->window_, -1, 0);
+  Sdl().SetWindowMinimumSize(w->window_, kFrameWidth / 4, kFrameHeight / 4);
+  // SDL_RENDER_DRIVER, when set, is the user's choice of renderer, which SDL follows; otherwise the
+  // software renderer from the start where GL would be software too.
+  const char* chosen = std::getenv("SDL_RENDER_DRIVER");
+  const bool user_chose = chosen != nullptr && chosen[0] != '\0';
+  if (!user_chose && GlWouldBeSoftware(ProbeGlHost(w->window_))) {
+    // The window's own surface, drawn straight to the display: no GL to find out whether GL is
+    // fast.
+    Sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    w->renderer_ = Sdl().CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (w->renderer_ == nullptr) {
-    error = std::string("cannot draw in the window (") + SDL_GetError() + ")";
+    w->renderer_ =
+        Sdl().CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  }
+  if (w->renderer_ == nullptr) w->renderer_ = Sdl().CreateRenderer(w->window_, -1, 0);
+  if (w->renderer_ == nullptr) {
+    error = std::string("cannot draw in the window (") + Sdl().GetError() + ")";
     return nullptr;
   }
-  w->texture_ = SDL_CreateTexture(w->renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                  kFrameWidth, kFrameHeight);
+  w->texture_ = Sdl().CreateTexture(w->renderer_, SDL_PIXELFORMAT_RGB888,
+                                    SDL_TEXTUREACCESS_STREAMING, kFrameWidth, kFrameHeight);
   if (w->texture_ == nullptr) {
-    error = std::string("cannot make the picture's texture (") + SDL_GetError() + ")";
+    error = std::string("cannot make the picture's texture (") + Sdl().GetError() + ")";
     return nullptr;
   }
-  w->AvoidSoftwareGl();
+  if (!user_chose) w->AvoidSoftwareGl();
   if (w->renderer_ == nullptr || w->texture_ == nullptr) {
-    error = std::string("cannot draw in the window (") + SDL_GetError() + ")";
+    error = std::string("cannot draw in the window (") + Sdl().GetError() + ")";
     return nullptr;
   }
   SDL_RendererInfo info{};
-  w->software_renderer_ = SDL_GetRendererInfo(w->renderer_, &info) == 0 && info.name != nullptr &&
-                          std::strcmp(info.name, "software") == 0;
-  w->video_event_ = SDL_RegisterEvents(1);
-  SDL_StopTextInput();  // keys come as key events only, never through an input method
+  const bool known = Sdl().GetRendererInfo(w->renderer_, &info) == 0;
+  w->software_renderer_ = known && info.name != nullptr && std::strcmp(info.name, "software") == 0;
+  // A renderer that does not wait for the display's refresh is paced to it here instead.
+  w->paced_ = !known || (info.flags & SDL_RENDERER_PRESENTVSYNC) == 0;
+  SDL_DisplayMode mode{};
+  if (Sdl().GetWindowDisplayMode(w->window_, &mode) == 0 && mode.refresh_rate >= 24 &&
+      mode.refresh_rate <= 500) {
+    w->pacer_ = FramePacer(1'000'000'000 / mode.refresh_rate);
+  }
+  w->video_event_ = Sdl().RegisterEvents(1);
+  Sdl().StopTextInput();  // keys come as key events only, never through an input method
   w->audio_ = std::make_unique<SpeakerAudio>();
-  w->held_ = HeldFromSdl(SDL_GetModState());
+  w->held_ = HeldFromSdl(Sdl().GetModState());
   return w;
 }
 
 void WindowPresenter::AvoidSoftwareGl() {
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer_, &info) != 0 || info.name == nullptr) return;
+  if (Sdl().GetRendererInfo(renderer_, &info) != 0 || info.name == nullptr) return;
   const std::string name = info.name;
   if (name.rfind("opengl", 0) != 0) return;
   using GetString = const unsigned char* (*)(unsigned);
   constexpr unsigned kGlRenderer = 0x1F01;
-  auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  auto get_string = reinterpret_cast<GetString>(Sdl().GL_GetProcAddress("glGetString"));
   const unsigned char* gl = get_string != nullptr ? get_string(kGlRenderer) : nullptr;
   if (gl == nullptr) return;
   const std::string renderer = reinterpret_cast<const char*>(gl);
@@ -129,23 +155,23 @@ void WindowPresenter::AvoidSoftwareGl() {
   }
   if (!software) return;
   int index = -1;
-  for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+  for (int i = 0; i < Sdl().GetNumRenderDrivers(); ++i) {
     SDL_RendererInfo driver{};
-    if (SDL_GetRenderDriverInfo(i, &driver) == 0 && driver.name != nullptr &&
+    if (Sdl().GetRenderDriverInfo(i, &driver) == 0 && driver.name != nullptr &&
         std::strcmp(driver.name, "software") == 0) {
       index = i;
     }
   }
   if (index < 0) return;
-  SDL_DestroyTexture(texture_);
-  SDL_DestroyRenderer(renderer_);
+  Sdl().DestroyTexture(texture_);
+  Sdl().DestroyRenderer(renderer_);
   // The window's own surface, drawn straight to the display rather than through GL again.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  renderer_ = SDL_CreateRenderer(window_, index, 0);
+  Sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  renderer_ = Sdl().CreateRenderer(window_, index, 0);
   texture_ = renderer_ == nullptr
                  ? nullptr
-                 : SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                     kFrameWidth, kFrameHeight);
+                 : Sdl().CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                       SDL_TEXTUREACCESS_STREAMING, kFrameWidth, kFrameHeight);
 }
 
 void WindowPresenter::WatchPc(platform::PcMemory& pc) {
@@ -187,7 +213,7 @@ void WindowPresenter::WatchPc(platform::PcMemory& pc) {
     if (!video_event_pending_.exchange(true)) {
       SDL_Event event{};
       event.type = video_event_;
-      if (SDL_PushEvent(&event) != 1) video_event_pending_.store(false);
+      if (Sdl().PushEvent(&event) != 1) video_event_pending_.store(false);
     }
   }
   pc.mouse.watchers.fetch_sub(1, std::memory_order_seq_cst);
@@ -208,8 +234,8 @@ void WindowPresenter::UploadChangedRows(const std::vector<Pixel>& before) {
     while (last > first && row_same(last)) --last;
   }
   const SDL_Rect rows{0, first, kFrameWidth, last - first + 1};
-  SDL_UpdateTexture(texture_, &rows, &after[static_cast<size_t>(first) * kFrameWidth],
-                    kFrameWidth * sizeof(Pixel));
+  Sdl().UpdateTexture(texture_, &rows, &after[static_cast<size_t>(first) * kFrameWidth],
+                      kFrameWidth * sizeof(Pixel));
 }
 
 WindowPresenter::~WindowPresenter() {
@@ -219,17 +245,17 @@ WindowPresenter::~WindowPresenter() {
     video_watcher_.join();
   }
   audio_.reset();
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-  if (window_ != nullptr) SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (texture_ != nullptr) Sdl().DestroyTexture(texture_);
+  if (renderer_ != nullptr) Sdl().DestroyRenderer(renderer_);
+  if (window_ != nullptr) Sdl().DestroyWindow(window_);
+  Sdl().QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void WindowPresenter::DrawableSize(int& width, int& height) const {
   width = 0;
   height = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) {
-    SDL_GetWindowSize(window_, &width, &height);
+  if (Sdl().GetRendererOutputSize(renderer_, &width, &height) != 0) {
+    Sdl().GetWindowSize(window_, &width, &height);
   }
 }
 
@@ -254,31 +280,31 @@ void WindowPresenter::HandleKey(platform::PcMemory& pc, const SDL_KeyboardEvent&
 }
 
 void WindowPresenter::ToggleFullScreen() {
-  const bool managed = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  const bool managed = (Sdl().GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   // The window manager may have ended its full screen by a key of its own meanwhile.
   if (full_screen_ && by_manager_ && !managed) full_screen_ = false;
   if (!full_screen_) {
-    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
-    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    Sdl().GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    Sdl().GetWindowSize(window_, &windowed_.w, &windowed_.h);
     by_manager_ = WindowManagerDoesFullScreen(window_);
     if (by_manager_) {
-      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+      Sdl().SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
       // No one to ask: the window covers its display itself, above the other windows.
-      const int index = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+      const int index = std::max(Sdl().GetWindowDisplayIndex(window_), 0);
       SDL_Rect display{0, 0, 0, 0};
-      if (SDL_GetDisplayBounds(index, &display) != 0) return;
-      SDL_SetWindowPosition(window_, display.x, display.y);
-      SDL_SetWindowSize(window_, display.w, display.h);
-      SDL_RaiseWindow(window_);
+      if (Sdl().GetDisplayBounds(index, &display) != 0) return;
+      Sdl().SetWindowPosition(window_, display.x, display.y);
+      Sdl().SetWindowSize(window_, display.w, display.h);
+      Sdl().RaiseWindow(window_);
     }
     full_screen_ = true;
   } else {
-    if (managed) SDL_SetWindowFullscreen(window_, 0);
+    if (managed) Sdl().SetWindowFullscreen(window_, 0);
     // Back to the size and place it had, whatever the window manager (or the lack of one) made of
     // the change.
-    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
-    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    Sdl().SetWindowSize(window_, windowed_.w, windowed_.h);
+    Sdl().SetWindowPosition(window_, windowed_.x, windowed_.y);
     full_screen_ = false;
   }
   redraw_ = true;
@@ -288,7 +314,7 @@ void WindowPresenter::MovePointer(platform::PcMemory& pc, int window_x, int wind
   // Mouse events come in window points; the picture is laid out in drawable pixels.
   int window_w = 0;
   int window_h = 0;
-  SDL_GetWindowSize(window_, &window_w, &window_h);
+  Sdl().GetWindowSize(window_, &window_w, &window_h);
   int drawable_w = 0;
   int drawable_h = 0;
   DrawableSize(drawable_w, drawable_h);
@@ -337,7 +363,7 @@ bool WindowPresenter::HandleEvent(platform::PcMemory& pc, const SDL_Event& event
           SetMouseButtons(pc, 0);
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-          SetHeld(pc, HeldFromSdl(SDL_GetModState()));
+          SetHeld(pc, HeldFromSdl(Sdl().GetModState()));
           break;
         case SDL_WINDOWEVENT_CLOSE:
           return false;
@@ -385,9 +411,9 @@ void WindowPresenter::Draw() {
   int height = 0;
   DrawableSize(width, height);
   const SDL_Rect picture = PictureRect(width, height);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &picture);
+  Sdl().SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  Sdl().RenderClear(renderer_);
+  Sdl().RenderCopy(renderer_, texture_, nullptr, &picture);
 }
 
 SDL_Rect WindowPresenter::TextCellRect(int row, int col) {
@@ -405,7 +431,7 @@ bool WindowPresenter::PresentCell(const SDL_Rect& cell) {
   DrawableSize(width, height);
   int window_w = 0;
   int window_h = 0;
-  SDL_GetWindowSize(window_, &window_w, &window_h);
+  Sdl().GetWindowSize(window_, &window_w, &window_h);
   const SDL_Rect picture = PictureRect(width, height);
   // A whole-factor scale draws a part of the picture exactly as the whole would be drawn.
   if (width != window_w || height != window_h || picture.w % kFrameWidth != 0 ||
@@ -415,25 +441,25 @@ bool WindowPresenter::PresentCell(const SDL_Rect& cell) {
   const int scale = picture.w / kFrameWidth;
   const SDL_Rect on_window{picture.x + cell.x * scale, picture.y + cell.y * scale, cell.w * scale,
                            cell.h * scale};
-  return SDL_RenderCopy(renderer_, texture_, &cell, &on_window) == 0 &&
-         SDL_RenderFlush(renderer_) == 0 &&
-         SDL_UpdateWindowSurfaceRects(window_, &on_window, 1) == 0;
+  return Sdl().RenderCopy(renderer_, texture_, &cell, &on_window) == 0 &&
+         Sdl().RenderFlush(renderer_) == 0 &&
+         Sdl().UpdateWindowSurfaceRects(window_, &on_window, 1) == 0;
 }
 
 bool WindowPresenter::Turn(platform::PcMemory& pc, const PcStatus& status) {
   if (!status.program_running || quit_) return false;  // switched off by itself, or closed
   // Every event waiting now (SDL_PollEvent would stop at the end of an earlier poll cycle and
   // leave newer events for the next turn).
-  SDL_PumpEvents();
+  Sdl().PumpEvents();
   SDL_Event event;
-  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+  while (Sdl().PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     if (!HandleEvent(pc, event)) return false;
   }
   if (audio_) audio_->Update(pc.speaker, status.uptime_ms);
   bell_.Update(pc.speaker.tone_count.load(std::memory_order_acquire), status.uptime_ms,
                audio_ == nullptr || !audio_->Audible());
   if (!titled_) {
-    SDL_SetWindowTitle(window_, WindowTitle(pc.machine.node).c_str());
+    Sdl().SetWindowTitle(window_, WindowTitle(pc.machine.node).c_str());
     titled_ = true;
   }
   if (!video_watcher_.joinable() && video_event_ != 0 &&
@@ -459,18 +485,24 @@ bool WindowPresenter::Turn(platform::PcMemory& pc, const PcStatus& status) {
     now.pointer_x = pc.mouse.x.load();
     now.pointer_y = pc.mouse.y.load();
   }
+  // Where presenting does not wait for the display, a picture comes at most once a refresh: one
+  // asked for sooner is rendered, with whatever else changed meanwhile, when the refresh is over.
+  const auto clock_now = FramePacer::Clock::now();
+  const int64_t pace_ns = paced_ ? pacer_.WaitNs(clock_now) : 0;
   Shown cursor_turned = shown_;
   cursor_turned.cursor_on = now.cursor_on;
-  const bool video_changed = !have_frame_ || VideoChanged(video, text);
-  if (!video_changed && text && !(now == shown_) && now == cursor_turned) {
+  const bool video_changed = pace_ns == 0 && (!have_frame_ || VideoChanged(video, text));
+  if (pace_ns > 0) {
+    // Looked at again once the refresh is over.
+  } else if (!video_changed && text && !(now == shown_) && now == cursor_turned) {
     // Only the cursor's blink turned: its cell alone is drawn again.
     CopyShown(now);
     RenderTextCell(*copy_, phases, frame_, now.cursor_row, now.cursor_col);
     const SDL_Rect cell = TextCellRect(now.cursor_row, now.cursor_col);
     if (now.bell) InvertArea(frame_, cell.x, cell.y, cell.w, cell.h);
-    SDL_UpdateTexture(texture_, &cell,
-                      &frame_.pixels[static_cast<size_t>(cell.y) * kFrameWidth + cell.x],
-                      kFrameWidth * sizeof(Pixel));
+    Sdl().UpdateTexture(texture_, &cell,
+                        &frame_.pixels[static_cast<size_t>(cell.y) * kFrameWidth + cell.x],
+                        kFrameWidth * sizeof(Pixel));
     shown_ = now;
     if (!redraw_) changed_cell_ = cell;
   } else if (video_changed || !(now == shown_)) {
@@ -489,19 +521,20 @@ bool WindowPresenter::Turn(platform::PcMemory& pc, const PcStatus& status) {
   // The PC draws its own pointer; the host's stays out of its way while it shows.
   if (now.pointer_shown == host_cursor_shown_) {
     host_cursor_shown_ = !now.pointer_shown;
-    SDL_ShowCursor(host_cursor_shown_ ? SDL_ENABLE : SDL_DISABLE);
+    Sdl().ShowCursor(host_cursor_shown_ ? SDL_ENABLE : SDL_DISABLE);
   }
   // A minimised window shows nothing; it is drawn again when it is restored (an event sets
   // redraw_ then).
   const bool visible =
-      (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
-  if (visible && (redraw_ || changed_cell_.w > 0)) {
+      (Sdl().GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+  if (visible && pace_ns == 0 && (redraw_ || changed_cell_.w > 0)) {
     if (redraw_ || !PresentCell(changed_cell_)) {
       Draw();
-      SDL_RenderPresent(renderer_);  // waits for the display's refresh when vsync is on
+      Sdl().RenderPresent(renderer_);  // waits for the display's refresh when vsync is on
     }
     redraw_ = false;
     changed_cell_ = SDL_Rect{0, 0, 0, 0};
+    pacer_.Sent(clock_now);
   }
   // Sleep until host input, or the watcher's event (the picture, a tone, the pointer, the PC
   // switching off), or in text mode the next turn of the cursor's blink, or the sound device's
@@ -515,7 +548,11 @@ bool WindowPresenter::Turn(platform::PcMemory& pc, const PcStatus& status) {
     wait_ms = wait_ms < 0 ? bell_ms : std::min(wait_ms, bell_ms);
   }
   if (!status.wakes_on_end) wait_ms = wait_ms < 0 ? kNoEndWakeMs : std::min(wait_ms, kNoEndWakeMs);
-  if (SDL_WaitEventTimeout(&event, wait_ms) == 1) quit_ = !HandleEvent(pc, event);
+  if (pace_ns > 0) {
+    const int pace_ms = static_cast<int>((pace_ns + 999'999) / 1'000'000);
+    wait_ms = wait_ms < 0 ? pace_ms : std::min(wait_ms, pace_ms);
+  }
+  if (Sdl().WaitEventTimeout(&event, wait_ms) == 1) quit_ = !HandleEvent(pc, event);
   return !quit_;
 }
 
@@ -523,10 +560,10 @@ bool WindowPresenter::ReadBack(std::vector<Pixel>& pixels, int& width, int& heig
   DrawableSize(width, height);
   pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
   Draw();
-  const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(),
-                                       width * static_cast<int>(sizeof(Pixel))) == 0;
+  const bool ok = Sdl().RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(),
+                                         width * static_cast<int>(sizeof(Pixel))) == 0;
   for (Pixel& p : pixels) p &= 0x00FFFFFFu;
-  SDL_RenderPresent(renderer_);
+  Sdl().RenderPresent(renderer_);
   return ok;
 }
 

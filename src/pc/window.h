@@ -3,7 +3,9 @@
 // The picture is scaled by a whole factor, the largest that fits, and centred with black bars, so
 // pixels stay square and sharp and the 4:3 picture is kept (a window smaller than 640 x 480 gets
 // the picture shrunk to fit). A changed picture is presented at once, woken by the program's change
-// of the video memory, with only its changed rows sent to the display; the window only reads the
+// of the video memory, with only its changed rows sent to the display, and at most once a refresh
+// of the display (where the renderer does not wait for the refresh, the window paces itself: what
+// changes sooner goes out together at the refresh's end). The window only reads the
 // PC's memory, never locks it, so neither side ever waits for the other.
 //
 // Alt+Enter toggles full screen (see sdl_keys.h): the window manager's full screen where it has
@@ -22,6 +24,7 @@
 #include "pc/audio.h"
 #include "pc/backend.h"
 #include "pc/frame.h"
+#include "pc/frame_pacer.h"
 #include "pc/sdl_keys.h"
 #include "pc/visual_bell.h"
 
@@ -116,6 +119,8 @@ class WindowPresenter : public Presenter {
   bool redraw_{true};                  // the window needs presenting (exposed, resized, new frame)
   SDL_Rect changed_cell_{0, 0, 0, 0};  // the one text cell to present again, w 0 = none
   bool software_renderer_{false};      // the window's own surface, kept between presents
+  bool paced_{false};                  // presenting does not wait for the display's refresh
+  FramePacer pacer_;                   // then at most one picture a refresh
   bool host_cursor_shown_{true};
   bool quit_{false};    // the window was closed
   bool titled_{false};  // the title names the workstation

@@ -1,7 +1,9 @@
-// Pacing pictures to the display.
+// Pacing pictures to the display, and the look that decides whether GL would be software.
 #include "pc/frame_pacer.h"
 
 #include <gtest/gtest.h>
+
+#include "pc/gl_probe.h"
 
 namespace pc {
 namespace {
@@ -31,6 +33,25 @@ TEST(FramePacer, OnePictureAFrameTheNextOnceTheFrameIsOver) {
   FramePacer slow(1'000'000'000 / 30);
   slow.Sent(t0);
   EXPECT_EQ(slow.WaitNs(t0 + nanoseconds(20'000'000)), 1'000'000'000 / 30 - 20'000'000);
+}
+
+TEST(GlProbe, SoftwareWithoutAGpuOrOnAnXServerWithoutDirectRendering) {
+  const struct {
+    GlHost host;
+    bool software;
+  } cases[] = {
+      {.host = {.gpu_device = true, .x11 = true, .x_direct_gl = true}, .software = false},
+      {.host = {.gpu_device = true, .x11 = false}, .software = false},  // Wayland
+      {.host = {.gpu_device = false, .x11 = true, .x_direct_gl = true}, .software = true},
+      {.host = {.gpu_device = true, .x11 = true, .x_direct_gl = false}, .software = true},  // Xvfb
+      {.host = {.forced_software = true, .gpu_device = true, .x11 = true, .x_direct_gl = true},
+       .software = true},
+      {.host = {}, .software = true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(GlWouldBeSoftware(c.host), c.software)
+        << c.host.forced_software << c.host.gpu_device << c.host.x11 << c.host.x_direct_gl;
+  }
 }
 
 }  // namespace
