@@ -226,30 +226,46 @@ TEST_F(DosProcess, ADriveMappedToARelativeFolderRunsItsProgramsThere) {
 }
 
 TEST_F(DosProcess, TheDrivesCopyOfAPcProgramRunsThePcsOwnBuild) {
-  // The drive holds a copy of the PC's program; the PC's build prints something else.
-  Put("COMMAND", "#!/bin/sh\necho drive copy\n", 0755);
+  // The drive holds a copy of the PC's program; the PC's build prints something else. Each notes
+  // in a log that it ran, and prints a line on its standard output: a host program's reaches the
+  // screen through its terminal, the PC's own build has none (it draws through the block).
+  const std::string log = root_ + "/RAN.LOG";
+  auto script = [&](const std::string& text) {
+    return "#!/bin/sh\necho " + text + " \"$@\" >>" + log + "\necho " + text + " on screen\n";
+  };
+  Put("COMMAND", script("drive copy"), 0755);
   Dir("LAUNCHR");
-  Put("LAUNCHR/LAUNCHR", "#!/bin/sh\necho drive launchr\n", 0755);
-  Put("OWN", "#!/bin/sh\necho own build \"$@\"\n", 0755);
-  Put("OTHER", "#!/bin/sh\necho other\n", 0755);
+  Put("LAUNCHR/LAUNCHR", script("drive launchr"), 0755);
+  Put("OWN", script("own build"), 0755);
+  Put("OTHER", script("other"), 0755);
+  auto ran = [&] {
+    std::ifstream in(log);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+      lines.push_back(line.substr(0, line.find_last_not_of(' ') + 1));
+    }
+    return lines;
+  };
   OwnProgram& own = Pc().machine.own_programs[0];
   std::snprintf(own.drive_file, sizeof own.drive_file, "%s/COMMAND", root_.c_str());
   std::snprintf(own.installed, sizeof own.installed, "%s/OWN", root_.c_str());
   EXPECT_EQ(Run("C:\\COMMAND.EXE", "/C X"), 0);
-  EXPECT_EQ(Row(0), "own build /C X");
   EXPECT_EQ(Run("c:\\command", ""), 0);  // any DOS name of the same file
-  EXPECT_EQ(Row(1), "own build");
+  EXPECT_EQ(ran(), (std::vector<std::string>{"own build /C X", "own build"}));
+  EXPECT_EQ(Screen(), std::string(kTextRows, '\n')) << "no terminal of its own";
   EXPECT_EQ(Run("C:\\OTHER.EXE", ""), 0);
-  EXPECT_EQ(Row(2), "other");
+  EXPECT_EQ(Row(0), "other on screen");
   EXPECT_EQ(Run("C:\\LAUNCHR\\LAUNCHR.EXE", ""), 0);  // no entry for it: the drive's file
-  EXPECT_EQ(Row(3), "drive launchr");
+  EXPECT_EQ(Row(1), "drive launchr on screen");
   // An entry that leads nowhere, or is not terminated inside the block, is passed by.
   std::snprintf(own.installed, sizeof own.installed, "%s/GONE", root_.c_str());
   EXPECT_EQ(Run("C:\\COMMAND.EXE", ""), 0);
-  EXPECT_EQ(Row(4), "drive copy");
+  EXPECT_EQ(Row(2), "drive copy on screen");
   std::memset(own.installed, 'x', sizeof own.installed);
   EXPECT_EQ(Run("C:\\COMMAND.EXE", ""), 0);
-  EXPECT_EQ(Row(5), "drive copy");
+  EXPECT_EQ(Row(3), "drive copy on screen");
+  EXPECT_EQ(ran(), (std::vector<std::string>{"own build /C X", "own build", "other",
+                                             "drive launchr", "drive copy", "drive copy"}));
 }
 
 TEST_F(DosProcess, ProgramsThatCannotRun) {

@@ -7,7 +7,9 @@
 // controlling terminal: what it writes is shown in the text cells, and the keys typed while it
 // runs reach it as the terminal's keys (Ctrl+C as the interrupt character, which the terminal
 // turns into SIGINT for its foreground programs). A program that knows the PC attaches to the
-// block and reads the key ring itself.
+// block and reads the key ring itself; the PC's own programs, known by their files, are started
+// without a terminal (setting one up and taking it down again costs each launch half a
+// millisecond).
 //
 // Exit codes: a child that exits hands back its code; one killed by a signal hands back 128 plus
 // the signal number, as host shells report it (a DOS exit code is one byte, and so is this).
@@ -99,24 +101,29 @@ std::string ChildDirectory() {
 }
 
 // The host program that runs for `host_path`: this PC's own build when the file is one of the
-// drive's copies of the PC's programs (the same file, whatever name reached it), else the file.
-std::string ProgramToRun(const std::string& host_path) {
+// drive's copies of the PC's programs (the same file, whatever name reached it; `own` tells),
+// else the file.
+std::string ProgramToRun(const std::string& host_path, bool& own) {
+  own = false;
   struct stat wanted {};
   if (stat(host_path.c_str(), &wanted) != 0) return host_path;
-  for (const OwnProgram& own : Pc().machine.own_programs) {
-    const size_t copy_length = strnlen(own.drive_file, sizeof(own.drive_file));
-    const size_t installed_length = strnlen(own.installed, sizeof(own.installed));
-    if (copy_length == 0 || copy_length == sizeof(own.drive_file) || installed_length == 0 ||
-        installed_length == sizeof(own.installed)) {
+  for (const OwnProgram& program : Pc().machine.own_programs) {
+    const size_t copy_length = strnlen(program.drive_file, sizeof(program.drive_file));
+    const size_t installed_length = strnlen(program.installed, sizeof(program.installed));
+    if (copy_length == 0 || copy_length == sizeof(program.drive_file) || installed_length == 0 ||
+        installed_length == sizeof(program.installed)) {
       continue;
     }
     struct stat copy {};
-    if (stat(std::string(own.drive_file, copy_length).c_str(), &copy) != 0 ||
+    if (stat(std::string(program.drive_file, copy_length).c_str(), &copy) != 0 ||
         copy.st_dev != wanted.st_dev || copy.st_ino != wanted.st_ino) {
       continue;
     }
-    const std::string installed(own.installed, installed_length);
-    if (access(installed.c_str(), X_OK) == 0) return installed;
+    const std::string installed(program.installed, installed_length);
+    if (access(installed.c_str(), X_OK) == 0) {
+      own = true;
+      return installed;
+    }
   }
   return host_path;
 }
@@ -194,6 +201,29 @@ struct StandardSource {
   StandardSource& operator=(const StandardSource&) = delete;
 };
 
+// Runs one of the PC's own programs, which draw through the block and read the key ring: with
+// this program's standard files (but for the line's redirections) and the terminal's signals at
+// their defaults, in this program's process group, so that the PC switching off ends it too.
+int RunOwnProgram(SpawnRequest& request, int& exit_code) {
+  request.default_terminal_signals = true;
+  pid_t pid = -1;
+  const int spawn_error = SpawnDirect(request, pid);
+  if (spawn_error != 0) {
+    return spawn_error == ENOENT || spawn_error == ENOTDIR ? kDosFileNotFound : kDosAccessDenied;
+  }
+  int status = 0;
+  for (;;) {
+    const pid_t done = waitpid(pid, &status, WUNTRACED);
+    if (done == pid && WIFSTOPPED(status)) {
+      kill(pid, SIGCONT);  // no shell above it could ever resume it
+      continue;
+    }
+    if (done == pid || (done < 0 && errno != EINTR)) break;
+  }
+  exit_code = ExitCodeOf(status);
+  return kDosOk;
+}
+
 }  // namespace
 
 int RunProgram(std::string_view dos_path, std::string_view tail, int& exit_code, int input_handle,
@@ -207,7 +237,8 @@ int RunProgram(std::string_view dos_path, std::string_view tail, int& exit_code,
   tail = tail.substr(0, tail.find('\0'));
 
   SpawnRequest request;
-  request.program = Absolute(ProgramToRun(program.host_path));
+  bool own = false;
+  request.program = Absolute(ProgramToRun(program.host_path, own));
   request.argv.push_back(request.program);
   // Host programs take their arguments in UTF-8 with DOS paths made host paths; LNRPC_TAIL keeps
   // the PC's own bytes.
@@ -221,6 +252,8 @@ int RunProgram(std::string_view dos_path, std::string_view tail, int& exit_code,
   request.working_directory = ChildDirectory();
   request.stdin_fd = input.fd;
   request.stdout_fd = output.fd;
+  // The PC's own programs draw through the block and read the key ring: no terminal of their own.
+  if (own) return RunOwnProgram(request, exit_code);
 
   TerminalConsole console;
   if (!console.Open()) return kDosTooManyOpenFiles;

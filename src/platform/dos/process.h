@@ -29,7 +29,8 @@ int LastExitCode();
 // the child's exit code is handed back (128 + the signal number for a child killed by a signal).
 // `input_handle` and `output_handle` (DOS handles, -1 for none) become the program's standard input
 // and output in place of its terminal, which keeps its error output and stays its controlling
-// terminal; a program that knows the PC draws on the screen whatever they are.
+// terminal; a program that knows the PC draws on the screen whatever they are. The PC's own
+// programs (its interpreter and LAUNCHR) get no terminal at all: they draw through the block.
 int RunProgram(std::string_view dos_path, std::string_view tail, int& exit_code,
                int input_handle = -1, int output_handle = -1);
 

@@ -95,7 +95,7 @@ int SpawnDirect(const SpawnRequest& request, pid_t& pid) {
   sigset_t defaults;
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGPIPE);
-  if (on_terminal) {
+  if (on_terminal || request.default_terminal_signals) {
     for (const int terminal_signal : {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGHUP}) {
       sigaddset(&defaults, terminal_signal);
     }

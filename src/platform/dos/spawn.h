@@ -30,6 +30,8 @@ struct SpawnRequest {
   // terminal and its standard input, output and error (but for those of the fds above that are
   // given), and with the terminal's signals (interrupt, quit, stop, hang-up) at their defaults.
   std::string controlling_terminal;
+  // Without a terminal of its own: the terminal's signals at their defaults all the same.
+  bool default_terminal_signals{false};
 };
 
 // Starts the program; returns 0 and its process id, or the errno that stopped it (ENOENT when the
