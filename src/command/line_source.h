@@ -1,6 +1,6 @@
-// Batch files are read one line at a time from a remembered byte offset: the file is opened,
-// positioned, one line is read and the file is closed again, so that a program that rewrites the
-// running batch file changes what runs next.
+// Batch files are read one line at a time from a remembered byte offset, each line from the file
+// as it is at that moment, so that a program that rewrites the running batch file changes what runs
+// next. (The file stays open between lines only while nothing can have written it.)
 #pragma once
 
 #include <cstdint>

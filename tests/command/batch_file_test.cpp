@@ -1,4 +1,12 @@
-// The batch line source: one line at a time from a byte offset, the file reopened for each.
+// The batch line source: one line at a time from a byte offset, each from the file as it is then.
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <ctime>
+#include <functional>
+#include <thread>
+
 #include "command/line_source.h"
 #include "command_fixture.h"
 
@@ -89,6 +97,66 @@ TEST_F(BatchFileTest, RewrittenFileIsReadOnFromTheRememberedOffset) {
   // A file cut shorter than the offset simply ends.
   Write("MAIN01.BAT", "@echo off\r\n");
   EXPECT_EQ(source->ReadLineAt(31, line, next), LineRead::kEnd);
+}
+
+// The file kept open between lines must never hide a program's rewrite: not one of the same size
+// within the same tick of the clock, not one whose modification time was put back, not a file
+// renamed over it with the same size and times.
+TEST_F(BatchFileTest, RewriteOfTheSameSizeIsReadWhateverItsTimes) {
+  const std::string first = "@echo off\r\nrem one\r\nrem two\r\n";
+  const std::string second = "@echo off\r\nrem one\r\necho 2!\r\n";
+  ASSERT_EQ(first.size(), second.size());
+  const fs::path path = root_ / "T.BAT";
+  const timespec an_hour_ago[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+  struct Case {
+    const char* name;
+    bool old_file;  // the file was last written long before it runs
+    std::function<void()> rewrite;
+  };
+  const Case cases[] = {
+      {"at once, in place", false, [&] { Write("T.BAT", second); }},
+      {"at once, in place, an old file", true, [&] { Write("T.BAT", second); }},
+      {"its time put back", true,
+       [&] {
+         Write("T.BAT", second);
+         ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), an_hour_ago, 0), 0);
+       }},
+      {"renamed over it with the same times", true,
+       [&] {
+         Write("NEW.TMP", second);
+         ASSERT_EQ(utimensat(AT_FDCWD, (root_ / "NEW.TMP").c_str(), an_hour_ago, 0), 0);
+         fs::rename(root_ / "NEW.TMP", path);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write("T.BAT", first);
+    if (c.old_file) {
+      // Changed longer ago than a tick of the file system's clock: the reader may keep it open.
+      ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), an_hour_ago, 0), 0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    auto source = command::OpenBatchFile("C:\\T.BAT");
+    std::string line;
+    int64_t next = 0;
+    ASSERT_EQ(source->ReadLineAt(0, line, next), LineRead::kLine);
+    ASSERT_EQ(source->ReadLineAt(next, line, next), LineRead::kLine);
+    EXPECT_EQ(line, "rem one");
+    c.rewrite();
+    ASSERT_EQ(source->ReadLineAt(next, line, next), LineRead::kLine);
+    EXPECT_EQ(line, "echo 2!");
+    EXPECT_EQ(source->ReadLineAt(next, line, next), LineRead::kEnd);
+  }
+  // Read on from the offset after the rewrite: the file kept open is still read at each line.
+  Write("T.BAT", first);
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), an_hour_ago, 0), 0);
+  auto source = command::OpenBatchFile("C:\\T.BAT");
+  std::string line;
+  int64_t next = 0;
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(source->ReadLineAt(0, line, next), LineRead::kLine);
+  EXPECT_EQ(line, "@echo off");
+  fs::remove(path);
+  EXPECT_EQ(source->ReadLineAt(0, line, next), LineRead::kMissing);
 }
 
 TEST_F(BatchFileTest, DeletedFileIsMissing) {
