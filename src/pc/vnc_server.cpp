@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <linux/futex.h>
 #include <rfb/rfb.h>
+#include <rfb/rfbregion.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -84,6 +85,11 @@ struct VncLibrary {
   decltype(&rfbReleaseClientIterator) ReleaseClientIterator{nullptr};
   decltype(&rfbCloseClient) CloseClient{nullptr};
   decltype(&rfbMarkRectAsModified) MarkRectAsModified{nullptr};
+  decltype(&rfbMarkRegionAsModified) MarkRegionAsModified{nullptr};
+  decltype(&sraRgnCreate) RgnCreate{nullptr};
+  decltype(&sraRgnCreateRect) RgnCreateRect{nullptr};
+  decltype(&sraRgnOr) RgnOr{nullptr};
+  decltype(&sraRgnDestroy) RgnDestroy{nullptr};
   decltype(&rfbStringToAddr) StringToAddr{nullptr};
   decltype(&rfbCheckPasswordByList) CheckPasswordByList{nullptr};
   decltype(&rfbIncrClientRef) IncrClientRef{nullptr};
@@ -121,6 +127,11 @@ const VncLibrary& Vnc() {
     find(lib.ReleaseClientIterator, LNR_SYMBOL_NAME(rfbReleaseClientIterator));
     find(lib.CloseClient, LNR_SYMBOL_NAME(rfbCloseClient));
     find(lib.MarkRectAsModified, LNR_SYMBOL_NAME(rfbMarkRectAsModified));
+    find(lib.MarkRegionAsModified, LNR_SYMBOL_NAME(rfbMarkRegionAsModified));
+    find(lib.RgnCreate, LNR_SYMBOL_NAME(sraRgnCreate));
+    find(lib.RgnCreateRect, LNR_SYMBOL_NAME(sraRgnCreateRect));
+    find(lib.RgnOr, LNR_SYMBOL_NAME(sraRgnOr));
+    find(lib.RgnDestroy, LNR_SYMBOL_NAME(sraRgnDestroy));
     find(lib.StringToAddr, LNR_SYMBOL_NAME(rfbStringToAddr));
     find(lib.CheckPasswordByList, LNR_SYMBOL_NAME(rfbCheckPasswordByList));
     find(lib.IncrClientRef, LNR_SYMBOL_NAME(rfbIncrClientRef));
@@ -130,6 +141,16 @@ const VncLibrary& Vnc() {
     return lib;
   }();
   return library;
+}
+
+// How long the first stroke of a change after a quiet spell waits for the next one, and how many
+// strokes it waits for.
+constexpr int64_t kSettleStepNs = 1'000'000;
+constexpr int kSettleSteps = 3;
+
+// A frame's 0x00RRGGBB pixel as the viewers are sent it, 0x00BBGGRR.
+Pixel RedFirst(Pixel pixel) {
+  return ((pixel & 0xFFu) << 16) | (pixel & 0xFF00u) | ((pixel >> 16) & 0xFFu);
 }
 
 int64_t NowMs() {
@@ -253,6 +274,7 @@ std::unique_ptr<VncServer> VncServer::Start(platform::PcMemory& pc, const Listen
   std::unique_ptr<VncServer> server(new VncServer(pc));
   server->limits_ = limits;
   server->framebuffer_.assign(static_cast<size_t>(kFrameWidth) * kFrameHeight, 0);
+  server->shown_.assign(server->framebuffer_.size(), 0);
   int argc = 0;
   rfbScreenInfoPtr screen = vnc.GetScreen(&argc, nullptr, kFrameWidth, kFrameHeight, 8, 3, 4);
   if (screen == nullptr) {
@@ -260,10 +282,14 @@ std::unique_ptr<VncServer> VncServer::Start(platform::PcMemory& pc, const Listen
     return nullptr;
   }
   server->screen_ = screen;
-  // Pixels are 0x00RRGGBB words, as the frame holds them.
-  screen->serverFormat.redShift = 16;
+  // Pixels are 0x00BBGGRR words, red first in memory: the format the browser's client and the
+  // viewer library ask for, which the server then sends as it is instead of translating every
+  // pixel for every viewer.
+  screen->serverFormat.redShift = 0;
   screen->serverFormat.greenShift = 8;
-  screen->serverFormat.blueShift = 0;
+  screen->serverFormat.blueShift = 16;
+  screen->serverFormat.depth = 24;  // the library says 32, which no viewer asks for
+  screen->depth = 24;
   screen->frameBuffer = reinterpret_cast<char*>(server->framebuffer_.data());
   screen->desktopName = "LAUNCHR PC";
   server->link_ = new Link();
@@ -271,7 +297,9 @@ std::unique_ptr<VncServer> VncServer::Start(platform::PcMemory& pc, const Listen
   screen->screenData = server->link_;
   screen->alwaysShared = TRUE;  // several viewers at once
   screen->deferUpdateTime = 0;  // a change goes out at once
-  screen->cursor = nullptr;     // the PC draws its own pointer into the picture
+  // Each changed rectangle is sent as it is, rather than the box around them all past 50.
+  screen->maxRectsPerUpdate = 100000;
+  screen->cursor = nullptr;  // the PC draws its own pointer into the picture
   screen->kbdAddEvent = KeyEvent;
   screen->ptrAddEvent = PointerEvent;
   screen->newClientHook = [](rfbClientPtr client) {
@@ -511,40 +539,68 @@ void VncServer::OnPointer(int button_mask, int x, int y) {
 
 void VncServer::Present(bool whole) {
   if (whole) {
-    std::memcpy(framebuffer_.data(), frame_.pixels.data(), framebuffer_.size() * sizeof(Pixel));
+    shown_ = frame_.pixels;
+    std::transform(shown_.begin(), shown_.end(), framebuffer_.begin(), RedFirst);
     Vnc().MarkRectAsModified(screen_, 0, 0, kFrameWidth, kFrameHeight);
     return;
   }
-  // Rows that changed, taken together into bands, each sent as one rectangle from its leftmost to
-  // its rightmost changed pixel.
-  int band_top = -1;
-  int band_left = kFrameWidth;
-  int band_right = -1;
-  for (int y = 0; y <= kFrameHeight; ++y) {
-    int left = kFrameWidth;
-    int right = -1;
-    if (y < kFrameHeight) {
-      const Pixel* now = frame_.pixels.data() + static_cast<size_t>(y) * kFrameWidth;
-      Pixel* shown = framebuffer_.data() + static_cast<size_t>(y) * kFrameWidth;
-      if (std::memcmp(now, shown, kFrameWidth * sizeof(Pixel)) != 0) {
-        left = 0;
-        while (now[left] == shown[left]) ++left;
-        right = kFrameWidth - 1;
-        while (now[right] == shown[right]) --right;
-        std::memcpy(shown + left, now + left,
-                    static_cast<size_t>(right - left + 1) * sizeof(Pixel));
+  // The picture in tiles of 16 x 16 pixels: each run of changed tiles along a row of tiles gives
+  // the rectangle around its changed pixels, and the rectangles make one region, marked at once so
+  // that each viewer gets the whole change in one update. Scattered small changes (the saver's)
+  // then cost little more than their own pixels.
+  constexpr int kTileWidth = 64;
+  constexpr int kTileHeight = 32;
+  static_assert(kFrameWidth % kTileWidth == 0 && kFrameHeight % kTileHeight == 0);
+  const VncLibrary& vnc = Vnc();
+  sraRegion* region = nullptr;
+  for (int top = 0; top < kFrameHeight; top += kTileHeight) {
+    const size_t first = static_cast<size_t>(top) * kFrameWidth;
+    const Pixel* now = frame_.pixels.data() + first;
+    Pixel* shown = shown_.data() + first;
+    Pixel* sent = framebuffer_.data() + first;
+    if (std::memcmp(now, shown, sizeof(Pixel) * kFrameWidth * kTileHeight) == 0) continue;
+    bool in_run = false;
+    int run_left = kFrameWidth;  // the run's changed pixels, in frame coordinates
+    int run_right = 0;
+    int run_top = kFrameHeight;
+    int run_bottom = 0;
+    for (int left = 0; left <= kFrameWidth; left += kTileWidth) {
+      bool changed = false;
+      for (int y = 0; left < kFrameWidth && y < kTileHeight; ++y) {
+        const Pixel* a = now + static_cast<size_t>(y) * kFrameWidth + left;
+        Pixel* b = shown + static_cast<size_t>(y) * kFrameWidth + left;
+        if (std::memcmp(a, b, sizeof(Pixel) * kTileWidth) == 0) continue;
+        int lo = 0;
+        while (a[lo] == b[lo]) ++lo;
+        int hi = kTileWidth - 1;
+        while (a[hi] == b[hi]) --hi;
+        std::memcpy(b + lo, a + lo, sizeof(Pixel) * static_cast<size_t>(hi - lo + 1));
+        std::transform(a + lo, a + hi + 1, sent + static_cast<size_t>(y) * kFrameWidth + left + lo,
+                       RedFirst);
+        run_left = std::min(run_left, left + lo);
+        run_right = std::max(run_right, left + hi + 1);
+        run_top = std::min(run_top, top + y);
+        run_bottom = std::max(run_bottom, top + y + 1);
+        changed = true;
+      }
+      if (changed) {
+        in_run = true;
+      } else if (in_run) {
+        if (region == nullptr) region = vnc.RgnCreate();
+        sraRegion* run = vnc.RgnCreateRect(run_left, run_top, run_right, run_bottom);
+        vnc.RgnOr(region, run);
+        vnc.RgnDestroy(run);
+        in_run = false;
+        run_left = kFrameWidth;
+        run_right = 0;
+        run_top = kFrameHeight;
+        run_bottom = 0;
       }
     }
-    if (right >= 0) {
-      if (band_top < 0) band_top = y;
-      band_left = std::min(band_left, left);
-      band_right = std::max(band_right, right);
-    } else if (band_top >= 0) {
-      Vnc().MarkRectAsModified(screen_, band_left, band_top, band_right + 1, y);
-      band_top = -1;
-      band_left = kFrameWidth;
-      band_right = -1;
-    }
+  }
+  if (region != nullptr) {
+    vnc.MarkRegionAsModified(screen_, region);
+    vnc.RgnDestroy(region);
   }
 }
 
@@ -552,6 +608,8 @@ void VncServer::Watch() {
   platform::VideoState& video = pc_.video;
   const auto started = std::chrono::steady_clock::now();
   FramePacer pacer;  // every viewer gets at most one update a display frame
+  auto last_render = started - std::chrono::seconds(1);
+  uint32_t rendered = video.generation.load() - 1;  // the change counter the last picture showed
   bool watching = false;
   while (!stop_.load()) {
     if (viewers_.load() == 0) {
@@ -577,8 +635,25 @@ void VncServer::Watch() {
       if (!stop_.load()) WaitWord(wake_, wake, wait_ns);
       continue;
     }
-    pacer.Sent(now);
-    const int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - started).count();
+    // A program draws one change in strokes (a menu's bar: the old entry, then the new one). The
+    // first stroke after a quiet spell waits for the rest while they come less than a millisecond
+    // apart (a few at most), so that one update holds the whole change, not half of it now and
+    // the rest a frame later.
+    uint32_t latest = seen.generation;
+    if (seen.generation != rendered &&
+        now - last_render > std::chrono::nanoseconds(2 * kDisplayFrameNs)) {
+      for (int step = 0; step < kSettleSteps; ++step) {
+        WaitWord(video.generation, latest, kSettleStepNs);
+        const uint32_t after = video.generation.load();
+        if (after == latest) break;
+        latest = after;
+      }
+    }
+    const auto at = std::chrono::steady_clock::now();
+    pacer.Sent(at);
+    last_render = at;
+    rendered = latest;
+    const int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(at - started).count();
     // A viewer never hears the PC's speaker: its beeps show as a flash.
     bell_.Update(seen.tones, ms, true);
     RenderFrame(pc_, BlinkPhasesAt(ms), frame_);
@@ -588,8 +663,13 @@ void VncServer::Watch() {
     int64_t wait_ms = text ? UntilNextBlink(ms) : -1;
     if (const int bell_ms = bell_.WaitMs(ms); bell_ms >= 0)
       wait_ms = wait_ms < 0 ? bell_ms : std::min<int64_t>(wait_ms, bell_ms);
-    // The picture, a tone or the loop's wake ends the sleep (stopping moves the picture's count).
-    WaitForPcChange(pc_, seen, static_cast<int>(std::min<int64_t>(wait_ms, INT32_MAX)));
+    // Stopping sets the flag before it moves the picture's count: a count read after that move
+    // finds the flag set here.
+    if (stop_.load()) break;
+    // The picture, a tone or the loop's wake ends the sleep.
+    PcChanges shown = seen;
+    shown.generation = latest;
+    WaitForPcChange(pc_, shown, static_cast<int>(std::min<int64_t>(wait_ms, INT32_MAX)));
   }
   if (watching) video.watchers.fetch_sub(1);
 }

@@ -88,6 +88,7 @@ class VncServer {
   platform::PcMemory& pc_;
   _rfbScreenInfo* screen_{nullptr};
   std::vector<Pixel> framebuffer_;  // what the viewers are sent (the server library reads it)
+  std::vector<Pixel> shown_;        // the same picture as the frame holds its pixels
   Frame frame_;                     // the PC's picture now
   VisualBell bell_;                 // the speaker's beeps, as viewers see them
   std::string password_;
