@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
 # Measures the PC side by side in one run, for one build or for a build and a baseline build:
+#   --version        lnrpc started and ended with --version alone (what loading it costs)
+#   interpreter      lnrpc started (exec) -> its interpreter started (exec), headless, from the
+#                    kernel's scheduler events through perf where it may record them system-wide
 #   boot             lnrpc started -> the interpreter's prompt on the screen
 #   cold boot        lnrpc started -> LAUNCHR's main menu fully drawn (the picture's last change
 #                    before it stood still, as the PC records it)
@@ -10,12 +13,18 @@
 #                    record them system-wide; beside it LAUNCHR's last change of the picture ->
 #                    its process ending, and -> the program's main() (bench/launch_stamp)
 #   batch REM / SET  a batch file of 10 000 REM lines, and one of 10 000 SET lines, in lines/s
-#   gone after EXIT  EXIT typed at the prompt -> lnrpc gone
-#   gone at the end  the script's end on LAUNCHR's main menu -> lnrpc gone
-#   idle CPU         CPU of lnrpc and its programs per second while a program polls the keyboard
-#                    (the prompt, then LAUNCHR's main menu with its clock), from /proc/PID/schedstat
+#   gone after EXIT  EXIT typed at the prompt -> lnrpc gone, as the kernel reports its exit to the
+#                    process that started it (bench/exit_stamp, through a process descriptor)
+#   gone at the end  the script's end on LAUNCHR's main menu -> lnrpc gone (the same way)
+#   idle CPU         CPU of lnrpc and its programs per second, over IDLE_SECONDS (30 unless given),
+#                    while a program waits for a key (the prompt, then LAUNCHR's main menu with its
+#                    clock): every thread's user and system time from /proc/PID/task/*/stat
 #   window           key press (XTest) -> changed pixels in the window under Xvfb, median and 90th
-#                    percentile (bench/window_latency), when Xvfb is there
+#                    percentile (bench/window_latency), when Xvfb is there; and the window's
+#                    memory on LAUNCHR's main menu (proportional set size), threads and whether
+#                    the GL stack is mapped
+#   browser          LAUNCHR's directory browser reading a tree of 100 to 1500 directories, CPU
+#                    (bench/maintenance_bench of each build that has it)
 #   screen read      headless: reading the text of the main menu's graphics screen, whole, a
 #                    script's first reading and after a clock tick (bench/screen_text_bench of each
 #                    build that has it)
@@ -28,6 +37,7 @@ build=${1:-build/default}
 runs=${2:-10}
 baseline=${3:-}
 batch_runs=${BATCH_RUNS:-3}  # a slow build takes a minute per batch file
+idle_seconds=${IDLE_SECONDS:-30}
 work=$(mktemp -d "${TMPDIR:-/tmp}/lnr-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 export HOME=$work/home XDG_DATA_HOME=$work/home/.local/share
@@ -36,6 +46,8 @@ ticks=$(getconf CLK_TCK)
 fixture=$here/../tests/e2e/fixtures/main_menu/D
 stamp=$(cd "$build" && pwd)/bench/launch_stamp
 [ -x "$stamp" ] || { echo "no $stamp: build the benchmarks first" >&2; exit 1; }
+exit_stamp=$(cd "$build" && pwd)/bench/exit_stamp
+[ -x "$exit_stamp" ] || { echo "no $exit_stamp: build the benchmarks first" >&2; exit 1; }
 export LNR_BENCH_STAMPS=$work/stamps.txt
 
 builds=()
@@ -60,16 +72,13 @@ ms() {
 median() { sort -n | awk '{ a[NR] = $1 } END { if (NR) print a[int((NR + 1) / 2)]; else print "" }'; }
 field() { sed -n "s/^$1 //p" "$2"; }  # a "name value" line of a dump-times file
 
-# CPU time in nanoseconds used so far by a process and all its descendants (schedstat counts in
-# nanoseconds; stat's utime and stime only in clock ticks).
+# CPU time in nanoseconds used so far by a process and all its descendants: the user and system
+# time of every thread of each (/proc/PID/task/*/stat, in clock ticks), so that the threads of a
+# window, a VNC server or a terminal count as much as the main one.
 tree_ns() {
   local pid=$1 total=0 child
-  if [ -r "/proc/$pid/schedstat" ]; then
-    total=$(cut -d' ' -f1 "/proc/$pid/schedstat")
-  elif [ -r "/proc/$pid/stat" ]; then
-    total=$(awk -v t="$ticks" '{ sub(/^.*\) /, ""); printf "%d", ($12 + $13) * 1000000000 / t }' \
-      "/proc/$pid/stat")
-  fi
+  total=$(cat /proc/"$pid"/task/*/stat 2>/dev/null |
+    awk -v t="$ticks" '{ sub(/^.*\) /, ""); s += $12 + $13 } END { printf "%d", s * 1000000000 / t }')
   for child in $(pgrep -P "$pid"); do
     total=$((total + $(tree_ns "$child")))
   done
@@ -227,15 +236,22 @@ measure_batch() {
   echo "scale=0; 10002 * 1000000000 / $(printf '%s\n' "${values[@]}" | median)" | bc
 }
 
+# lnrpc run headless (bin dir $1, C: drive $2, rest: options) under bench/exit_stamp, which notes
+# in $work/gone.txt when the kernel reported it gone.
+lnr_timed() {
+  local bin=$1 drive=$2
+  shift 2
+  "$exit_stamp" "$work/gone.txt" "$bin/lnrpc" --headless --drive "C=$drive" --drive "D=$work/d" "$@"
+}
+
 measure_gone_after_exit() {
   make_prompt_drive "$1" "$work/c"
   printf 'wait-text "C:\\LAUNCHR>" 10000\ntype exit{Enter}\nwait-exit 10000\ndump-times %s/exit.txt\n' \
     "$work" >"$work/exit.lnr"
-  local values=() end
+  local values=()
   for _ in $(seq "$runs"); do
-    lnr "$1" "$work/c" --script "$work/exit.lnr" >/dev/null 2>&1 || { echo "-"; return; }
-    end=$(now_ns)
-    values+=($((end - $(field key "$work/exit.txt"))))
+    lnr_timed "$1" "$work/c" --script "$work/exit.lnr" >/dev/null 2>&1 || { echo "-"; return; }
+    values+=($(($(cat "$work/gone.txt") - $(field key "$work/exit.txt"))))
   done
   ms "$(printf '%s\n' "${values[@]}" | median)"
 }
@@ -243,17 +259,49 @@ measure_gone_after_exit() {
 measure_gone_at_script_end() {
   make_menu_drive "$1" "$work/m" "$work/d" || { echo "-"; return; }
   printf 'wait-text "ACME TEST OFFICE" 20000\ndump-text %s/end.txt\n' "$work" >"$work/end.lnr"
-  local values=() end
+  local values=()
   for _ in $(seq "$runs"); do
-    lnr "$1" "$work/m" --script "$work/end.lnr" >/dev/null 2>&1 || { echo "-"; return; }
-    end=$(now_ns)
-    values+=($((end - $(mtime_ns "$work/end.txt"))))
+    lnr_timed "$1" "$work/m" --script "$work/end.lnr" >/dev/null 2>&1 || { echo "-"; return; }
+    values+=($(($(cat "$work/gone.txt") - $(mtime_ns "$work/end.txt"))))
   done
   ms "$(printf '%s\n' "${values[@]}" | median)"
 }
 
+measure_version() {
+  local values=() start
+  for _ in $(seq "$runs"); do
+    start=$(now_ns)
+    "$exit_stamp" "$work/gone.txt" "$1/lnrpc" --version >/dev/null
+    values+=($(($(cat "$work/gone.txt") - start)))
+  done
+  ms "$(printf '%s\n' "${values[@]}" | median)"
+}
+
+# lnrpc's exec -> its interpreter's exec, from the kernel's events ("-" without perf).
+measure_interpreter_start() {
+  [ "$perf_ok" = yes ] || { echo "-"; return; }
+  make_prompt_drive "$1" "$work/c"
+  printf 'wait-text "C:\\LAUNCHR>" 10000\n' >"$work/start.lnr"
+  rm -f "$work/start.perf"
+  perf record -q -a -k mono -e sched:sched_process_fork -e sched:sched_process_exec \
+    -o "$work/start.perf" -- bash -c "for i in \$(seq $runs); do
+      '$1/lnrpc' --headless --drive 'C=$work/c' --script '$work/start.lnr' >/dev/null 2>&1
+    done" >/dev/null 2>&1 || { echo "-"; return; }
+  local value
+  value=$(perf script -i "$work/start.perf" --ns -F comm,pid,tid,time,event,trace 2>/dev/null |
+    awk -v pc="$1/lnrpc" -v interpreter="$1/Command" '
+      { split($2, ids, "/"); pid = ids[1] }
+      /sched_process_exec/ && index($0, "filename=" pc " ") { start[pid] = $3; next }
+      /sched_process_fork/ && (pid in start) {
+        if (match($0, /child_pid=[0-9]+/)) parent[substr($0, RSTART + 10, RLENGTH - 10)] = pid }
+      /sched_process_exec/ && index($0, "filename=" interpreter " ") && (pid in parent) &&
+        (parent[pid] in start) {
+        printf "%.0f\n", ($3 - start[parent[pid]]) * 1e9; delete start[parent[pid]] }' | median)
+  ms "$value"
+}
+
 idle_cpu() {  # $1 = bin dir, $2 = C: drive, $3 = script that gets to the idle state and waits
-  local pid t0 t1 seconds=3
+  local pid t0 t1 seconds=$idle_seconds
   rm -f "$work/ready.txt"
   lnr "$1" "$2" --script "$3" >/dev/null 2>&1 &
   pid=$!
@@ -301,9 +349,12 @@ joined() {  # the values as "a -> b"
   echo "${text% -> }"
 }
 
-echo "lnrpc benchmark: $runs runs, $(nproc) cores, $(uname -r); $(joined "${labels[@]}")"
+echo "lnrpc benchmark: $runs runs, $(nproc) cores, $(uname -r), load $(cut -d' ' -f1-3 /proc/loadavg);" \
+  "$(joined "${labels[@]}")"
+row "lnrpc --version" ms "(loading it)" measure_version
+row "lnrpc started -> interpreter" ms "<= 2 ms, headless; perf" measure_interpreter_start
 row "boot to prompt" ms "< 50 ms" measure_boot
-row "cold boot to main menu drawn" ms "<= 40 ms" measure_cold_boot
+row "cold boot to main menu drawn" ms "<= 8 ms" measure_cold_boot
 trip_values=()
 next_values=()
 exit_values=()
@@ -316,18 +367,18 @@ for b in "${builds[@]}"; do
   drawn_values+=("$drawn_exit")
 done
 printf '%-34s %s ms   (goal <= 40 ms)\n' "launch round trip" "$(joined "${trip_values[@]}")"
-printf '%-34s %s ms   (goal <= 2 ms; perf: exit -> exec)\n' "LAUNCHR ends -> next program" \
+printf '%-34s %s ms   (goal <= 0.8 ms; perf: exit -> exec)\n' "LAUNCHR ends -> next program" \
   "$(joined "${exit_values[@]}")"
 printf '%-34s %s ms   (its process exit, perf)\n' "LAUNCHR's last picture -> its end" \
   "$(joined "${drawn_values[@]}")"
 printf '%-34s %s ms   (to its main(), stamps)\n' "LAUNCHR's last picture -> program" \
   "$(joined "${next_values[@]}")"
-row "batch file of REM lines" lines/s ">= 20000" measure_batch "REM A LINE" "REM ANOTHER"
-row "batch file of SET lines" lines/s ">= 20000" measure_batch "SET BENCH=1" "SET BENCH=22"
+row "batch file of REM lines" lines/s ">= 500000" measure_batch "REM A LINE" "REM ANOTHER"
+row "batch file of SET lines" lines/s ">= 500000" measure_batch "SET BENCH=1" "SET BENCH=22"
 row "lnrpc gone after EXIT" ms "<= 20 ms" measure_gone_after_exit
 row "lnrpc gone at the script's end" ms "<= 20 ms" measure_gone_at_script_end
-row "idle CPU, prompt" "% of a core" "<= 0.5 %" measure_idle_prompt
-row "idle CPU, main menu with clock" "% of a core" "<= 0.5 %" measure_idle_menu
+row "idle CPU, prompt (${idle_seconds} s)" "% of a core" "<= 0.5 %" measure_idle_prompt
+row "idle CPU, main menu (${idle_seconds} s)" "% of a core" "<= 0.5 %" measure_idle_menu
 
 # The window under a private Xvfb display: LAUNCHR's main menu, the bar moved down and up.
 latency=$(cd "$build" && pwd)/bench/window_latency
@@ -340,6 +391,13 @@ measure_window() {
   DISPLAY=$display "$1/lnrpc" --drive "C=$work/m" --drive "D=$work/d" >/dev/null 2>&1 &
   pc=$!
   result=$(DISPLAY=$display "$latency" 20 2>/dev/null || echo "- -")
+  # The window's memory, with LAUNCHR's main menu on it and the bar moved: one line a build.
+  local pss threads gl
+  pss=$(awk '/^Pss:/ { printf "%.1f", $2 / 1024 }' "/proc/$pc/smaps_rollup" 2>/dev/null || true)
+  threads=$(ls "/proc/$pc/task" 2>/dev/null | wc -l)
+  gl=$(grep -cE 'libLLVM|libGLX|libEGL|_dri\.so|dri_gbm' "/proc/$pc/maps" 2>/dev/null || true)
+  [ "${gl:-0}" -gt 0 ] && gl="GL mapped" || gl="no GL"
+  echo "${pss:--} MB, $threads threads, $gl" >>"$work/window_memory.txt"
   kill "$pc" 2>/dev/null || true
   wait "$pc" 2>/dev/null || true
   kill "$xvfb" 2>/dev/null || true
@@ -347,8 +405,33 @@ measure_window() {
   echo "$result" | awk '{ printf "%s (p90 %s)", $1, $2 }'
 }
 if command -v Xvfb >/dev/null && [ -x "$latency" ]; then
+  rm -f "$work/window_memory.txt"
   row "window: key -> changed pixels" ms "<= 10 ms median" measure_window
+  mapfile -t memory <"$work/window_memory.txt"
+  printf '%-34s %s   (goal <= 20 MB where GL is software)\n' "window: memory (PSS) under Xvfb" \
+    "$(joined "${memory[@]}")"
 fi
+
+# The directory browser reading trees of 100 to 1500 directories, from each build's
+# bench/maintenance_bench ("-" where it has none, or not that size).
+browser_rows() {  # $1 = build folder
+  local maintenance=$1/bench/maintenance_bench
+  [ -x "$maintenance" ] || return 0
+  "$maintenance" --benchmark_filter=BM_BrowserReadsTree --benchmark_format=csv 2>/dev/null |
+    awk -F, '/BM_/ { gsub(/"/, "", $1); sub(/.*\//, "", $1); printf "%s %.1f\n", $1, $4 }'
+}
+browser_dirs=()
+[ -n "$baseline" ] && browser_dirs+=("$baseline")
+browser_dirs+=("$build")
+for d in "${browser_dirs[@]}"; do browser_rows "$d" >"$work/browser.$(echo "$d" | md5sum | cut -c1-8)"; done
+for size in 100 500 1490 1500; do
+  values=()
+  for d in "${browser_dirs[@]}"; do
+    value=$(awk -v n="$size" '$1 == n { print $2 }' "$work/browser.$(echo "$d" | md5sum | cut -c1-8)")
+    values+=("${value:--}")
+  done
+  printf '%-34s %s ms of CPU\n' "browser, $size directories" "$(joined "${values[@]}")"
+done
 
 # The screen reader's figures, from each build's bench/screen_text_bench ("-" where it has none).
 reader_rows() {  # $1 = build folder
