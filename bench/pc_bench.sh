@@ -294,7 +294,8 @@ measure_interpreter_start() {
       /sched_process_exec/ && index($0, "filename=" pc " ") { start[pid] = $3; next }
       /sched_process_fork/ && (pid in start) {
         if (match($0, /child_pid=[0-9]+/)) parent[substr($0, RSTART + 10, RLENGTH - 10)] = pid }
-      /sched_process_exec/ && index($0, "filename=" interpreter " ") && (pid in parent) &&
+      /sched_process_exec/ && index(tolower($0), tolower("filename=" interpreter " ")) &&
+        (pid in parent) &&
         (parent[pid] in start) {
         printf "%.0f\n", ($3 - start[parent[pid]]) * 1e9; delete start[parent[pid]] }' | median)
   ms "$value"

@@ -30,8 +30,21 @@ std::vector<std::string> SpellingsOf(std::string_view name) {
 void SetVariable(std::string_view name, std::string_view value) {
   const std::string upper = ToUpper(name);
   if (upper.empty() || upper.find('=') != std::string::npos) return;
-  for (const std::string& spelling : SpellingsOf(upper)) unsetenv(spelling.c_str());
-  if (!value.empty()) setenv(upper.c_str(), std::string(value).c_str(), 1);
+  // Other spellings go; the name's own is replaced in place (one look through the environment
+  // fewer for every SET of a variable that is there already).
+  bool present = false;
+  for (const std::string& spelling : SpellingsOf(upper)) {
+    if (spelling == upper) {
+      present = true;
+    } else {
+      unsetenv(spelling.c_str());
+    }
+  }
+  if (!value.empty()) {
+    setenv(upper.c_str(), std::string(value).c_str(), 1);
+  } else if (present) {
+    unsetenv(upper.c_str());
+  }
 }
 
 std::vector<std::string> ListVariables() {
