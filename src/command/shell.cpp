@@ -149,6 +149,8 @@ void ShowPrompt(Shell& shell) {
 }  // namespace
 
 void ExecuteLine(Shell& shell, std::string_view line, bool call) {
+  // A line's look-ups of directories are made once (a program searched for along the PATH).
+  const platform::LineLookups lookups;
   line = SkipSeparators(line);
   while (!line.empty() && line.front() == '@') line = SkipSeparators(line.substr(1));
   if (line.empty() || line.front() == ':') return;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <set>
 
 #include "platform/dos/error.h"
@@ -323,6 +324,48 @@ TEST(DosNames, ValidEightDotThreeNames) {
       {"~$%&'()-.@^_", true}, {"!#{}~`", true},     {"NAME.", true},
   };
   for (const auto& [name, valid] : cases) EXPECT_EQ(IsValidDosName(name), valid) << name;
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+class DosLineLookups : public DosFixture {};
+
+// Within one line a directory is looked at once; what DOS itself changes, a program's run and the
+// line's end forget what was found.
+TEST_F(DosLineLookups, ADirectoryIsLookedAtOncePerLineAndForgottenWhenDosChangesIt) {
+  const std::string host = Dir("TOOLS");
+  auto exists = [](const char* path) {
+    ResolvedPath resolved;
+    return ResolveDosPath(path, resolved) == kDosOk && resolved.exists && resolved.is_directory;
+  };
+  {
+    const LineLookups line;
+    ASSERT_TRUE(exists("C:\\TOOLS"));
+    std::filesystem::remove(host);  // behind DOS's back: the line goes on with what it found
+    EXPECT_TRUE(exists("c:\\tools"));
+    ForgetLineLookups();
+    EXPECT_FALSE(exists("C:\\TOOLS"));
+    // DOS's own changes are seen at once.
+    ASSERT_EQ(DosMakeDirectory("C:\\TOOLS"), kDosOk);
+    EXPECT_TRUE(exists("C:\\TOOLS"));
+    ASSERT_EQ(DosRename("C:\\TOOLS", "C:\\KIT"), kDosOk);
+    EXPECT_FALSE(exists("C:\\TOOLS"));
+    EXPECT_TRUE(exists("C:\\KIT"));
+    ASSERT_EQ(DosRemoveDirectory("C:\\KIT"), kDosOk);
+    EXPECT_FALSE(exists("C:\\KIT"));
+    Dir("NEW");
+    {
+      const LineLookups nested;  // FOR, IF and CALL run lines within the line
+      EXPECT_TRUE(exists("C:\\NEW"));
+    }
+    std::filesystem::remove(root_ + "/NEW");
+    EXPECT_TRUE(exists("C:\\NEW")) << "still the same line";
+  }
+  EXPECT_FALSE(exists("C:\\NEW")) << "the next line looks again";
 }
 
 }  // namespace

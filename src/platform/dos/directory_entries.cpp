@@ -55,6 +55,7 @@ int DosRename(std::string_view from, std::string_view to) {
   if (target.drive != source.drive) return kDosNotSameDevice;
   if (target.exists || HoldsCurrentDirectory(source)) return kDosAccessDenied;
   // rename() never follows a symlink at the target; a hidden one there is replaced, not written.
+  ForgetLineLookups();  // a directory may have moved
   if (rename(source.host_path.c_str(), target.host_path.c_str()) != 0) {
     return DosErrorFromErrno(errno);
   }
@@ -67,6 +68,7 @@ int DosMakeDirectory(std::string_view path) {
   if (error == kDosFileNotFound) return kDosPathNotFound;
   if (error != kDosOk) return error;
   if (resolved.exists) return kDosAccessDenied;
+  ForgetLineLookups();
   if (mkdir(resolved.host_path.c_str(), 0777) != 0) {
     return errno == ENOENT ? kDosPathNotFound : kDosAccessDenied;
   }
@@ -81,6 +83,7 @@ int DosRemoveDirectory(std::string_view path) {
   if (!resolved.exists || !resolved.is_directory) return kDosPathNotFound;
   if (resolved.dos_path.size() <= 3) return kDosAccessDenied;  // the root
   if (HoldsCurrentDirectory(resolved)) return kDosAccessDenied;
+  ForgetLineLookups();
   if (rmdir(resolved.host_path.c_str()) != 0) return kDosAccessDenied;
   return kDosOk;
 }

@@ -105,7 +105,7 @@ int FindFirst(std::string_view pattern, uint8_t attribute_mask) {
 
   // A volume label is all a search for the label bit alone can find, and these drives have none.
   if (attribute_mask == kAttrVolume) return kDosNoMoreFiles;
-  const std::string root_real = HostRealPath(DriveRoot(resolved.drive));
+  const std::string root_real = DriveRealPath(resolved.drive);
   std::vector<DosEntry> entries;
   const bool detailed = name.find_first_of("*?") != std::string_view::npos || name[0] == '.';
   if (!detailed) {

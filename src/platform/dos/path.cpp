@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/pc.h"
@@ -105,8 +106,18 @@ struct RealRoot {
 
 thread_local RealRoot real_roots[kDriveCount];
 
+// What the current line's look-ups found (see LineLookups): existing directories by their
+// canonical DOS path, and the drives' real roots.
+struct LineMemory {
+  int depth{0};  // LineLookups alive on this thread
+  std::unordered_map<std::string, ResolvedPath> directories;
+  std::string real_root[kDriveCount];
+  bool real_root_known[kDriveCount]{};
+};
+thread_local LineMemory line_memory;
+
 // The real host directory `root` (drive `drive`'s root) leads to; "" when it is not a directory.
-std::string DriveRealRoot(int drive, const std::string& root) {
+std::string LookUpRealRoot(int drive, const std::string& root) {
   struct stat root_stat {};
   if (stat(root.c_str(), &root_stat) != 0 || !S_ISDIR(root_stat.st_mode)) return "";
   RealRoot& known = real_roots[drive];
@@ -135,6 +146,18 @@ std::string DriveRealRoot(int drive, const std::string& root) {
   return real;
 }
 
+// The same, answered from the current line's memory when it holds it.
+std::string DriveRealRoot(int drive, const std::string& root) {
+  LineMemory& line = line_memory;
+  if (line.depth > 0 && line.real_root_known[drive]) return line.real_root[drive];
+  std::string real = LookUpRealRoot(drive, root);
+  if (line.depth > 0) {
+    line.real_root[drive] = real;
+    line.real_root_known[drive] = true;
+  }
+  return real;
+}
+
 }  // namespace
 
 bool DriveExists(int drive) {
@@ -148,6 +171,7 @@ std::string DriveRoot(int drive) {
 
 void MapDrive(int drive, std::string_view host_dir) {
   if (!ValidDrive(drive)) return;
+  ForgetLineLookups();
   DosState& dos = Pc().dos;
   SetField(dos.current_dir[drive], kDosDirBytes, "");
   std::string root;
@@ -204,12 +228,10 @@ int FullDosPath(std::string_view dos_path, std::string& full) {
   return kDosOk;
 }
 
-int ResolveDosPath(std::string_view dos_path, ResolvedPath& out) {
-  out = ResolvedPath{};
-  int drive = 0;
-  std::vector<std::string> components;
-  const int error = ParseDosPath(dos_path, drive, components);
-  if (error != kDosOk) return error;
+namespace {
+
+// ResolveDosPath's look at the host, for a parsed path.
+int ResolveComponents(int drive, const std::vector<std::string>& components, ResolvedPath& out) {
   const std::string root = DriveRoot(drive);
   // The root's real path judges symlinks, which only the listing sees: a name found in one look
   // needs neither it nor a check of the root (the look itself went through the root).
@@ -260,6 +282,53 @@ int ResolveDosPath(std::string_view dos_path, ResolvedPath& out) {
   out.exists = exists;
   out.is_directory = is_directory;
   return kDosOk;
+}
+
+}  // namespace
+
+int ResolveDosPath(std::string_view dos_path, ResolvedPath& out) {
+  out = ResolvedPath{};
+  int drive = 0;
+  std::vector<std::string> components;
+  const int error = ParseDosPath(dos_path, drive, components);
+  if (error != kDosOk) return error;
+  LineMemory& line = line_memory;
+  std::string key;
+  if (line.depth > 0) {
+    key.push_back(static_cast<char>('A' + drive));
+    for (const std::string& component : components) key += "\\" + component;
+    if (const auto known = line.directories.find(key); known != line.directories.end()) {
+      out = known->second;
+      return kDosOk;
+    }
+  }
+  const int resolved = ResolveComponents(drive, components, out);
+  if (resolved == kDosOk && line.depth > 0 && out.exists && out.is_directory) {
+    line.directories.emplace(std::move(key), out);
+  }
+  return resolved;
+}
+
+std::string DriveRealPath(int drive) {
+  if (!ValidDrive(drive)) return "";
+  return DriveRealRoot(drive, DriveRoot(drive));
+}
+
+LineLookups::LineLookups() {
+  ++line_memory.depth;
+}
+
+LineLookups::~LineLookups() {
+  if (--line_memory.depth == 0) ForgetLineLookups();
+}
+
+void ForgetLineLookups() {
+  LineMemory& line = line_memory;
+  line.directories.clear();
+  for (int drive = 0; drive < kDriveCount; ++drive) {
+    line.real_root[drive].clear();
+    line.real_root_known[drive] = false;
+  }
 }
 
 int ResolveExistingFile(std::string_view path, ResolvedPath& resolved) {

@@ -50,4 +50,22 @@ int ResolveExistingFile(std::string_view dos_path, ResolvedPath& resolved);
 // Whether a resolved file is read-only (the lookup's judgement when it made one).
 bool IsReadOnlyFile(const ResolvedPath& resolved);
 
+// The real host directory of a drive's root (its symlinks followed); "" when it is none.
+std::string DriveRealPath(int drive);
+
+// Look-ups kept for the length of one command line. While one of these lives (the interpreter
+// holds one around each line it runs), a path resolved once to an existing directory is answered
+// again from memory, and so is each drive root's real path: a program searched for under three
+// extensions along the PATH, then started in the current directory, looks at each directory once.
+// Making, removing or renaming through DOS, mapping a drive and a program's run forget them.
+class LineLookups {
+ public:
+  LineLookups();
+  ~LineLookups();
+  LineLookups(const LineLookups&) = delete;
+  LineLookups& operator=(const LineLookups&) = delete;
+};
+// Forgets what the current line's look-ups found (something may have changed the directories).
+void ForgetLineLookups();
+
 }  // namespace platform

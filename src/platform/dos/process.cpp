@@ -220,6 +220,7 @@ int RunOwnProgram(SpawnRequest& request, int& exit_code) {
     }
     if (done == pid || (done < 0 && errno != EINTR)) break;
   }
+  ForgetLineLookups();  // the program may have changed the directories
   exit_code = ExitCodeOf(status);
   return kDosOk;
 }
@@ -346,6 +347,7 @@ int RunProgram(std::string_view dos_path, std::string_view tail, int& exit_code,
   // What the child wrote just before it ended is shown; a grandchild that keeps the terminal open
   // does not hold the caller up.
   console.Close();
+  ForgetLineLookups();  // the program may have changed the directories
   exit_code = ExitCodeOf(status);
   Pc().dos.last_exit_code.store(static_cast<uint8_t>(exit_code), std::memory_order_release);
   return kDosOk;
