@@ -135,7 +135,7 @@ measure_boot() {
   local values=() start
   for _ in $(seq "$runs"); do
     start=$(now_ns)
-    lnr "$1" "$work/c" --script "$work/boot.lnr" >/dev/null
+    lnr "$1" "$work/c" --script "$work/boot.lnr" >/dev/null 2>&1
     values+=($(($(mtime_ns "$work/prompt.txt") - start)))
   done
   ms "$(printf '%s\n' "${values[@]}" | median)"

@@ -8,6 +8,7 @@
 // Usage: vnc_bench [RUNS] [BASELINE_BIN]   (from the build's bench/ folder; lnrpc is found in
 //        ../bin; with a baseline's bin/ folder each figure is given as before -> after)
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <rfb/rfbclient.h>
 #include <signal.h>
@@ -179,7 +180,12 @@ bool Measure(const fs::path& bin, int runs, Figures& out) {
   setenv("HOME", (work / "home").c_str(), 1);
   setenv("XDG_DATA_HOME", (work / "home").c_str(), 1);
   pid_t pc = -1;
-  if (posix_spawn(&pc, av[0], nullptr, nullptr, av.data(), environ) != 0) {
+  posix_spawn_file_actions_t quiet;  // the PC's notes (where a printer leads) are no figure
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  const int spawned = posix_spawn(&pc, av[0], &quiet, nullptr, av.data(), environ);
+  posix_spawn_file_actions_destroy(&quiet);
+  if (spawned != 0) {
     std::fprintf(stderr, "vnc_bench: cannot start %s\n", av[0]);
     return false;
   }
