@@ -13,14 +13,20 @@ namespace {
 
 constexpr std::string_view kPlumbingPrefix = "LNRPC_";
 
-// Names of every variable spelled like `name` without regard to case.
-std::vector<std::string> SpellingsOf(std::string_view name) {
+// Names of every variable spelled like `upper` (a name in upper case) without regard to case. Each
+// entry is compared in place, up to the name's length: a SET looks through the whole environment.
+std::vector<std::string> SpellingsOf(std::string_view upper) {
   std::vector<std::string> names;
+  const size_t length = upper.size();
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-    const std::string_view text(*entry);
-    const size_t equals = text.find('=');
-    if (equals == std::string_view::npos) continue;
-    if (EqualsIgnoreCase(text.substr(0, equals), name)) names.emplace_back(text.substr(0, equals));
+    const char* text = *entry;
+    size_t i = 0;
+    for (; i < length; ++i) {
+      char c = text[i];
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      if (c != upper[i]) break;  // the entry's end (NUL) or '=' never matches a name's letter
+    }
+    if (i == length && text[length] == '=') names.emplace_back(text, length);
   }
   return names;
 }
