@@ -8,7 +8,7 @@ function(lnr_add_tests)
     get_filename_component(name ${source} NAME_WE)
     set(target ${area}_${name})
     add_executable(${target} ${source})
-    target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} lnr_platform_testing GTest::gtest GTest::gmock GTest::gtest_main)
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
     # gtest_discover_tests takes one environment entry only, so the source tree comes in at compile
     # time.

@@ -18,13 +18,13 @@
 #include "platform/dos/names.h"
 #include "platform/dos/path.h"
 #include "platform/dos/spawn.h"
+#include "platform/dos/write_fault.h"
 
 namespace platform {
 namespace {
 
-// What a test makes commits and closes of written files report, as a network drive that stores
-// writes late and cannot store them (kDosOk: the host's own answer).
-int g_late_write_error = kDosOk;
+// What commits and closes of written files report besides the host (dos/write_fault.h).
+int g_late_write_fault = kDosOk;
 
 int OpenFlags(OpenMode mode) {
   switch (mode) {
@@ -211,7 +211,7 @@ int DosCommitFile(int handle) {
   if (file == nullptr) return kDosInvalidHandle;
   if (file->kind != FileKind::kFile || !file->written) return kDosOk;
   if (fsync(file->fd) != 0 && errno != EINVAL) return DosWriteErrorFromErrno(errno);
-  if (g_late_write_error != kDosOk) return g_late_write_error;
+  if (g_late_write_fault != kDosOk) return g_late_write_fault;
   file->written = false;
   return kDosOk;
 }
@@ -224,8 +224,8 @@ int DosClose(int handle) {
     // Network file systems report writes they could not store when the file is closed.
     if (close(file->fd) != 0 && errno != EINTR && file->written)
       stored = DosWriteErrorFromErrno(errno);
-    if (file->written && file->kind == FileKind::kFile && g_late_write_error != kDosOk) {
-      stored = g_late_write_error;
+    if (file->written && file->kind == FileKind::kFile && g_late_write_fault != kDosOk) {
+      stored = g_late_write_fault;
     }
   }
   const bool printed = file->pipe_pid <= 0 || FinishPrinterCommand(file->pipe_pid);
@@ -233,8 +233,8 @@ int DosClose(int handle) {
   return printed ? stored : kDosWriteFault;
 }
 
-void TestFailLateWrites(int dos_error) {
-  g_late_write_error = dos_error;
+void SetLateWriteFault(int dos_error) {
+  g_late_write_fault = dos_error;
 }
 
 void DosCloseAll() {

@@ -10,6 +10,7 @@
 #include "platform/bios/mouse.h"
 #include "platform/core/civil_date.h"
 #include "platform/core/pc.h"
+#include "platform/dos/write_fault.h"
 
 namespace platform {
 
@@ -65,6 +66,10 @@ void TestSetMouse(int x, int y, uint16_t buttons) {
   MouseState& mouse = Pc().mouse;
   MouseMoveTo(mouse, x, y);
   mouse.buttons.store(buttons);
+}
+
+void TestFailLateWrites(int dos_error) {
+  SetLateWriteFault(dos_error);
 }
 
 }  // namespace platform

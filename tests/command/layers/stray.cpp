@@ -1,0 +1,2 @@
+// A file the layer table does not name.
+#include "command/parse.h"
