@@ -114,6 +114,8 @@ enum class PcKey : uint8_t {
   kPageDown = 0xD1,
   kInsert = 0xD2,
   kDelete = 0xD3,
+  // Pause (E1 1D 45 on the enhanced keyboard) delivers no word; with Ctrl it is Ctrl+Break.
+  kPause = 0xC5,
 };
 
 // The word the BIOS stores for Ctrl+Break (after throwing away the keys waiting).

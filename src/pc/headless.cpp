@@ -9,9 +9,11 @@
 #include "pc/cp437.h"
 #include "pc/frame.h"
 #include "pc/host_input.h"
+#include "pc/pc_keyboard.h"
 #include "pc/pc_wake.h"
 #include "pc/png_file.h"
 #include "pc/screen_text.h"
+#include "pc/script_keys.h"
 #include "platform/bios/clock.h"
 #include "platform/bios/keyboard.h"
 #include "platform/bios/mouse.h"
@@ -139,49 +141,30 @@ bool HeadlessPresenter::Step(platform::PcMemory& pc, const PcStatus& status) {
       }
       while (next_key_ < cmd.keys.size()) {
         const ScriptKey& key = cmd.keys[next_key_];
-        const uint8_t state = pc.keyboard.shift_state.load();
-        std::optional<uint16_t> word;
-        uint8_t new_state = state;
-        if (!key.named && held_ == 0) {
-          word = CharacterWord(key.character);
-        } else {
-          PcKey pc_key = key.key;
-          uint8_t modifiers = key.modifiers;
-          if (!key.named) {
-            // A character typed while shift keys are held: its key, with Shift if it needs it.
-            const uint16_t plain = CharacterWord(key.character);
-            pc_key = static_cast<PcKey>(plain >> 8);
-            const BiosKeyEntry* entry = FindBiosKey(pc_key);
-            if (entry != nullptr && entry->normal != plain) modifiers |= platform::kShiftLeft;
-          }
-          const KeyPress press = PressKey(pc_key, static_cast<uint8_t>(state | modifiers));
-          word = press.word;
-          if (!key.named && !word && pc_key == PcKey::kNone) word = key.character;
-          // Only the toggles stay changed; the modifiers of a key name are let go at once.
-          constexpr uint8_t kToggles = platform::kShiftNumLock | platform::kShiftCapsLock |
-                                       platform::kShiftScrollLock | platform::kShiftInsert;
-          new_state = static_cast<uint8_t>((state & ~kToggles) | (press.shift_state & kToggles));
-        }
-        if (word && !TypeKeyWord(pc, *word)) {
+        const std::vector<PcKeyEvent> events = ScriptKeyEvents(key, held_);
+        const bool room = events.empty()
+                              ? TypeCharacter(pc, key.character)
+                              : !EventsMakeAWord(events, held_, pc.keyboard.shift_state.load()) ||
+                                    !platform::KeyboardFullIn(pc.keyboard);
+        if (!room) {
           if (waited > kKeyRingWaitMs) {
             Fail(pc, kExitExpectationFailed, "the keyboard buffer stayed full; nothing reads it");
           }
           SleepAtMost(kKeyRoomMs);
           return false;  // wait for room
         }
-        if (word) key_ns_ = MonotonicNs();
-        if (new_state != state) pc.keyboard.shift_state.store(new_state);
+        bool typed = events.empty();
+        for (const PcKeyEvent& event : events) typed = TypePcKey(pc, event, held_).word || typed;
+        if (typed) key_ns_ = MonotonicNs();
         ++next_key_;
       }
       return true;
     }
     case ScriptOp::kHold:
-      held_ |= cmd.shift_bits;
-      pc.keyboard.shift_state.fetch_or(cmd.shift_bits);
-      return true;
     case ScriptOp::kRelease:
-      held_ = static_cast<uint8_t>(held_ & ~cmd.shift_bits);
-      pc.keyboard.shift_state.fetch_and(static_cast<uint8_t>(~cmd.shift_bits));
+      for (const PcKeyEvent& event : ModifierEvents(cmd.shift_bits, cmd.op == ScriptOp::kHold)) {
+        TypePcKey(pc, event, held_);
+      }
       return true;
     case ScriptOp::kMouse: {
       MovePointerTo(pc, cmd.x, cmd.y);

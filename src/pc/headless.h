@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pc/backend.h"
+#include "pc/pc_keyboard.h"
 #include "pc/screen_text.h"
 #include "pc/script.h"
 #include "platform/core/pc_memory.h"
@@ -54,7 +55,7 @@ class HeadlessPresenter : public Presenter {
   bool started_{false};  // the current command has begun (waits keep their start time)
   int64_t started_ms_{0};
   size_t next_key_{0};  // type: the next keystroke to store
-  uint8_t held_{0};     // shift keys held by `hold`
+  HeldModifiers held_;  // modifier keys held by `hold`
   int64_t key_ns_{0};   // when the last key was typed, host monotonic clock (0: none yet)
   // How long this turn may sleep before looking again, -1 until something changes: the picture,
   // the tone log, the interpreter's end or a host signal end any sleep.

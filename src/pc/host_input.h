@@ -1,10 +1,9 @@
-// What both presenters hand on from the host to the PC they show: a key as typed and the mouse
-// moved, each written the one way the BIOS and the mouse driver expect.
+// What the presenters hand on from the host to the PC they show: a key word and the mouse, each
+// written the one way the BIOS and the mouse driver expect. Key events go through pc_keyboard.h.
 #pragma once
 
 #include <cstdint>
 
-#include "pc/sdl_keys.h"
 #include "platform/core/pc_memory.h"
 
 namespace pc {
@@ -13,13 +12,6 @@ namespace pc {
 // PC's key ring and wakes a program waiting for a key; false when the ring is full and the key is
 // lost, as on a real keyboard.
 bool TypeKeyWord(platform::PcMemory& pc, uint16_t word);
-
-// A host key event (the window's, or a remote viewer's) as the PC/AT keyboard sees it: the
-// shift-state byte updated for the modifiers `held` after it, and the word it makes typed. A
-// program may change the byte (Num Lock) at the same moment: the event is translated against the
-// byte as it stands and the result stored only if it still stands so. Returns the outcome, whose
-// full-screen request is the caller's to act on.
-KeyOutcome TypeHostKey(platform::PcMemory& pc, const SdlKeyEvent& event, HeldModifiers& held);
 
 // Sets the mouse buttons held (bit 0 left, bit 1 right) as the driver counts presses, and wakes a
 // program napping on the keyboard when they changed, so that it looks at the mouse now.

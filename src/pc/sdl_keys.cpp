@@ -1,7 +1,5 @@
 #include "pc/sdl_keys.h"
 
-#include "platform/core/pc_memory.h"
-
 namespace pc {
 namespace {
 
@@ -128,45 +126,14 @@ bool IsKeypad(SDL_Scancode scancode) {
   return scancode >= SDL_SCANCODE_NUMLOCKCLEAR && scancode <= SDL_SCANCODE_KP_PERIOD;
 }
 
-// Sets or clears the held flag of a modifier key; false for any other key.
-bool TrackModifier(PcKey key, bool down, HeldModifiers& held) {
-  switch (key) {
-    case PcKey::kLeftShift:
-      held.left_shift = down;
-      return true;
-    case PcKey::kRightShift:
-      held.right_shift = down;
-      return true;
-    case PcKey::kCtrl:
-      held.left_ctrl = down;
-      return true;
-    case PcKey::kRightCtrl:
-      held.right_ctrl = down;
-      return true;
-    case PcKey::kAlt:
-      held.left_alt = down;
-      return true;
-    case PcKey::kRightAlt:
-      held.right_alt = down;
-      return true;
-    default:
-      return false;
-  }
+// Alt+Enter is the window's: full screen, once per press, and nothing for the PC.
+bool WindowTakes(const PcKeyEvent& key, const HeldModifiers& held, WindowKeyOutcome& outcome) {
+  if (!IsAltEnter(key, held)) return false;
+  outcome.toggle_full_screen = !key.repeat;
+  return true;
 }
-
-constexpr uint8_t kHeldBits =
-    platform::kShiftRight | platform::kShiftLeft | platform::kShiftCtrl | platform::kShiftAlt;
 
 }  // namespace
-
-uint8_t HeldModifiers::Bits() const {
-  uint8_t bits = 0;
-  if (right_shift) bits |= platform::kShiftRight;
-  if (left_shift) bits |= platform::kShiftLeft;
-  if (left_ctrl || right_ctrl) bits |= platform::kShiftCtrl;
-  if (left_alt || right_alt) bits |= platform::kShiftAlt;
-  return bits;
-}
 
 HeldModifiers HeldFromSdl(SDL_Keymod modifiers) {
   HeldModifiers held;
@@ -195,35 +162,31 @@ PcKey PcKeyFromSdl(SDL_Scancode scancode, SDL_Keycode keycode) {
   return key;
 }
 
-KeyOutcome TranslateSdlKey(const SdlKeyEvent& event, HeldModifiers& held, uint8_t shift_state) {
-  KeyOutcome outcome;
-  const PcKey key = PcKeyFromSdl(event.scancode, event.keycode);
-  const bool is_modifier = TrackModifier(key, event.down, held);
-  outcome.shift_state = static_cast<uint8_t>((shift_state & ~kHeldBits) | held.Bits());
-  if (is_modifier || !event.down) return outcome;
+PcKeyEvent PcKeyEventFromSdl(const SdlKeyEvent& event) {
+  PcKeyEvent key;
+  key.key = event.scancode == SDL_SCANCODE_PAUSE ? PcKey::kPause
+                                                 : PcKeyFromSdl(event.scancode, event.keycode);
+  key.down = event.down;
+  key.repeat = event.repeat;
+  return key;
+}
 
-  const bool ctrl = held.left_ctrl || held.right_ctrl;
-  if (ctrl && (event.scancode == SDL_SCANCODE_PAUSE || key == PcKey::kScrollLock)) {
-    if (!event.repeat) {  // once per press; Scroll Lock stays as it is
-      outcome.word = kCtrlBreakWord;
-      outcome.ctrl_break = true;
-    }
-    return outcome;
-  }
-  if (key == PcKey::kNone) return outcome;
+WindowKeyOutcome TranslateSdlKey(const SdlKeyEvent& event, HeldModifiers& held,
+                                 uint8_t shift_state) {
+  const PcKeyEvent key = PcKeyEventFromSdl(event);
+  WindowKeyOutcome outcome;
+  outcome.shift_state = shift_state;
+  if (WindowTakes(key, held, outcome)) return outcome;
+  static_cast<KeyOutcome&>(outcome) = TranslatePcKey(key, held, shift_state);
+  return outcome;
+}
 
-  if ((key == PcKey::kEnter || key == PcKey::kPadEnter) && (held.left_alt || held.right_alt)) {
-    outcome.toggle_full_screen = !event.repeat;
-    return outcome;
-  }
-  // The BIOS flips a lock once per press, however long the key is held; Insert likewise.
-  const bool toggles = key == PcKey::kCapsLock || key == PcKey::kNumLock ||
-                       key == PcKey::kScrollLock || key == PcKey::kInsert;
-  if (event.repeat && toggles) return outcome;
-
-  const KeyPress press = PressKey(key, outcome.shift_state);
-  outcome.word = press.word;
-  outcome.shift_state = press.shift_state;
+WindowKeyOutcome TypeSdlKey(platform::PcMemory& pc, const SdlKeyEvent& event, HeldModifiers& held) {
+  const PcKeyEvent key = PcKeyEventFromSdl(event);
+  WindowKeyOutcome outcome;
+  outcome.shift_state = pc.keyboard.shift_state.load();
+  if (WindowTakes(key, held, outcome)) return outcome;
+  static_cast<KeyOutcome&>(outcome) = TypePcKey(pc, key, held);
   return outcome;
 }
 

@@ -516,15 +516,16 @@ void VncServer::PointerEvent(int button_mask, int x, int y, rfbClientPtr client)
 void VncServer::OnKey(bool down, uint32_t keysym) {
   const std::lock_guard<std::mutex> lock(key_mutex_);
   // AltGr (the right Alt) types characters on many layouts, so it does not stop one.
-  const bool commands = held_.left_ctrl || held_.right_ctrl || held_.left_alt;
+  const bool commands = held_.Ctrl() || held_.left_alt;
   if (const std::optional<uint8_t> character = CharacterFromKeysym(keysym);
       character && !commands) {
-    if (down) TypeKeyWord(pc_, CharacterWord(*character));
+    if (down) TypeCharacter(pc_, *character);
     return;
   }
-  const std::optional<SdlKeyEvent> event = SdlKeyFromKeysym(keysym, down);
-  if (!event) return;
-  TypeHostKey(pc_, *event, held_);  // Alt+Enter is the window's, not a key for the PC
+  const std::optional<PcKeyEvent> event = PcKeyFromKeysym(keysym, down);
+  // Alt+Enter is the viewer's host's, as the window's is, not a key for the PC.
+  if (!event || IsAltEnter(*event, held_)) return;
+  TypePcKey(pc_, *event, held_);
 }
 
 void VncServer::OnPointer(int button_mask, int x, int y) {

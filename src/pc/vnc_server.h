@@ -23,7 +23,7 @@
 #include "pc/backend.h"
 #include "pc/frame.h"
 #include "pc/options.h"
-#include "pc/sdl_keys.h"
+#include "pc/pc_keyboard.h"
 #include "pc/visual_bell.h"
 #include "pc/vnc_logins.h"
 

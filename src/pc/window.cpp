@@ -261,13 +261,7 @@ void WindowPresenter::DrawableSize(int& width, int& height) const {
 
 void WindowPresenter::SetHeld(platform::PcMemory& pc, const HeldModifiers& held) {
   held_ = held;
-  constexpr uint8_t kHeldBits =
-      platform::kShiftRight | platform::kShiftLeft | platform::kShiftCtrl | platform::kShiftAlt;
-  uint8_t state = pc.keyboard.shift_state.load(std::memory_order_acquire);
-  uint8_t wanted = 0;
-  do {
-    wanted = static_cast<uint8_t>((state & ~kHeldBits) | held_.Bits());
-  } while (!pc.keyboard.shift_state.compare_exchange_weak(state, wanted));
+  SetHeldModifiers(pc, held_);
 }
 
 void WindowPresenter::HandleKey(platform::PcMemory& pc, const SDL_KeyboardEvent& key) {
@@ -276,7 +270,7 @@ void WindowPresenter::HandleKey(platform::PcMemory& pc, const SDL_KeyboardEvent&
   event.keycode = key.keysym.sym;
   event.down = key.type == SDL_KEYDOWN;
   event.repeat = key.repeat != 0;
-  if (TypeHostKey(pc, event, held_).toggle_full_screen) ToggleFullScreen();
+  if (TypeSdlKey(pc, event, held_).toggle_full_screen) ToggleFullScreen();
 }
 
 void WindowPresenter::ToggleFullScreen() {

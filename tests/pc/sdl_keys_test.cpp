@@ -66,7 +66,7 @@ void ExpectWords(const WordCase* cases, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     const WordCase& c = cases[i];
     HeldModifiers held = Hold(c.held);
-    const KeyOutcome out =
+    const WindowKeyOutcome out =
         TranslateSdlKey(Down(c.scancode, c.keycode), held, static_cast<uint8_t>(c.locks | c.held));
     EXPECT_EQ(Hex(WordOf(out)), Hex(c.word)) << c.what;
     EXPECT_FALSE(out.toggle_full_screen) << c.what;
@@ -271,7 +271,7 @@ TEST(SdlKeys, AltEnterTogglesFullScreenAndNeverReachesThePc) {
     for (SDL_Scancode alt : {SDL_SCANCODE_LALT, SDL_SCANCODE_RALT}) {
       HeldModifiers held;
       TranslateSdlKey(Down(alt), held, 0);
-      KeyOutcome out = TranslateSdlKey(Down(enter), held, kShiftAlt);
+      WindowKeyOutcome out = TranslateSdlKey(Down(enter), held, kShiftAlt);
       EXPECT_TRUE(out.toggle_full_screen);
       EXPECT_FALSE(out.word.has_value());
       SdlKeyEvent repeat = Down(enter);
@@ -283,7 +283,7 @@ TEST(SdlKeys, AltEnterTogglesFullScreenAndNeverReachesThePc) {
   }
   // Ctrl+Enter and a plain Enter are the PC's.
   HeldModifiers held = Hold(kShiftCtrl);
-  const KeyOutcome out = TranslateSdlKey(Down(SDL_SCANCODE_RETURN), held, kShiftCtrl);
+  const WindowKeyOutcome out = TranslateSdlKey(Down(SDL_SCANCODE_RETURN), held, kShiftCtrl);
   EXPECT_FALSE(out.toggle_full_screen);
   EXPECT_EQ(Hex(WordOf(out)), Hex(0x1C0A));
 }
@@ -342,7 +342,7 @@ TEST(SdlKeys, NoOtherKeyMakesTheCtrlBreakWord) {
         for (uint8_t lock : locks) {
           HeldModifiers held = Hold(h);
           const auto code = static_cast<SDL_Scancode>(scancode);
-          const KeyOutcome out =
+          const WindowKeyOutcome out =
               TranslateSdlKey(Down(code, keycode), held, static_cast<uint8_t>(h | lock));
           if (!out.word || *out.word != 0) {
             EXPECT_FALSE(out.ctrl_break) << "scancode " << scancode;

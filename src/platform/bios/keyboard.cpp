@@ -136,6 +136,11 @@ bool KeyboardStoreIn(KeyboardState& keyboard, KeyStroke key) {
   return true;
 }
 
+bool KeyboardFullIn(KeyboardState& keyboard) {
+  SpinLockGuard guard(keyboard.lock);
+  return (Slot(keyboard.tail) + 1) % kKeyRingSlots == Slot(keyboard.head);
+}
+
 void KeyboardBreakIn(KeyboardState& keyboard) {
   {
     SpinLockGuard guard(keyboard.lock);

@@ -32,6 +32,8 @@ bool KeyboardStore(KeyStroke key);
 // The same for the ring of a given block: the PC's own presenters type into the block they show,
 // which need not be the one this process works on.
 bool KeyboardStoreIn(KeyboardState& keyboard, KeyStroke key);
+// Whether the ring of `keyboard` has no room for another key.
+bool KeyboardFullIn(KeyboardState& keyboard);
 // Ctrl+Break as the BIOS takes it into the ring of `keyboard`: the keys waiting are thrown away and
 // the word 0000h stored in their place, which a program reading keys takes as Ctrl+Break.
 void KeyboardBreakIn(KeyboardState& keyboard);
