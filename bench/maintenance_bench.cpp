@@ -27,15 +27,16 @@
 #include "launchr/screens/dir_tree.h"
 #include "launchr/screens/help_editor.h"
 #include "launchr/screens/menu_maintenance.h"
+#include "platform/bios/scan_codes.h"
 #include "platform/bios/vga.h"
 #include "platform/testing/test_pc.h"
 
 namespace {
 
 constexpr uint8_t kEsc = 27;
-constexpr uint8_t kScanEsc = 1;
-constexpr uint8_t kScanDown = 80;
-constexpr uint8_t kScanF10 = 68;
+using platform::kScanDown;
+using platform::kScanEsc;
+using platform::kScanF10;
 constexpr int kKeyBatch = 13;
 
 void StartLaunchr(const bench::BenchDrive& drive) {

@@ -6,6 +6,7 @@
 #include "command/output.h"
 #include "command/parse.h"
 #include "command/prompt.h"
+#include "platform/core/ascii.h"
 #include "platform/dos/error.h"
 #include "platform/dos/path.h"
 
@@ -21,7 +22,7 @@ void CmdCd(Shell& /*shell*/, std::string_view tail) {
     return;
   }
   if (target.size() == 2 && target[1] == ':') {
-    const int letter = std::toupper(static_cast<unsigned char>(target[0]));
+    const int letter = platform::AsciiUpper(target[0]);
     const int drive = letter - 'A';
     std::string dir;
     if (letter < 'A' || letter > 'Z' || !platform::DriveExists(drive) ||

@@ -12,6 +12,7 @@
 #include "command/messages.h"
 #include "command/output.h"
 #include "command/parse.h"
+#include "platform/core/ascii.h"
 #include "platform/dos/error.h"
 #include "platform/dos/file.h"
 #include "platform/dos/path.h"
@@ -50,7 +51,8 @@ bool ParseCopy(std::string_view tail, CopyRequest& request) {
   for (std::string argument = TakeArgument(rest); !argument.empty();
        argument = TakeArgument(rest)) {
     if (argument.front() == '/') {
-      const char option = argument.size() > 1 ? ToUpper(argument.substr(1, 1))[0] : '\0';
+      const char option =
+          argument.size() > 1 ? platform::AsciiUpper(argument.substr(1, 1))[0] : '\0';
       request.ascii = request.ascii || option == 'A';
       request.binary = request.binary || option == 'B';
       continue;

@@ -5,6 +5,7 @@
 #include "command/messages.h"
 #include "command/output.h"
 #include "command/parse.h"
+#include "platform/core/ascii.h"
 #include "platform/dos/error.h"
 #include "platform/dos/file.h"
 
@@ -27,7 +28,7 @@ bool Confirmed(Shell& shell) {
     Print(kMsgAreYouSure);
     std::string line;
     if (!ReadCommandLine(shell, line) || shell.break_requested) break;
-    const std::string typed = ToUpper(TrimBlanks(line));
+    const std::string typed = platform::AsciiUpper(TrimBlanks(line));
     if (typed == "Y" || typed == "N") {
       answer = typed == "Y";
       break;

@@ -23,6 +23,7 @@
 #include "command/output.h"
 #include "command/parse.h"
 #include "command/volume.h"
+#include "platform/core/ascii.h"
 #include "platform/core/cp437.h"
 #include "platform/dos/error.h"
 #include "platform/dos/file.h"
@@ -320,7 +321,7 @@ void CmdDir(Shell& shell, std::string_view tail) {
     if (slash != 0 && path.empty()) path = argument.substr(0, slash);
     while (slash != std::string::npos) {
       const size_t next = argument.find('/', slash + 1);
-      const std::string option = ToUpper(argument.substr(slash + 1, next - slash - 1));
+      const std::string option = platform::AsciiUpper(argument.substr(slash + 1, next - slash - 1));
       if (option == "W") {
         wide = true;
       } else if (option == "P") {

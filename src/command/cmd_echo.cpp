@@ -2,6 +2,7 @@
 #include "command/builtins.h"
 #include "command/output.h"
 #include "command/parse.h"
+#include "platform/core/ascii.h"
 
 namespace command {
 
@@ -18,7 +19,7 @@ void CmdEcho(Shell& shell, std::string_view tail) {
     PrintLine(shell.echo_on ? "ECHO is on" : "ECHO is off");
     return;
   }
-  const std::string word = ToUpper(TrimBlanks(text));
+  const std::string word = platform::AsciiUpper(TrimBlanks(text));
   if (word == "ON") {
     shell.echo_on = true;
   } else if (word == "OFF") {

@@ -3,7 +3,6 @@
 // comes under a "---------- NAME" heading; without files FIND reads its standard input (a pipe,
 // "< FILE", else what is typed). Inside the quotes "" stands for one quotation mark. ERRORLEVEL:
 // 0 when a line was shown (or counted), 1 when none was, 2 when FIND could not search.
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "command/messages.h"
 #include "command/output.h"
 #include "command/parse.h"
+#include "platform/core/ascii.h"
 #include "platform/dos/error.h"
 #include "platform/dos/file.h"
 
@@ -42,8 +42,7 @@ bool ParseFind(std::string_view tail, FindRequest& request) {
       continue;
     }
     if (c == '/') {
-      const int option =
-          i + 1 < tail.size() ? std::toupper(static_cast<unsigned char>(tail[i + 1])) : 0;
+      const int option = i + 1 < tail.size() ? platform::AsciiUpper(tail[i + 1]) : 0;
       if (option == 'V') {
         request.invert = true;
       } else if (option == 'C') {
@@ -94,7 +93,8 @@ bool ParseFind(std::string_view tail, FindRequest& request) {
 class Finder {
  public:
   explicit Finder(const FindRequest& request)
-      : request_(request), wanted_(request.ignore_case ? ToUpper(request.text) : request.text) {}
+      : request_(request),
+        wanted_(request.ignore_case ? platform::AsciiUpper(request.text) : request.text) {}
 
   // Searches the lines read from the handle; the count of lines that qualify.
   size_t Search(Shell& shell, int handle) const {
@@ -104,7 +104,7 @@ class Finder {
     while (!ShellMustEnd(shell) && !platform::ConsoleBreakPending() &&
            platform::DosReadLine(handle, line)) {
       ++number;
-      const std::string& looked_in = request_.ignore_case ? ToUpper(line) : line;
+      const std::string& looked_in = request_.ignore_case ? platform::AsciiUpper(line) : line;
       const bool holds = looked_in.find(wanted_) != std::string::npos;
       if (holds == request_.invert) continue;
       ++found;
@@ -146,7 +146,7 @@ void CmdFind(Shell& shell, std::string_view tail) {
     int handle = -1;
     if (names.empty() ||
         platform::DosOpen(names.front(), platform::OpenMode::kRead, handle) != platform::kDosOk) {
-      PrintLineToConsole(std::string(kMsgFileNotFound) + " - " + ToUpper(given));
+      PrintLineToConsole(std::string(kMsgFileNotFound) + " - " + platform::AsciiUpper(given));
       failed = true;
       continue;
     }
@@ -155,7 +155,7 @@ void CmdFind(Shell& shell, std::string_view tail) {
           platform::DosOpen(names[i], platform::OpenMode::kRead, handle) != platform::kDosOk) {
         continue;
       }
-      const std::string heading = "---------- " + ToUpper(names[i]);
+      const std::string heading = "---------- " + platform::AsciiUpper(names[i]);
       Print("\r\n");
       if (!request.count) PrintLine(heading);
       const size_t in_file = finder.Search(shell, handle);

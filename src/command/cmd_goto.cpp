@@ -4,6 +4,7 @@
 #include "command/messages.h"
 #include "command/output.h"
 #include "command/parse.h"
+#include "platform/core/ascii.h"
 
 namespace command {
 namespace {
@@ -14,7 +15,7 @@ std::string LabelKey(std::string_view text) {
   text = SkipSeparators(text);
   size_t end = 0;
   while (end < text.size() && !IsSeparator(text[end])) ++end;
-  return ToUpper(text.substr(0, std::min(end, kLabelSignificant)));
+  return platform::AsciiUpper(text.substr(0, std::min(end, kLabelSignificant)));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "command/parse.h"
 #include "command/program.h"
 #include "command/shell.h"
+#include "platform/core/ascii.h"
 #include "platform/dos/error.h"
 #include "platform/dos/path.h"
 
@@ -55,11 +56,11 @@ void CmdIf(Shell& shell, std::string_view tail) {
   std::string_view rest = tail;
   bool negate = false;
   std::string_view look = rest;
-  std::string word = ToUpper(TakeWord(look));
+  std::string word = platform::AsciiUpper(TakeWord(look));
   if (word == "NOT") {
     negate = true;
     rest = look;
-    word = ToUpper(TakeWord(look));
+    word = platform::AsciiUpper(TakeWord(look));
   }
   bool condition = false;
   if (word == "ERRORLEVEL") {

@@ -4,6 +4,7 @@
 #include "command/messages.h"
 #include "command/output.h"
 #include "command/parse.h"
+#include "platform/core/ascii.h"
 #include "platform/dos/process.h"
 
 namespace command {
@@ -16,7 +17,7 @@ void CmdPath(Shell& /*shell*/, std::string_view tail) {
     PrintLine(path.empty() ? std::string(kMsgNoPath) : "PATH=" + path);
     return;
   }
-  SetVariable("PATH", value == ";" ? std::string() : ToUpper(value));
+  SetVariable("PATH", value == ";" ? std::string() : platform::AsciiUpper(value));
 }
 
 }  // namespace command

@@ -5,6 +5,7 @@
 #include "command/messages.h"
 #include "command/output.h"
 #include "command/parse.h"
+#include "platform/core/ascii.h"
 
 namespace command {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 // The PC hands its programs the shared-memory handle and the command tail in variables that
 // start with LNRPC_; SET leaves them alone so that a typo cannot cut a program off from the PC.
 bool IsPlumbing(std::string_view name) {
-  return ToUpper(name.substr(0, 6)) == "LNRPC_";
+  return platform::AsciiUpper(name.substr(0, 6)) == "LNRPC_";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "command/messages.h"
 #include "command/output.h"
 #include "command/parse.h"
+#include "platform/core/ascii.h"
 #include "platform/dos/error.h"
 #include "platform/dos/file.h"
 
@@ -30,13 +31,14 @@ bool ParseSort(std::string_view tail, SortRequest& request) {
        argument = TakeArgument(rest)) {
     if (argument[0] != '/') {
       if (!request.file.empty()) {
-        PrintLineToConsole(std::string(kMsgTooManyParameters) + " - " + ToUpper(argument));
+        PrintLineToConsole(std::string(kMsgTooManyParameters) + " - " +
+                           platform::AsciiUpper(argument));
         return false;
       }
       request.file = argument;
       continue;
     }
-    const std::string option = ToUpper(argument.substr(1));
+    const std::string option = platform::AsciiUpper(argument.substr(1));
     if (option == "R") {
       request.reverse = true;
       continue;
@@ -98,7 +100,8 @@ void CmdSort(Shell& shell, std::string_view tail) {
   std::vector<std::string> keys;
   keys.reserve(lines.size());
   for (const std::string& line : lines) {
-    keys.push_back(request.column <= line.size() ? ToUpper(line.substr(request.column - 1)) : "");
+    keys.push_back(
+        request.column <= line.size() ? platform::AsciiUpper(line.substr(request.column - 1)) : "");
   }
   std::vector<size_t> order(lines.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;

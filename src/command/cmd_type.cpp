@@ -7,6 +7,7 @@
 #include "command/messages.h"
 #include "command/output.h"
 #include "command/parse.h"
+#include "platform/core/ascii.h"
 #include "platform/dos/error.h"
 #include "platform/dos/file.h"
 
@@ -20,7 +21,7 @@ void CmdType(Shell& /*shell*/, std::string_view tail) {
     return;
   }
   if (const std::string extra = TakeArgument(rest); !extra.empty()) {
-    PrintLineToConsole(std::string(kMsgTooManyParameters) + " - " + ToUpper(extra));
+    PrintLineToConsole(std::string(kMsgTooManyParameters) + " - " + platform::AsciiUpper(extra));
     return;
   }
   int handle = -1;

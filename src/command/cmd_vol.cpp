@@ -1,11 +1,11 @@
 // VOL [d:]: shows the label and serial number of the current drive or of the one named.
-#include <cctype>
 
 #include "command/builtins.h"
 #include "command/messages.h"
 #include "command/output.h"
 #include "command/parse.h"
 #include "command/volume.h"
+#include "platform/core/ascii.h"
 #include "platform/dos/path.h"
 
 namespace command {
@@ -15,7 +15,7 @@ void CmdVol(Shell& /*shell*/, std::string_view tail) {
   const std::string argument = TakeArgument(rest);
   int drive = platform::GetCurrentDrive();
   if (!argument.empty()) {
-    const int letter = std::toupper(static_cast<unsigned char>(argument[0]));
+    const int letter = platform::AsciiUpper(argument[0]);
     if (argument.size() != 2 || argument[1] != ':' || letter < 'A' || letter > 'Z') {
       PrintLineToConsole(kMsgInvalidDrive);
       return;
@@ -23,7 +23,7 @@ void CmdVol(Shell& /*shell*/, std::string_view tail) {
     drive = letter - 'A';
   }
   if (const std::string extra = TakeArgument(rest); !extra.empty()) {
-    PrintLineToConsole(std::string(kMsgTooManyParameters) + " - " + ToUpper(extra));
+    PrintLineToConsole(std::string(kMsgTooManyParameters) + " - " + platform::AsciiUpper(extra));
     return;
   }
   if (drive < 0 || drive >= 26 || platform::DriveRoot(drive).empty()) {

@@ -3,6 +3,7 @@
 
 #include "command/builtins.h"
 #include "command/parse.h"
+#include "platform/core/ascii.h"
 
 namespace command {
 namespace {
@@ -50,7 +51,7 @@ bool IsSpecialDelimiter(char c) {
 }  // namespace
 
 const BuiltinCommand* FindBuiltin(std::string_view word, size_t& name_length) {
-  const std::string upper = ToUpper(word);
+  const std::string upper = platform::AsciiUpper(word);
   for (const BuiltinCommand& builtin : kBuiltins) {
     const std::string_view name(builtin.name);
     if (upper == name) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "command/parse.h"
+#include "platform/core/ascii.h"
 
 extern char** environ;
 
@@ -34,7 +35,7 @@ std::vector<std::string> SpellingsOf(std::string_view upper) {
 }  // namespace
 
 void SetVariable(std::string_view name, std::string_view value) {
-  const std::string upper = ToUpper(name);
+  const std::string upper = platform::AsciiUpper(name);
   if (upper.empty() || upper.find('=') != std::string::npos) return;
   // Other spellings go; the name's own is replaced in place (one look through the environment
   // fewer for every SET of a variable that is there already).
@@ -57,7 +58,7 @@ std::vector<std::string> ListVariables() {
   std::vector<std::string> list;
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
     const std::string_view text(*entry);
-    if (ToUpper(text.substr(0, kPlumbingPrefix.size())) == kPlumbingPrefix) continue;
+    if (platform::AsciiUpper(text.substr(0, kPlumbingPrefix.size())) == kPlumbingPrefix) continue;
     list.emplace_back(text);
   }
   return list;

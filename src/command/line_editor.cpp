@@ -6,6 +6,7 @@
 #include "command/output.h"
 #include "platform/bios/console.h"
 #include "platform/bios/keyboard.h"
+#include "platform/bios/scan_codes.h"
 #include "platform/bios/vga.h"
 #include "platform/core/pc.h"
 
@@ -15,10 +16,6 @@ namespace {
 constexpr uint8_t kBackspace = 8;
 constexpr uint8_t kEnter = 13;
 constexpr uint8_t kEsc = 27;
-constexpr uint8_t kScanF1 = 59;
-constexpr uint8_t kScanF3 = 61;
-constexpr uint8_t kScanLeft = 75;
-constexpr uint8_t kScanRight = 77;
 constexpr int kCells = platform::kTextRows * platform::kTextColumns;
 
 int CursorCell() {
@@ -83,11 +80,11 @@ bool ReadCommandLine(Shell& shell, std::string& line) {
       return true;
     }
     if (IsExtended(key)) {
-      if (key.scan == kScanLeft) {
+      if (key.scan == platform::kScanLeft) {
         editor.RemoveLast();
-      } else if (key.scan == kScanF1 || key.scan == kScanRight) {
+      } else if (key.scan == platform::kScanF1 || key.scan == platform::kScanRight) {
         if (line.size() < shell.template_line.size()) editor.Add(shell.template_line[line.size()]);
-      } else if (key.scan == kScanF3) {
+      } else if (key.scan == platform::kScanF3) {
         while (line.size() < shell.template_line.size() &&
                editor.Add(shell.template_line[line.size()])) {
         }

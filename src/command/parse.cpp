@@ -3,6 +3,8 @@
 
 #include <cctype>
 
+#include "platform/core/ascii.h"
+
 namespace command {
 
 bool IsSeparator(char c) {
@@ -13,16 +15,8 @@ bool EndsCommandWord(char c) {
   return IsSeparator(c) || c == '/' || c == '+' || c == '<' || c == '>' || c == '|';
 }
 
-std::string ToUpper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
-
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && ToUpper(a) == ToUpper(b);
+  return a.size() == b.size() && platform::AsciiUpper(a) == platform::AsciiUpper(b);
 }
 
 std::string_view TrimBlanks(std::string_view text) {

@@ -12,7 +12,6 @@ bool IsSeparator(char c);
 // Characters that end the command word: the separators and / + < > |  ("DIR/W" is DIR with /W).
 bool EndsCommandWord(char c);
 
-std::string ToUpper(std::string_view text);
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 std::string_view TrimBlanks(std::string_view text);  // blanks and tabs at both ends
 std::string_view SkipSeparators(std::string_view text);

@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -17,19 +16,16 @@
 #include "pc/pc_wake.h"
 #include "platform/bios/clock.h"
 #include "platform/bios/keyboard.h"
+#include "platform/core/ascii.h"
 #include "platform/core/pc.h"
 #include "platform/core/shared_pc.h"
+#include "platform/dos/default_drives.h"
 #include "platform/dos/host_environment.h"
 #include "platform/dos/process.h"
 
 namespace pc {
 namespace fs = std::filesystem;
 namespace {
-
-std::string UpperCase(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 std::string Absolute(const std::string& dir) {
   std::error_code ec;
@@ -72,17 +68,12 @@ bool WaitForExit(pid_t pid, int child_fd, int& status, int timeout_ms) {
 
 bool ResolveDrives(const PcOptions& options, const std::string& home, const std::string& xdg_data,
                    std::array<std::string, 26>& roots, std::string& error) {
-  roots = {};
-  std::string data = xdg_data;
-  if (data.empty() || data[0] != '/') data = home.empty() ? "" : home + "/.local/share";
-  if (!data.empty()) roots[2] = data + "/launchr/drive_c";
-  if (!home.empty()) roots[3] = home;
-  roots[25] = "/";
+  roots = platform::DefaultDriveRoots(home, xdg_data);
   for (int d = 0; d < 26; ++d) {
     if (!options.drives[d].empty()) roots[d] = options.drives[d];
   }
   if (roots[2].empty()) {
-    error = "no home directory for the C: drive; give one with --drive C=DIR";
+    error = platform::kNoDriveCError;
     return false;
   }
   for (int d = 0; d < 26; ++d) {
@@ -138,7 +129,7 @@ std::string PcPathFromHost(const std::string& host_path, const std::array<std::s
       if (c == '/') c = '\\';
     }
     const std::string entry =
-        std::string(1, static_cast<char>('A' + best)) + ":\\" + UpperCase(rest);
+        std::string(1, static_cast<char>('A' + best)) + ":\\" + platform::AsciiUpper(rest);
     if (entry == "C:\\") continue;
     out += ";" + entry;
   }
@@ -159,7 +150,7 @@ std::vector<std::string> BootEnvironment(char** host_environment, const std::str
     const std::string entry = *e;
     const size_t equals = entry.find('=');
     if (equals == std::string::npos || equals == 0) continue;
-    const std::string name = UpperCase(entry.substr(0, equals));
+    const std::string name = platform::AsciiUpper(entry.substr(0, equals));
     if (name.rfind("LNRPC_", 0) == 0) continue;  // a PC's plumbing, from a PC this one runs in
     env.push_back(std::string(platform::kHostVariablePrefix) + entry);
     host_path = host_path || entry.compare(0, equals, "PATH") == 0;

@@ -13,8 +13,8 @@
 
 namespace pc {
 
-// Absolute host directories of the drives: those given with --drive, and the defaults (C: under
-// the XDG data directory, D: the home directory, Z: the host's root). False with a message when a
+// Absolute host directories of the drives: those given with --drive, and the defaults
+// (platform::DefaultDriveRoots). False with a message when a
 // directory given for a drive other than C: does not exist or a path is too long for the block.
 bool ResolveDrives(const PcOptions& options, const std::string& home, const std::string& xdg_data,
                    std::array<std::string, 26>& roots, std::string& error);

@@ -1,4 +1,5 @@
 #include "pc/options.h"
+#include "platform/core/ascii.h"
 
 #include <arpa/inet.h>
 
@@ -129,7 +130,7 @@ bool ParseOptions(const std::vector<std::string>& args, PcOptions& options, std:
                 value + "\"";
         return false;
       }
-      const int drive = std::toupper(static_cast<unsigned char>(value[0])) - 'A';
+      const int drive = platform::AsciiUpper(value[0]) - 'A';
       if (drive < 0 || drive >= 26) {
         error = "--drive: no such drive letter in \"" + value + "\"";
         return false;

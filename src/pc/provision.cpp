@@ -4,22 +4,17 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
+#include "platform/core/ascii.h"
 #include "platform/core/host_file.h"
 
 namespace pc {
 namespace fs = std::filesystem;
 namespace {
-
-std::string UpperCase(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // Writes `target` from `source` by way of a temporary file in the same folder.
 bool CopyInto(const fs::path& source, const fs::path& target, bool executable, std::string& error) {
@@ -49,7 +44,7 @@ bool WriteText(const fs::path& target, const std::string& text, std::string& err
 bool CopyTreeUpper(const fs::path& from, const fs::path& to, std::string& error) {
   std::error_code ec;
   for (const fs::directory_entry& entry : fs::directory_iterator(from, ec)) {
-    const fs::path target = to / UpperCase(entry.path().filename().string());
+    const fs::path target = to / platform::AsciiUpper(entry.path().filename().string());
     if (entry.is_directory(ec)) {
       fs::create_directories(target, ec);
       if (ec || !CopyTreeUpper(entry.path(), target, error)) {

@@ -1,4 +1,5 @@
 #include "tools/dos_view.h"
+#include "platform/core/ascii.h"
 
 #include <cctype>
 #include <filesystem>
@@ -20,12 +21,7 @@ std::string Absolute(const std::string& dir) {
 
 bool ResolveDriveRoots(const std::vector<std::string>& mappings, const std::string& home,
                        const std::string& xdg_data, DriveRoots& roots, std::string& error) {
-  roots = {};
-  std::string data = xdg_data;
-  if (data.empty() || data[0] != '/') data = home.empty() ? "" : home + "/.local/share";
-  if (!data.empty()) roots[2] = data + "/launchr/drive_c";
-  if (!home.empty()) roots[3] = home;
-  roots[25] = "/";
+  roots = platform::DefaultDriveRoots(home, xdg_data);
   for (const std::string& mapping : mappings) {
     if (mapping.size() < 3 || mapping[1] != '=' ||
         !std::isalpha(static_cast<unsigned char>(mapping[0]))) {
@@ -33,10 +29,10 @@ bool ResolveDriveRoots(const std::vector<std::string>& mappings, const std::stri
               mapping + "\"";
       return false;
     }
-    roots[std::toupper(static_cast<unsigned char>(mapping[0])) - 'A'] = mapping.substr(2);
+    roots[platform::AsciiUpper(mapping[0]) - 'A'] = mapping.substr(2);
   }
   if (roots[2].empty()) {
-    error = "no home directory for the C: drive; give one with --drive C=DIR";
+    error = platform::kNoDriveCError;
     return false;
   }
   for (std::string& root : roots) {

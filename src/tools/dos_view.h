@@ -7,16 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/default_drives.h"
 #include "platform/dos/names.h"
 #include "tools/menu_import.h"
 
 namespace lnrmenu {
 
 // Host directories of drives A: to Z: ("" = no such drive).
-using DriveRoots = std::array<std::string, 26>;
+using DriveRoots = platform::DriveRoots;
 
-// The PC's default drives, as lnrpc sets them up: C: under the XDG data directory, D: the home
-// directory, Z: the host's root; then the drives given (L=DIR) replace them. Directories are made
+// The PC's default drives, as lnrpc sets them up (platform::DefaultDriveRoots); then the drives
+// given (L=DIR) replace them. Directories are made
 // absolute. False with a message for a malformed mapping or a missing home for C:.
 bool ResolveDriveRoots(const std::vector<std::string>& mappings, const std::string& home,
                        const std::string& xdg_data, DriveRoots& roots, std::string& error);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/core/ascii.h"
 #include "platform/core/cp437.h"
 
 namespace lnrmenu {
@@ -61,7 +62,7 @@ std::string MenuDescription(std::string_view utf8_name) {
       if (!text.empty() && text.back() != ' ') text += ' ';
       continue;
     }
-    text += byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A') : c;
+    text += platform::AsciiUpper(c);
   }
   while (!text.empty() && text.back() == ' ') text.pop_back();
   if (text.size() <= kDescriptionWidth) return text;

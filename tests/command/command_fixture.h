@@ -15,6 +15,7 @@
 
 #include "command/shell.h"
 #include "platform/bios/keyboard.h"
+#include "platform/bios/scan_codes.h"
 #include "platform/core/pc.h"
 #include "platform/core/pc_memory.h"
 #include "platform/testing/test_pc.h"
@@ -23,9 +24,9 @@ namespace command_test {
 
 namespace fs = std::filesystem;
 
-inline constexpr uint8_t kScanEnter = 28;
-inline constexpr uint8_t kScanEsc = 1;
-inline constexpr uint8_t kScanBackspace = 14;
+using platform::kScanBackspace;
+using platform::kScanEnter;
+using platform::kScanEsc;
 
 class CommandTest : public ::testing::Test {
  protected:

@@ -19,6 +19,7 @@
 #include "launchr/shell/mouse.h"
 #include "launchr_fixture.h"
 #include "main_menu_fixture.h"
+#include "platform/bios/scan_codes.h"
 #include "platform/bios/vga.h"
 #include "platform/core/pc.h"
 #include "platform/dos/file.h"
@@ -396,8 +397,8 @@ TEST_F(MainMenuTest, HelpLinesOfTheEntryGoIntoTheTemporaryFile) {
 
 // ---- the wait loop and the main loop --------------------------------------------------------
 
-constexpr uint8_t kDown = 80;
-constexpr uint8_t kF10 = 68;
+constexpr uint8_t kDown = platform::kScanDown;
+constexpr uint8_t kF10 = platform::kScanF10;
 
 // The pixel in the middle of a text cell.
 int CellX(int column) {

@@ -25,6 +25,7 @@
 #include "launchr/shell/mouse.h"
 #include "launchr_fixture.h"
 #include "main_menu_fixture.h"
+#include "platform/bios/scan_codes.h"
 #include "platform/bios/vga.h"
 #include "platform/core/pc.h"
 #include "platform/testing/test_pc.h"
@@ -299,8 +300,8 @@ TEST(FindLinePath, IsCutFromTheFront) {
 
 // ---- the find line on the main menu ---------------------------------------------------------
 
-constexpr uint8_t kDown = 80;
-constexpr uint8_t kF10 = 68;
+constexpr uint8_t kDown = platform::kScanDown;
+constexpr uint8_t kF10 = platform::kScanF10;
 
 int CellX(int column) {
   return (column - 1) * 8 + 4;

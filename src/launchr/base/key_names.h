@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/bios/scan_codes.h"
+#include "platform/core/ascii.h"
+
 namespace launchr {
 
 // The first byte of an extended key string.
@@ -25,33 +28,10 @@ inline constexpr char kCtrlY = 25;
 inline constexpr char kEsc = 27;
 
 // Scan codes of extended keys.
-inline constexpr uint8_t kScanShiftTab = 15;
-inline constexpr uint8_t kScanAltSlash = 53;
-inline constexpr uint8_t kScanF1 = 59;
-inline constexpr uint8_t kScanF2 = 60;
-inline constexpr uint8_t kScanF3 = 61;
-inline constexpr uint8_t kScanF4 = 62;
-inline constexpr uint8_t kScanF5 = 63;
-inline constexpr uint8_t kScanF6 = 64;
-inline constexpr uint8_t kScanF7 = 65;
-inline constexpr uint8_t kScanF8 = 66;
-inline constexpr uint8_t kScanF9 = 67;
-inline constexpr uint8_t kScanF10 = 68;
-inline constexpr uint8_t kScanHome = 71;
-inline constexpr uint8_t kScanUp = 72;
-inline constexpr uint8_t kScanPgUp = 73;
-inline constexpr uint8_t kScanLeft = 75;
-inline constexpr uint8_t kScanRight = 77;
-inline constexpr uint8_t kScanEnd = 79;
-inline constexpr uint8_t kScanDown = 80;
-inline constexpr uint8_t kScanPgDn = 81;
-inline constexpr uint8_t kScanInsert = 82;
-inline constexpr uint8_t kScanDel = 83;
-inline constexpr uint8_t kScanCtrlEnd = 117;
-inline constexpr uint8_t kScanCtrlHome = 119;
+using namespace platform::scan_codes;
 
-// Alt + letter: scan codes 16 to 50 carry the letters of those keys ('\0' where there is none).
-inline constexpr uint8_t kScanFirstAltLetter = 16;
+// Alt + letter: from kScanFirstAltLetter the scan codes carry the letters of those keys ('\0'
+// where there is none).
 inline constexpr std::string_view kAltLetters{"QWERTYUIOP\0\0\0\0ASDFGHJKL\0\0\0\0\0ZXCVBNM", 35};
 
 inline std::string CharacterKey(char c) {
@@ -59,6 +39,11 @@ inline std::string CharacterKey(char c) {
 }
 inline std::string ExtendedKey(uint8_t scan) {
   return std::string{kExtendedKey, static_cast<char>(scan)};
+}
+// Upper case for an ordinary key; an extended key's scan code is left as it is.
+inline std::string UpperKey(std::string key) {
+  if (key.size() == 1) key[0] = platform::AsciiUpper(key[0]);
+  return key;
 }
 inline bool IsCharacterKey(std::string_view key, char c) {
   return key.size() == 1 && key[0] == c;

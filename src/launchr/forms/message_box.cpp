@@ -55,12 +55,6 @@ bool ReadBoxLines(const std::string& name, std::vector<std::string>& lines, int&
   return true;
 }
 
-// Upper case for an ordinary key; an extended key's scan code is left as it is.
-std::string UpperKey(std::string key) {
-  if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') key[0] = static_cast<char>(key[0] - 32);
-  return key;
-}
-
 }  // namespace
 
 std::string CentreText(std::string_view text, int width) {

@@ -18,6 +18,7 @@
 #include "launchr/graphics/drawing.h"
 #include "launchr/graphics/screen_saver.h"
 #include "launchr/input/read_key.h"
+#include "platform/core/ascii.h"
 #include "platform/core/pc_memory.h"
 
 namespace launchr {
@@ -154,7 +155,7 @@ bool TypeCharacter(EditRecord& e, char c, bool insert_mode) {
     Beep();
     return false;
   }
-  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  c = platform::AsciiUpper(c);
 
   if (IsCheckBox(e)) {
     e.value = e.value.empty() ? "X" : "";

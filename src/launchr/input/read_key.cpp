@@ -4,6 +4,7 @@
 #include "launchr/base/key_names.h"
 #include "launchr/base/save_file.h"
 #include "platform/bios/keyboard.h"
+#include "platform/core/ascii.h"
 #include "platform/dos/error.h"
 #include "platform/dos/file.h"
 
@@ -54,7 +55,7 @@ void StartRecording() {
     if (key.size() != 1) continue;
     char c = key[0];
     if (c == kEsc) break;
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    c = platform::AsciiUpper(c);
     if (c >= 'A' && c <= 'Z') {
       letter = c;
       break;

@@ -36,7 +36,6 @@ constexpr int kDriveColumn = 14;
 constexpr int kReadingRow = 12;
 constexpr int kReadingColumn = 20;
 constexpr int kReadingWidth = 40;
-constexpr int kKeepEntries = 99;
 
 // Colour pairs: plain rows and the tree's indentation, the active pane's cursor row, and the
 // tree's cursor row while the file pane is active.
@@ -67,11 +66,6 @@ struct BrowserRecord {
   ListViewRecord files{1, 1, 0, kPaneRows};
 };
 BrowserRecord Browser;
-
-std::string UpperKey(std::string key) {
-  if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') key[0] = static_cast<char>(key[0] - 32);
-  return key;
-}
 
 void Print(int row, int column, std::string_view text, int fg, int bg) {
   SetTextCursor(row, column);
@@ -301,7 +295,7 @@ bool ChangeDrive(std::string& drive) {
 }  // namespace
 
 bool OpenDirBrowser(const std::string& drive) {
-  ShowScreen(kBrowserScreenFile, kKeepEntries);
+  ShowScreen(kBrowserScreenFile, kKeepEveryEntry);
   for (int x = kSeparatorX; x <= kSeparatorX + 1; ++x)
     DrawLine(x, kSeparatorTop, x, kSeparatorBottom, kSeparatorColour, "");
   PasswordState = 0;

@@ -15,8 +15,6 @@
 namespace launchr {
 namespace {
 
-constexpr int kKeepEntries = 99;
-
 constexpr int kTitleRow = 3;
 constexpr int kTextColumn = 2;
 constexpr int kTitleForeground = 0;
@@ -141,7 +139,7 @@ bool EditHelpLines(std::string_view title, std::vector<std::string>& lines) {
   title_line += trimmed;
   title_line.resize(kEditWidth, ' ');
 
-  ShowScreen(kEditorScreenFile, kKeepEntries);
+  ShowScreen(kEditorScreenFile, kKeepEveryEntry);
   SetTextColour(kTitleForeground, kTitleBackground);
   SetTextCursor(kTitleRow, kTextColumn);
   PrintText(title_line);

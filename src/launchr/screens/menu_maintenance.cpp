@@ -50,7 +50,6 @@ constexpr int kDirectoryField = 3;
 constexpr int kCommandField = 4;
 constexpr int kPasswordField = 1;
 constexpr int kHasHelpField = 2;
-constexpr int kKeepEntries = 99;
 constexpr int kButtons = 1;
 
 constexpr const char* kCancelQuestion = " Are you sure you wish to cancel? ";
@@ -398,13 +397,9 @@ void SubMenu() {
   LoadMenu(n, 1);
 }
 
+// The shell puts the drive and directory back as they were.
 void RunDosShell() {
-  const int drive = platform::GetCurrentDrive();
-  std::string directory;
-  platform::GetCurrentDirectory(drive, directory);
   HotKeyDosShell(FixedText(Settings.ShellPassword, sizeof Settings.ShellPassword));
-  platform::SetCurrentDrive(drive);
-  platform::ChangeDirectory(std::string(1, static_cast<char>('A' + drive)) + ":\\" + directory);
 }
 
 // F2 on the options screen. The entry carries the lines edited until its record is saved, as it
@@ -420,7 +415,7 @@ void EntryOptions() {
   const std::string title = TrimmedValue(kDescriptionField);
   const std::string saved_mask = FieldMask;
   const int saved_field = MaintField;
-  ShowScreen(kOptionsScreenFile, kKeepEntries);
+  ShowScreen(kOptionsScreenFile, kKeepEveryEntry);
   FieldMask.assign(static_cast<size_t>(std::max<int>(0, FormState.LastInput)), 'X');
   Value(kPasswordField) = Shadow.Password;
   Value(kHasHelpField) = Shadow.HasHelp;
@@ -566,7 +561,7 @@ std::string MaintListRowText(int n) {
 }
 
 void MenuMaintenance() {
-  ShowScreen(kMaintScreenFile, kKeepEntries);
+  ShowScreen(kMaintScreenFile, kKeepEveryEntry);
   PasswordState = 0;
   FieldMask.assign(static_cast<size_t>(std::max<int>(0, FormState.LastInput)), 'X');
   for (int f = 1; f <= kFieldEntries; ++f) {

@@ -28,7 +28,6 @@
 #include "platform/bios/keyboard.h"
 #include "platform/core/pc.h"
 #include "platform/core/pc_memory.h"
-#include "platform/dos/path.h"
 
 namespace launchr {
 
@@ -54,14 +53,10 @@ void WithPointerHidden(Screen screen) {
   MouseShow();
 }
 
+// DosShell puts the drive and directory back as they were.
 void RunDosShell() {
-  const int drive = platform::GetCurrentDrive();
-  std::string directory;
-  platform::GetCurrentDirectory(drive, directory);
   MouseHide();
   DosShell(RawFixedText(Settings.ShellPassword, sizeof Settings.ShellPassword));
-  platform::SetCurrentDrive(drive);
-  platform::ChangeDirectory(std::string(1, static_cast<char>('A' + drive)) + ":\\" + directory);
   // The shell changed the display mode, which resets the pointer's limits.
   MouseLimits(1, 1, 25, 80);
   MouseShow();

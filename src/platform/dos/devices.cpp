@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ascii.h"
 #include "platform/core/pc.h"
 #include "platform/dos/error.h"
 #include "platform/dos/handle_table.h"
@@ -129,7 +130,7 @@ int DeviceOf(std::string_view path) {
   const size_t cut = name.find_last_of("\\/:");
   if (cut != std::string_view::npos) name = name.substr(cut + 1);
   name = name.substr(0, name.find('.'));
-  const std::string upper = DosUpper(name);
+  const std::string upper = AsciiUpper(name);
   if (upper == "PRN" || upper == "LPT1") return 0;
   if (upper == "LPT2") return 1;
   if (upper == "LPT3") return 2;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ascii.h"
 #include "platform/dos/error.h"
 #include "platform/dos/names.h"
 #include "platform/dos/path.h"
@@ -33,11 +34,11 @@ void ToFcb(std::string_view text, char fcb[11]) {
     return;
   }
   const size_t dot = text.find('.');
-  const std::string base = DosUpper(text.substr(0, dot));
+  const std::string base = AsciiUpper(text.substr(0, dot));
   std::string ext;
   if (dot != std::string_view::npos) {
     const std::string_view rest = text.substr(dot + 1);
-    ext = DosUpper(rest.substr(0, rest.find('.')));
+    ext = AsciiUpper(rest.substr(0, rest.find('.')));
   }
   const auto fill = [](const std::string& part, char* out, size_t width) {
     for (size_t i = 0; i < part.size() && i < width; ++i) {
@@ -173,7 +174,8 @@ uint16_t MatchTime() {
 }
 
 std::string MatchLongName() {
-  if (g_current.host_name.empty() || DosUpper(g_current.host_name) == g_current.dos_name) return "";
+  if (g_current.host_name.empty() || AsciiUpper(g_current.host_name) == g_current.dos_name)
+    return "";
   return g_current.host_name;
 }
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "platform/core/ascii.h"
 #include "platform/core/cp437.h"
 #include "platform/dos/error.h"
 #include "platform/dos/names.h"
@@ -33,7 +34,7 @@ int LeadingDrive(std::string_view text) {
   if (text.size() < 2 || text[1] != ':') return -1;
   const unsigned char letter = static_cast<unsigned char>(text[0]);
   if (std::isalpha(letter) == 0 || letter > 0x7F) return -1;
-  const int drive = std::toupper(letter) - 'A';
+  const int drive = AsciiUpper(static_cast<char>(letter)) - 'A';
   return DriveExists(drive) ? drive : -1;
 }
 
@@ -131,17 +132,17 @@ std::vector<std::string> HostArguments(std::string_view program, std::string_vie
   std::string item;
   for (const char c : no_conversion) {
     if (c == ';') {
-      if (!item.empty()) items.push_back(DosUpper(item));
+      if (!item.empty()) items.push_back(AsciiUpper(item));
       item.clear();
     } else if (c != ' ' && c != '\t') {
       item += c;
     }
   }
-  if (!item.empty()) items.push_back(DosUpper(item));
+  if (!item.empty()) items.push_back(AsciiUpper(item));
 
   const size_t name_start = program.find_last_of("\\/:");
   const std::string name =
-      DosUpper(name_start == std::string_view::npos ? program : program.substr(name_start + 1));
+      AsciiUpper(name_start == std::string_view::npos ? program : program.substr(name_start + 1));
   const std::string base = name.substr(0, name.rfind('.'));
   bool keep_all = false;
   for (const std::string& leave : items)
@@ -150,7 +151,7 @@ std::vector<std::string> HostArguments(std::string_view program, std::string_vie
   std::vector<std::string> arguments;
   for (const std::string& word : SplitQuotedArguments(tail)) {
     bool keep = keep_all;
-    const std::string upper = DosUpper(word);
+    const std::string upper = AsciiUpper(word);
     for (const std::string& leave : items) keep = keep || upper.rfind(leave, 0) == 0;
     arguments.push_back(keep ? Utf8(word) : HostArgument(word));
   }

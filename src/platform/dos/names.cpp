@@ -78,7 +78,7 @@ bool IsHostProgram(int dir_fd, const std::string& path, std::string_view name,
   if (!S_ISREG(st.st_mode) || (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) == 0) return false;
   const size_t dot = name.rfind('.');
   if (dot == std::string_view::npos) return true;
-  const std::string extension = DosUpper(name.substr(dot + 1));
+  const std::string extension = AsciiUpper(name.substr(dot + 1));
   if (extension == "COM" || extension == "EXE" || extension == "BAT") return false;
   const int fd = openat(dir_fd, path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return false;
@@ -108,7 +108,7 @@ std::string AliasChars(std::string_view text, size_t limit) {
     if (out.size() >= limit) break;
     if (c != '.' && IsDosNameChar(c)) out += static_cast<char>(c);
   }
-  return DosUpper(out);
+  return AsciiUpper(out);
 }
 
 // The alias a long name gets depends on that name alone, never on its siblings, so that a name
@@ -196,14 +196,6 @@ bool IsDosNameChar(unsigned char c) {
   if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
   static constexpr std::string_view kSpecial = "!#$%&'()-@^_`{}~";
   return kSpecial.find(static_cast<char>(c)) != std::string_view::npos;
-}
-
-std::string DosUpper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
 }
 
 namespace {
@@ -328,7 +320,7 @@ bool FindClaimedName(const HostDirectory& directory, const std::vector<RawName>&
   std::vector<const RawName*> executables;
   for (const RawName& raw : names) {
     if (raw.name.size() != upper.size() && raw.name.size() != stem.size()) continue;
-    const std::string name = DosUpper(raw.name);
+    const std::string name = AsciiUpper(raw.name);
     if (name == upper && IsPlainDosName(raw.name)) plain.push_back(&raw);
     if (exe && name == stem && IsPlainDosName(raw.name) && IsDotless(raw.name)) {
       executables.push_back(&raw);
@@ -390,7 +382,7 @@ bool ListDosDirectory(const std::string& host_dir, const std::string& root_real,
   taken.reserve(entries.size() * 2);
   for (size_t i = 0; i < entries.size(); ++i) {
     if (executable[i] || !IsPlainDosName(entries[i].host_name)) continue;
-    std::string name = DosUpper(entries[i].host_name);
+    std::string name = AsciiUpper(entries[i].host_name);
     if (taken.insert(name).second) entries[i].dos_name = std::move(name);
   }
   for (size_t i = 0; i < entries.size(); ++i) {
@@ -398,7 +390,7 @@ bool ListDosDirectory(const std::string& host_dir, const std::string& root_real,
         !IsDotless(entries[i].host_name)) {
       continue;
     }
-    std::string name = DosUpper(entries[i].host_name) + ".EXE";
+    std::string name = AsciiUpper(entries[i].host_name) + ".EXE";
     if (taken.insert(name).second) entries[i].dos_name = std::move(name);
   }
   for (size_t i = 0; i < entries.size(); ++i) {
@@ -426,16 +418,16 @@ std::string DosNameForNew(std::string_view component) {
   for (unsigned char c : ext) {
     if (!IsDosNameChar(c)) return "";
   }
-  std::string name = DosUpper(base);
+  std::string name = AsciiUpper(base);
   if (!ext.empty()) {
     name += '.';
-    name += DosUpper(ext);
+    name += AsciiUpper(ext);
   }
   return name;
 }
 
 const DosEntry* FindDosEntry(const std::vector<DosEntry>& entries, std::string_view component) {
-  const std::string upper = DosUpper(component);
+  const std::string upper = AsciiUpper(component);
   for (const DosEntry& entry : entries) {
     if (entry.dos_name == upper) return &entry;
   }
@@ -443,7 +435,7 @@ const DosEntry* FindDosEntry(const std::vector<DosEntry>& entries, std::string_v
     if (entry.host_name == component) return &entry;
   }
   for (const DosEntry& entry : entries) {
-    if (DosUpper(entry.host_name) == upper) return &entry;
+    if (AsciiUpper(entry.host_name) == upper) return &entry;
   }
   const std::string cut = DosNameForNew(component);
   if (!cut.empty() && cut != upper) {
@@ -460,7 +452,7 @@ const DosEntry* FindDosEntry(const std::vector<DosEntry>& entries, std::string_v
 // against the drive) could change that. One stat answers it without reading the directory.
 bool FindUpperCaseDosEntry(const std::string& host_dir, std::string_view component,
                            DosEntry& entry) {
-  const std::string upper = DosUpper(component);
+  const std::string upper = AsciiUpper(component);
   if (!IsPlainDosName(upper)) return false;
   // A directory this program may not read gives no names at all, as when listing it.
   if (faccessat(AT_FDCWD, host_dir.c_str(), R_OK, AT_EACCESS) != 0) return false;
@@ -488,7 +480,7 @@ int LookupDosEntry(const std::string& host_dir, const std::string& root_real,
 
 int LookupListedDosEntry(const std::string& host_dir, const std::string& root_real,
                          std::string_view component, DosEntry& entry) {
-  const std::string upper = DosUpper(component);
+  const std::string upper = AsciiUpper(component);
   // Which name holds an alias only the full listing can tell (two names may meet on one).
   if (upper.find('~') == std::string::npos) {
     HostDirectory directory;
@@ -504,7 +496,7 @@ int LookupListedDosEntry(const std::string& host_dir, const std::string& root_re
     if (FindClaimedName(directory, names, upper, entry)) return 1;
     // A host name given as it stands (one with no 8.3 form) needs its alias: the full listing.
     const bool host_name_match = std::any_of(names.begin(), names.end(), [&](const RawName& raw) {
-      return raw.name.size() == upper.size() && DosUpper(raw.name) == upper;
+      return raw.name.size() == upper.size() && AsciiUpper(raw.name) == upper;
     });
     if (!host_name_match) {
       if (cut.empty() || cut == upper) return 0;

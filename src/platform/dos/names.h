@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/ascii.h"
+
 namespace platform {
 
 // DOS file attribute bits.
@@ -77,8 +79,5 @@ bool IsValidDosName(std::string_view name);
 
 // The host directory a path really is (symlinks followed); "" when it does not exist.
 std::string HostRealPath(const std::string& path);
-
-// Upper-cases ASCII letters.
-std::string DosUpper(std::string_view text);
 
 }  // namespace platform

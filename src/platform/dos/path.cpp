@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/ascii.h"
 #include "platform/core/pc.h"
 #include "platform/dos/error.h"
 #include "platform/dos/names.h"
@@ -59,7 +60,7 @@ std::vector<std::string> SplitDos(std::string_view text) {
 int ParseDosPath(std::string_view path, int& drive, std::vector<std::string>& components) {
   drive = GetCurrentDrive();
   if (path.size() >= 2 && path[1] == ':') {
-    const char letter = DosUpper(path.substr(0, 1))[0];
+    const char letter = AsciiUpper(path.substr(0, 1))[0];
     if (letter < 'A' || letter > 'Z') return kDosInvalidDrive;
     drive = letter - 'A';
     path.remove_prefix(2);
@@ -84,7 +85,7 @@ int ParseDosPath(std::string_view path, int& drive, std::vector<std::string>& co
       if (c < 0x20 || c == 0x7F) return kDosPathNotFound;
     }
     while (part.size() > 1 && part.back() == '.') part.pop_back();
-    components.push_back(DosUpper(part));
+    components.push_back(AsciiUpper(part));
   }
   return kDosOk;
 }

@@ -36,6 +36,7 @@
 #include "platform/bios/console.h"
 #include "platform/bios/keyboard.h"
 #include "platform/bios/mouse.h"
+#include "platform/core/ascii.h"
 #include "platform/core/pc.h"
 #include "platform/dos/error.h"
 #include "platform/dos/file.h"
@@ -138,7 +139,7 @@ int ExitCodeOf(int status) {
 
 std::string GetEnvironment(std::string_view name) {
   if (name.empty()) return "";
-  const std::string upper = DosUpper(name);
+  const std::string upper = AsciiUpper(name);
   const char* folded = nullptr;
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
     const std::string_view text(*entry);
@@ -146,7 +147,7 @@ std::string GetEnvironment(std::string_view name) {
     if (equals == std::string_view::npos || equals != name.size()) continue;
     const std::string_view key = text.substr(0, equals);
     if (key == name) return std::string(text.substr(equals + 1));
-    if (folded == nullptr && DosUpper(key) == upper) folded = *entry + equals + 1;
+    if (folded == nullptr && AsciiUpper(key) == upper) folded = *entry + equals + 1;
   }
   return folded != nullptr ? std::string(folded) : std::string();
 }

@@ -16,21 +16,6 @@ extern char** environ;
 
 namespace platform {
 
-std::vector<std::string> SplitAtBlanks(std::string_view text) {
-  std::vector<std::string> words;
-  std::string word;
-  for (char c : text) {
-    if (c == ' ' || c == '\t') {
-      if (!word.empty()) words.push_back(word);
-      word.clear();
-    } else {
-      word += c;
-    }
-  }
-  if (!word.empty()) words.push_back(word);
-  return words;
-}
-
 std::vector<std::string> SplitQuotedArguments(std::string_view text) {
   std::vector<std::string> words;
   std::string word;

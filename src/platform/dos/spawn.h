@@ -11,8 +11,6 @@
 
 namespace platform {
 
-// Splits at blanks and tabs; runs of blanks make no empty words.
-std::vector<std::string> SplitAtBlanks(std::string_view text);
 // The arguments a host program gets from a command tail: split at blanks and tabs, except inside
 // double quotes, which keep their blanks and are themselves dropped ("a b" is one argument a b,
 // "" an empty one). A quote left open runs to the end.

@@ -1,5 +1,6 @@
 // Test interface over the private PC block.
 #include "platform/testing/test_pc.h"
+#include "platform/core/ascii.h"
 
 #include <algorithm>
 #include <cctype>
@@ -45,7 +46,7 @@ void TestSetClock(int year, int month, int day, int hour, int minute, int second
 }
 
 void TestMapDrive(char letter, std::string_view host_dir) {
-  const int upper = std::toupper(static_cast<unsigned char>(letter));
+  const int upper = AsciiUpper(letter);
   if (upper < 'A' || upper > 'Z') return;
   DosState& dos = Pc().dos;
   const int drive = upper - 'A';
