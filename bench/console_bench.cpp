@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include "platform/bios/vga.h"
 #include "platform/core/cp437.h"
 #include "platform/core/pc.h"
+#include "platform/dos/error.h"
 #include "platform/dos/process.h"
 #include "platform/dos/spawn.h"
 #include "platform/testing/test_pc.h"
@@ -98,7 +100,10 @@ void BM_TextThroughTheTerminal(benchmark::State& state) {
   FreshPc();
   for (auto _ : state) {
     int exit_code = -1;
-    platform::RunProgram("Z:\\BIN\\CAT.EXE", file, exit_code);
+    if (platform::RunProgram("Z:\\BIN\\CAT.EXE", file, exit_code) != platform::kDosOk) {
+      state.SkipWithError("cat did not run");
+      break;
+    }
     benchmark::DoNotOptimize(exit_code);
   }
   state.SetBytesProcessed(
@@ -179,11 +184,20 @@ void BM_KeyToEchoRaw(benchmark::State& state) {
   for (char& c : program) {
     if (c == '/') c = '\\';
   }
-  std::thread runner([&program] {
+  std::atomic<bool> ended{false};
+  std::thread runner([&program, &ended] {
     int exit_code = -1;
-    platform::RunProgram("Z:" + program, "", exit_code);
+    static_cast<void>(platform::RunProgram("Z:" + program, "", exit_code));  // `ended` tells
+    ended = true;
   });
-  while (Row(0).rfind("ready", 0) != 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  while (!ended && Row(0).rfind("ready", 0) != 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (ended) {
+    runner.join();
+    state.SkipWithError("the echo program did not start");
+    return;
+  }
   // Keys reach a host program once the time a program that knows the PC has to attach is over.
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
   std::vector<double> latencies_ms;

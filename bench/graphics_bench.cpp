@@ -16,6 +16,7 @@
 #include "launchr/graphics/picture_file.h"
 #include "launchr/graphics/raster.h"
 #include "platform/bios/vga.h"
+#include "platform/dos/error.h"
 #include "platform/dos/file.h"
 #include "platform/testing/test_pc.h"
 
@@ -161,21 +162,24 @@ void BM_PictureFileCallsAlone(benchmark::State& state) {
   TypicalScreen();
   launchr::SavePicture("C:\\", "TEMPDIM.01", 1, 0, 80, 479);
   std::string bytes;
-  platform::DosReadWholeFile("C:\\TEMPDIM.01", bytes);
+  if (!platform::DosReadWholeFile("C:\\TEMPDIM.01", bytes)) state.SkipWithError("no picture");
+  bool failed = false;
   for (auto _ : state) {
     int handle = -1;
     size_t actual = 0;
     int64_t length = 0;
-    platform::DosOpenOrCreate("C:\\TEMPDIM.01", handle);
-    platform::DosFileLength(handle, length);
-    platform::DosWrite(handle, bytes.data(), bytes.size(), actual);
-    platform::DosClose(handle);
-    platform::DosOpen("C:\\TEMPDIM.01", platform::OpenMode::kRead, handle);
-    platform::DosFileLength(handle, length);
-    platform::DosRead(handle, bytes.data(), bytes.size(), actual);
-    platform::DosClose(handle);
+    failed = failed || platform::DosOpenOrCreate("C:\\TEMPDIM.01", handle) != platform::kDosOk ||
+             platform::DosFileLength(handle, length) != platform::kDosOk ||
+             platform::DosWrite(handle, bytes.data(), bytes.size(), actual) != platform::kDosOk ||
+             platform::DosClose(handle) != platform::kDosOk ||
+             platform::DosOpen("C:\\TEMPDIM.01", platform::OpenMode::kRead, handle) !=
+                 platform::kDosOk ||
+             platform::DosFileLength(handle, length) != platform::kDosOk ||
+             platform::DosRead(handle, bytes.data(), bytes.size(), actual) != platform::kDosOk ||
+             platform::DosClose(handle) != platform::kDosOk;
     benchmark::DoNotOptimize(actual);
   }
+  if (failed) state.SkipWithError("a file call failed");
   state.counters["file_bytes"] = static_cast<double>(bytes.size());
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kScreenBytes));
 }

@@ -139,7 +139,7 @@ class BatchFile final : public LineSource {
       return false;
     }
     fd_ = fcntl(platform::DosHostDescriptor(handle), F_DUPFD_CLOEXEC, 3);
-    platform::DosClose(handle);
+    platform::DosCloseUnwritten(handle);
     struct stat st {};
     if (fd_ < 0 || fstat(fd_, &st) != 0) {
       Close();

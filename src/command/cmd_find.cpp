@@ -159,7 +159,7 @@ void CmdFind(Shell& shell, std::string_view tail) {
       Print("\r\n");
       if (!request.count) PrintLine(heading);
       const size_t in_file = finder.Search(shell, handle);
-      platform::DosClose(handle);
+      platform::DosCloseUnwritten(handle);
       if (request.count) PrintLine(heading + ": " + std::to_string(in_file));
       found += in_file;
     }

@@ -94,7 +94,7 @@ void CmdSort(Shell& shell, std::string_view tail) {
       return;
     }
     const bool read = ReadLines(shell, handle, lines);
-    platform::DosClose(handle);
+    platform::DosCloseUnwritten(handle);
     if (!read) return;
   }
   std::vector<std::string> keys;

@@ -55,7 +55,7 @@ void CmdType(Shell& /*shell*/, std::string_view tail) {
     }
     if (end != std::string_view::npos) break;
   }
-  platform::DosClose(handle);
+  platform::DosCloseUnwritten(handle);
 }
 
 }  // namespace command

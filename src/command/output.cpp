@@ -23,7 +23,8 @@ void EnsureTextMode() {
 void Print(std::string_view bytes) {
   if (g_output_handle >= 0) {
     size_t written = 0;
-    platform::DosWrite(g_output_handle, bytes.data(), bytes.size(), written);
+    // What a full disk does not take is lost and the command goes on, as under DOS.
+    static_cast<void>(platform::DosWrite(g_output_handle, bytes.data(), bytes.size(), written));
     return;
   }
   EnsureTextMode();
@@ -69,7 +70,7 @@ StandardInput::StandardInput() : handle_(g_input_handle) {
 }
 
 StandardInput::~StandardInput() {
-  if (own_) platform::DosClose(handle_);
+  if (own_) platform::DosCloseUnwritten(handle_);
 }
 
 int RedirectOutput(int handle) {

@@ -35,7 +35,7 @@ std::string DateText() {
 std::string CurrentPathText() {
   const int drive = platform::GetCurrentDrive();
   std::string dir;
-  platform::GetCurrentDirectory(-1, dir);
+  static_cast<void>(platform::GetCurrentDirectory(-1, dir));  // a drive gone shows its root
   std::string text;
   text.push_back(static_cast<char>('A' + (drive >= 0 && drive < 26 ? drive : 2)));
   text += ":\\";

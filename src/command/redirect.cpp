@@ -52,8 +52,9 @@ bool TakeRedirections(std::string_view line, std::string& command_line, Redirect
 }
 
 RedirectedFiles::~RedirectedFiles() {
-  if (input >= 0) platform::DosClose(input);
-  if (output >= 0) platform::DosClose(output);
+  if (input >= 0) platform::DosCloseUnwritten(input);
+  // The command has ended; as under DOS, what closing its output reports goes unheard.
+  if (output >= 0) static_cast<void>(platform::DosClose(output));
 }
 
 bool RedirectedFiles::Open(const Redirection& redirection) {
@@ -69,7 +70,10 @@ bool RedirectedFiles::Open(const Redirection& redirection) {
   if (redirection.append) {
     error = platform::DosOpen(redirection.output_path, platform::OpenMode::kWrite, output);
     int64_t end = 0;
-    if (error == platform::kDosOk) platform::DosSeek(output, 0, platform::SeekOrigin::kEnd, end);
+    if (error == platform::kDosOk) {
+      error = platform::DosSeek(output, 0, platform::SeekOrigin::kEnd, end);
+      if (error != platform::kDosOk) platform::DosCloseUnwritten(output);
+    }
   }
   if (error != platform::kDosOk) error = platform::DosCreate(redirection.output_path, output);
   if (error == platform::kDosOk) return true;

@@ -126,17 +126,19 @@ void RunPipeline(Shell& shell, std::string_view line) {
     if (i > 0) command += " <" + files.back();
     if (i + 1 < commands.size()) {
       files.push_back(dir + "PIPE" + node + std::to_string(i % 2) + ".$$$");
-      platform::DosDelete(files.back());
+      // A pipe file left over from before goes; there is usually none.
+      static_cast<void>(platform::DosDelete(files.back()));
       int created = -1;
       if (platform::DosCreate(files.back(), created) == platform::kDosOk) {
-        platform::DosClose(created);
+        platform::DosCloseUnwritten(created);
       }
       command += " >" + files.back();
     }
     ExecuteLine(shell, command);
-    if (i >= 1) platform::DosDelete(files[i - 1]);
+    // The pipe files go when read; one that cannot be removed is only left behind.
+    if (i >= 1) static_cast<void>(platform::DosDelete(files[i - 1]));
   }
-  for (const std::string& file : files) platform::DosDelete(file);
+  for (const std::string& file : files) static_cast<void>(platform::DosDelete(file));
 }
 
 void ShowPrompt(Shell& shell) {

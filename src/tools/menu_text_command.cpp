@@ -158,15 +158,15 @@ int ApplyMenus(const std::string& file, bool dry_run) {
   if (plan.menu_changed) {
     if (const int failed = platform::DosSaveWholeFile(launchr::kMenuFileName, plan.menu_bytes);
         failed != platform::kDosOk) {
+      bool restored = true;
       if (plan.help_changed) {
-        if (had_help) {
-          platform::DosSaveWholeFile(launchr::kHelpFileName, help_bytes);
-        } else {
-          platform::DosDelete(launchr::kHelpFileName);
-        }
+        restored = had_help ? platform::DosSaveWholeFile(launchr::kHelpFileName, help_bytes) ==
+                                  platform::kDosOk
+                            : platform::DosDelete(launchr::kHelpFileName) == platform::kDosOk;
       }
       return Fail("cannot write C:\\LAUNCHR\\launchr.CF1 (DOS error " + std::to_string(failed) +
-                  "); nothing was changed");
+                  (restored ? "); nothing was changed"
+                            : "); C:\\LAUNCHR\\launchr.CF2 could not be put back as it was"));
     }
   }
   if (plan.settings_changed) {

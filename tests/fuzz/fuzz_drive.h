@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/dos/error.h"
 #include "platform/dos/path.h"
 #include "platform/testing/test_pc.h"
 
@@ -40,7 +41,7 @@ inline const std::string& DriveFolder() {
 inline void ResetPc() {
   platform::TestResetPc();
   platform::TestMapDrive('C', DriveFolder());
-  platform::SetCurrentDrive(2);
+  if (platform::SetCurrentDrive(2) != platform::kDosOk) std::abort();
 }
 
 // Writes the input as the file `name` in the C: folder (replacing any earlier one).

@@ -52,28 +52,31 @@ std::string TextRow(int row) {
   int col = 0;
   platform::ConsoleGetCursor(row, col);
   std::string dir;
-  platform::GetCurrentDirectory(-1, dir);
+  if (platform::GetCurrentDirectory(-1, dir) != 0) _exit(4);
   const std::string report =
       std::string(platform::GetVideoMode() == platform::VideoMode::kText ? "text" : "graphics") +
       "|" + TextRow(0) + "|row " + std::to_string(row) + "|tail [" + platform::CommandTail() +
       "]|" + static_cast<char>('A' + platform::GetCurrentDrive()) + ":" + dir;
   if (const char* path = std::getenv(kChildReport)) std::ofstream(path) << report;
 
-  platform::ChangeDirectory("C:\\");
-  platform::SetCurrentDrive(3);
-  platform::ChangeDirectory("D:\\SUB");
+  if (platform::ChangeDirectory("C:\\") != 0 || platform::SetCurrentDrive(3) != 0 ||
+      platform::ChangeDirectory("D:\\SUB") != 0) {
+    _exit(5);
+  }
   platform::SetVideoMode(platform::VideoMode::kGraphics);
   for (int p = 0; p < 4; ++p) std::memset(platform::VideoPlane(p), 0x5A, platform::kPlaneBytes);
   for (int i = 0; i < 16; ++i) platform::SetPaletteRegister(i, 63, 0, 63);
 
   const std::string spoil = role;
-  if (spoil == "delete") platform::DosDelete("C:\\TEMPDIM.01");
+  if (spoil == "delete" && platform::DosDelete("C:\\TEMPDIM.01") != 0) _exit(6);
   if (spoil == "cut") {
     int handle = -1;
     if (platform::DosCreate("C:\\TEMPDIM.01", handle) == 0) {
       size_t written = 0;
-      platform::DosWrite(handle, "\x50\x00\xE0\x01\x10\x00", 6, written);
-      platform::DosClose(handle);
+      if (platform::DosWrite(handle, "\x50\x00\xE0\x01\x10\x00", 6, written) != 0 ||
+          platform::DosClose(handle) != 0) {
+        _exit(7);
+      }
     }
   }
   _exit(0);
@@ -157,7 +160,7 @@ class DosShellTest : public launchr_test::LaunchrTest {
     EXPECT_EQ(Palette(), palette) << what;
     EXPECT_EQ(platform::GetCurrentDrive(), 2) << what;
     std::string dir;
-    platform::GetCurrentDirectory(2, dir);
+    EXPECT_EQ(platform::GetCurrentDirectory(2, dir), 0) << what;
     EXPECT_EQ(dir, "WORK") << what;
   }
 
@@ -179,7 +182,7 @@ TEST_F(DosShellTest, InterpreterRunsOnTheTextScreenAndEverythingComesBack) {
   };
   for (const Case& c : cases) {
     ASSERT_EQ(platform::ChangeDirectory("C:\\WORK"), 0);
-    platform::SetCurrentDrive(2);
+    ASSERT_EQ(platform::SetCurrentDrive(2), 0);
     platform::SetVideoMode(platform::VideoMode::kGraphics);
     launchr::SetupPalette();
     graphics_test::PatternScreen();
@@ -239,7 +242,7 @@ TEST_F(DosShellTest, TheCommandInterpreterRunsUntilExitAndItsChangesAreUndone) {
 
   EXPECT_EQ(platform::KeyboardWaiting(), 0);
   std::string d_dir;
-  platform::GetCurrentDirectory(3, d_dir);
+  EXPECT_EQ(platform::GetCurrentDirectory(3, d_dir), 0);
   EXPECT_EQ(d_dir, "SUB");  // the interpreter did change it; the shell undid the drive change
   ExpectAllBack(planes, palette, "command interpreter");
 }

@@ -110,7 +110,7 @@ class SaveFailureTest : public LaunchrTest {
   }
   static void UseDrive(const std::string& folder) {
     platform::TestMapDrive('C', folder);
-    platform::ChangeDirectory("C:\\");
+    ASSERT_EQ(platform::ChangeDirectory("C:\\"), platform::kDosOk);
   }
 };
 

@@ -36,7 +36,7 @@ class DosFile : public DosFixture {
     while (DosReadLine(handle, line) && lines.size() < 100) lines.push_back(line);
     EXPECT_TRUE(line.empty());
     EXPECT_FALSE(DosReadLine(handle, line));  // stays at the end
-    DosClose(handle);
+    EXPECT_EQ(DosClose(handle), kDosOk);
     return lines;
   }
 };
@@ -193,7 +193,9 @@ TEST_F(DosFile, ModesAndRefusals) {
   };
   for (const auto& [path, mode, error] : opens) {
     EXPECT_EQ(DosOpen(path, mode, handle), error) << path;
-    if (error == kDosOk) DosClose(handle);
+    if (error == kDosOk) {
+      EXPECT_EQ(DosClose(handle), kDosOk) << path;
+    }
   }
   EXPECT_EQ(DosCreate("RO.TXT", handle), kDosAccessDenied);
   EXPECT_EQ(DosCreate("SUB", handle), kDosAccessDenied);
@@ -205,21 +207,21 @@ TEST_F(DosFile, ModesAndRefusals) {
   char buffer[8] = {};
   ASSERT_EQ(DosOpen("RW.TXT", OpenMode::kRead, handle), kDosOk);
   EXPECT_EQ(DosWrite(handle, "x", 1, actual), kDosAccessDenied);
-  DosClose(handle);
+  EXPECT_EQ(DosClose(handle), kDosOk);
   ASSERT_EQ(DosOpen("RW.TXT", OpenMode::kWrite, handle), kDosOk);
   EXPECT_EQ(DosRead(handle, buffer, 1, actual), kDosAccessDenied);
   ASSERT_EQ(DosWrite(handle, "PL", 2, actual), kDosOk);  // opening does not truncate
-  DosClose(handle);
+  EXPECT_EQ(DosClose(handle), kDosOk);
   EXPECT_EQ(Slurp(root_ + "/RW.TXT"), "PLain");
 
   ASSERT_EQ(DosOpenOrCreate("NEW.TXT", handle), kDosOk);
   ASSERT_EQ(DosWrite(handle, "new", 3, actual), kDosOk);
-  DosClose(handle);
+  EXPECT_EQ(DosClose(handle), kDosOk);
   ASSERT_EQ(DosOpenOrCreate("NEW.TXT", handle), kDosOk);  // an existing file is kept
   int64_t length = 0;
   EXPECT_EQ(DosFileLength(handle, length), kDosOk);
   EXPECT_EQ(length, 3);
-  DosClose(handle);
+  EXPECT_EQ(DosClose(handle), kDosOk);
   ASSERT_EQ(DosCreate("NEW.TXT", handle), kDosOk);  // create truncates
   EXPECT_EQ(DosFileLength(handle, length), kDosOk);
   EXPECT_EQ(length, 0);
@@ -266,12 +268,12 @@ TEST_F(DosFile, LinesAndBinaryReadsShareOnePosition) {
   ASSERT_TRUE(DosReadLine(handle, line));
   EXPECT_EQ(line, "third");
   EXPECT_FALSE(DosReadLine(handle, line));
-  DosClose(handle);
+  EXPECT_EQ(DosClose(handle), kDosOk);
 
   ASSERT_EQ(DosCreate("OUT.TXT", handle), kDosOk);
   ASSERT_EQ(DosWriteLine(handle, "line 1"), kDosOk);
   ASSERT_EQ(DosWriteLine(handle, ""), kDosOk);
-  DosClose(handle);
+  EXPECT_EQ(DosClose(handle), kDosOk);
   EXPECT_EQ(Slurp(root_ + "/OUT.TXT"), "line 1\r\n\r\n");
 }
 
@@ -381,7 +383,8 @@ TEST_F(DosFile, APrinterCommandThatFailsIsAFaultAtTheClose) {
     SetPrinter(0, c.target);
     int handle = -1;
     ASSERT_EQ(DosOpen("LPT1:", OpenMode::kWrite, handle), kDosOk) << c.target;
-    DosWriteLine(handle, "a short page");
+    // A command that is gone may refuse the page; the close says how the printing went.
+    static_cast<void>(DosWriteLine(handle, "a short page"));
     EXPECT_EQ(DosClose(handle), c.close_result) << c.target;
   }
 }
@@ -420,8 +423,9 @@ TEST_F(DosFile, AFailingPortSaysWhyInThePcsLog) {
     int handle = -1;
     ASSERT_EQ(DosOpen("LPT2", OpenMode::kWrite, handle) == kDosOk, c.opens) << c.target;
     if (c.opens) {
-      DosWriteLine(handle, "a short page");
-      DosClose(handle);
+      // What the port's log says is the verdict here, not the write's or the close's answer.
+      static_cast<void>(DosWriteLine(handle, "a short page"));
+      static_cast<void>(DosClose(handle));
     }
     uint32_t after = 0;
     const std::vector<std::string> lines = PcLogLinesSince(Pc(), before, after);
@@ -547,7 +551,7 @@ TEST_F(DosFile, TimeOfTheLastChangeThroughAHandle) {
   ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
   ASSERT_EQ(DosGetFileTime(handle, date, time), kDosOk);
   EXPECT_EQ(time, (13 << 11) | (46 << 5) | 15);
-  DosClose(handle);
+  EXPECT_EQ(DosClose(handle), kDosOk);
   EXPECT_EQ(DosGetFileTime(handle, date, time), kDosInvalidHandle);
   EXPECT_EQ(date, 0);
 }
@@ -610,7 +614,7 @@ TEST_F(DosFile, AFullDiskKeepsTheOldFileWhole) {
   int handle = -1;
   ASSERT_EQ(DosCreate("E:\\FILLER.BIN", handle), kDosOk);
   EXPECT_EQ(DosWrite(handle, filler.data(), filler.size(), written), kDosDiskFull);
-  DosClose(handle);
+  static_cast<void>(DosClose(handle));  // the disk stays full either way
   EXPECT_EQ(DosSaveWholeFile("E:\\TAPE.CLC", std::string(20 * 1024, 'N')), kDosDiskFull);
   EXPECT_EQ(Slurp(disk.folder() + "/TAPE.CLC"), old_tape);
   EXPECT_EQ(FolderNames(disk.folder()), (std::vector<std::string>{"FILLER.BIN", "TAPE.CLC"}));
@@ -648,8 +652,10 @@ TEST_F(DosFile, StandardOutputIsAHandleOnlyWhenItIsAFile) {
   setenv(kStandardOutputFileEnv, "1", 1);
   const int marked = DosOpenStandardOutput(handle);
   size_t written = 0;
-  if (marked == kDosOk) DosWrite(handle, "through the handle", 18, written);
-  DosClose(handle);
+  if (marked == kDosOk) {
+    EXPECT_EQ(DosWrite(handle, "through the handle", 18, written), kDosOk);
+    EXPECT_EQ(DosClose(handle), kDosOk);
+  }
   unsetenv(kStandardOutputFileEnv);
   dup2(saved, STDOUT_FILENO);
   close(saved);

@@ -566,7 +566,7 @@ TEST_F(DosProcess, DosExitClosesEveryHandleAndEndsWithTheCode) {
       {
         int handle = -1;
         if (DosOpen("LPT1", OpenMode::kWrite, handle) != kDosOk) std::_Exit(99);
-        DosWriteLine(handle, "printed before exit");
+        if (DosWriteLine(handle, "printed before exit") != kDosOk) std::_Exit(98);
         DosExit(256 + 7);
       },
       ::testing::ExitedWithCode(7), "");

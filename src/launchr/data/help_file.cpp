@@ -110,7 +110,8 @@ struct HelpFile {
       // A record appended in part (a full disk) goes again, so the file stays whole records.
       if (int64_t now = 0;
           platform::DosFileLength(handle, now) == platform::kDosOk && now > length) {
-        platform::DosSetFileLength(handle, length);
+        // Best effort: the write's own error is what is reported.
+        static_cast<void>(platform::DosSetFileLength(handle, length));
       }
       return false;
     }

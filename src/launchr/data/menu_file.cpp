@@ -131,7 +131,8 @@ bool WriteAt(int64_t offset, const uint8_t* data, size_t count) {
   if (error != platform::kDosOk && MenuFileHandle >= 0) {
     int64_t now = 0;
     if (platform::DosFileLength(MenuFileHandle, now) == platform::kDosOk && now > length) {
-      platform::DosSetFileLength(MenuFileHandle, length);
+      // Best effort: the write's own error is what is reported.
+      static_cast<void>(platform::DosSetFileLength(MenuFileHandle, length));
     }
   }
   // Outside a record lock the write is committed at once, inside one as the lock is released.
@@ -275,7 +276,8 @@ bool OpenMenuFile() {
 }
 
 void CloseMenuFile() {
-  if (MenuFileHandle >= 0) platform::DosClose(MenuFileHandle);
+  // Every write was committed, and a failure reported, when it was made.
+  if (MenuFileHandle >= 0) static_cast<void>(platform::DosClose(MenuFileHandle));
   MenuFileHandle = -1;
   RecordLockDepth = 0;  // closing the handle released every lock
   MaintenanceMarkHeld = false;
@@ -439,7 +441,8 @@ void UnlockMenuRecords() {
     const int error = Commit();
     if (error != platform::kDosOk) LastMenuError = error;
     ReportSaveFailure(SavedFile::kMenu, error);
-    platform::DosUnlockRegion(MenuFileHandle, 0, kRecordLockLength);
+    // A lock the host will not release goes with the handle when the menu file is closed.
+    static_cast<void>(platform::DosUnlockRegion(MenuFileHandle, 0, kRecordLockLength));
   }
 }
 
@@ -451,7 +454,9 @@ bool HoldMaintenanceMark() {
 }
 
 void DropMaintenanceMark() {
-  if (MenuFileHandle >= 0) platform::DosUnlockRegion(MenuFileHandle, kMaintenanceMarkOffset, 1);
+  if (MenuFileHandle >= 0) {
+    static_cast<void>(platform::DosUnlockRegion(MenuFileHandle, kMaintenanceMarkOffset, 1));
+  }
   MaintenanceMarkHeld = false;
 }
 

@@ -106,7 +106,8 @@ int WriteRecord(int handle, const SettingsRecord& record) {
   if (error == platform::kDosOk && actual != bytes.size()) error = platform::kDosWriteFault;
   if (int64_t now = 0; error != platform::kDosOk &&
                        platform::DosFileLength(handle, now) == platform::kDosOk && now > length) {
-    platform::DosSetFileLength(handle, length);
+    // Best effort: the write's own error is what is reported.
+    static_cast<void>(platform::DosSetFileLength(handle, length));
   }
   ReportSaveFailure(SavedFile::kSettings, error);
   return error;

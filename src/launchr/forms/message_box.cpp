@@ -51,7 +51,7 @@ bool ReadBoxLines(const std::string& name, std::vector<std::string>& lines, int&
     width = std::max(width, static_cast<int>(TrimTrailingBlanks(line).size()));
     lines.push_back(line);
   }
-  platform::DosClose(handle);
+  platform::DosCloseUnwritten(handle);
   return true;
 }
 

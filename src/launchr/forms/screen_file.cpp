@@ -11,7 +11,7 @@ namespace {
 struct OpenFile {
   int handle{-1};
   ~OpenFile() {
-    if (handle >= 0) platform::DosClose(handle);
+    if (handle >= 0) platform::DosCloseUnwritten(handle);
   }
 };
 

@@ -86,9 +86,10 @@ bool OpenForPicture(std::string_view path, size_t length, int& handle) {
         existing <= static_cast<int64_t>(length)) {
       return true;
     }
-    platform::DosClose(handle);
+    platform::DosCloseUnwritten(handle);
   }
-  platform::DosDelete(path);
+  // A longer file goes (or there is none); DosCreate then says whether the name can be written.
+  static_cast<void>(platform::DosDelete(path));
   return platform::DosCreate(path, handle) == platform::kDosOk;
 }
 
@@ -123,8 +124,8 @@ bool WritePictureFile(std::string_view path, int x1, int y1, int x2, int y2, std
     }
     const long length = EncodePlane(source, plane_bytes, file + used + kSizeBytes, plane_limit);
     if (length < 0) {
-      // Refused: an older picture under the name must not pass for this one.
-      platform::DosDelete(path);
+      // Refused: an older picture under the name must not pass for this one (there may be none).
+      static_cast<void>(platform::DosDelete(path));
       return false;
     }
     PutLe16(file + used, static_cast<size_t>(length));
@@ -136,7 +137,7 @@ bool WritePictureFile(std::string_view path, int x1, int y1, int x2, int y2, std
   size_t written = 0;
   bool ok = platform::DosWrite(handle, file, used, written) == platform::kDosOk && written == used;
   ok = platform::DosClose(handle) == platform::kDosOk && ok;
-  if (!ok) platform::DosDelete(path);
+  if (!ok) static_cast<void>(platform::DosDelete(path));  // a picture written in part goes
   return ok;
 }
 
@@ -152,7 +153,7 @@ bool ReadPictureFile(std::string_view path, int x, int y, std::string& work) {
     FileBytes.resize(std::max(FileBytes.size(), wanted + kDecodeSlack));
     if (platform::DosRead(handle, FileBytes.data(), wanted, got) != platform::kDosOk) got = 0;
   }
-  platform::DosClose(handle);
+  platform::DosCloseUnwritten(handle);
 
   const uint8_t* file = FileBytes.data();
   if (got < kHeaderBytes) return false;

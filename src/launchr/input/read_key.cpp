@@ -39,7 +39,7 @@ bool LoadMacroFile(char letter, std::string& bytes) {
   std::string data(kMacroPlayLimit, '\0');
   size_t actual = 0;
   const bool ok = platform::DosRead(handle, data.data(), data.size(), actual) == platform::kDosOk;
-  platform::DosClose(handle);
+  platform::DosCloseUnwritten(handle);
   if (!ok) return false;
   data.resize(actual);
   bytes = std::move(data);

@@ -52,7 +52,7 @@ void ReadTapeFile(TapeRecord& tape) {
     if (!platform::DosReadLine(handle, line)) break;
     slot = TapeWidth(line);
   }
-  platform::DosClose(handle);
+  platform::DosCloseUnwritten(handle);
 }
 
 bool WriteTapeFile(const TapeRecord& tape) {

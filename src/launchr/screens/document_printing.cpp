@@ -63,7 +63,7 @@ PrintResult PrintDocument(std::string_view document, std::string_view port) {
   while (ok && platform::DosReadLine(text, line)) {
     ok = platform::DosWriteLine(printer, line) == platform::kDosOk;
   }
-  if (text >= 0) platform::DosClose(text);
+  if (text >= 0) platform::DosCloseUnwritten(text);
   // A printer command reports at the close whether it took the whole document.
   ok = platform::DosClose(printer) == platform::kDosOk && ok;
   return ok ? PrintResult::kPrinted : PrintResult::kPrinterError;

@@ -45,13 +45,9 @@ bool CancelConfirmed(const std::vector<std::string>& copy) {
   return answer == "Y";
 }
 
+// The shell puts the drive and directory back as they were.
 void DosShellFromForm() {
-  const int drive = platform::GetCurrentDrive();
-  std::string directory;
-  platform::GetCurrentDirectory(drive, directory);
   HotKeyDosShell("");
-  platform::SetCurrentDrive(drive);
-  platform::ChangeDirectory(std::string(1, static_cast<char>('A' + drive)) + ":\\" + directory);
 }
 
 }  // namespace launchr

@@ -40,7 +40,8 @@ struct DosPlace {
 DosPlace CurrentPlace() {
   DosPlace place;
   place.drive = platform::GetCurrentDrive();
-  platform::GetCurrentDirectory(place.drive, place.directory);
+  // A current drive always exists; its directory stays "" (the root) should it not.
+  static_cast<void>(platform::GetCurrentDirectory(place.drive, place.directory));
   return place;
 }
 
@@ -49,7 +50,8 @@ void ReturnTo(const DosPlace& place) {
   std::string path(1, static_cast<char>('A' + place.drive));
   path += ":\\";
   path += place.directory;
-  platform::ChangeDirectory(path);
+  // A directory removed from the prompt leaves the drive where the interpreter left it.
+  static_cast<void>(platform::ChangeDirectory(path));
 }
 
 }  // namespace
@@ -82,7 +84,7 @@ void DosShell(std::string_view password) {
   // The interpreter runs interactively (empty tail) until the user types EXIT. One that cannot be
   // started leaves the prompt at once; the screen comes back all the same.
   int exit_code = 0;
-  platform::RunProgram(CommandInterpreterPath(), "", exit_code);
+  static_cast<void>(platform::RunProgram(CommandInterpreterPath(), "", exit_code));
 
   platform::SetVideoMode(platform::VideoMode::kGraphics);
   ReturnTo(place);

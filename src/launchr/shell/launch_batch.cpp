@@ -55,7 +55,7 @@ bool EndBatchInPlace() {
   const bool read =
       platform::DosRead(handle, head.data(), head.size(), actual) == platform::kDosOk &&
       actual == head.size() && platform::DosFileLength(handle, length) == platform::kDosOk;
-  platform::DosClose(handle);
+  platform::DosCloseUnwritten(handle);
   if (!read) return false;
   if (length == static_cast<int64_t>(head.size())) {
     return head == end_head || head == FormHead(kStartLine2);

@@ -71,7 +71,7 @@ bool ProgramFileExists(std::string_view path) {
 std::string CurrentDosDirectory() {
   const int drive = platform::GetCurrentDrive();
   std::string directory;
-  platform::GetCurrentDirectory(drive, directory);
+  static_cast<void>(platform::GetCurrentDirectory(drive, directory));  // "" (the root) if none
   return std::string(1, static_cast<char>('A' + drive)) + ":\\" + directory;
 }
 

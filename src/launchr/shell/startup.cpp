@@ -72,8 +72,8 @@ bool CheckTempDir() {
   const std::string probe = TempDir + "tmpchk." + NodeNumber;
   int handle = -1;
   if (platform::DosCreate(probe, handle) == platform::kDosOk) {
-    platform::DosClose(handle);
-    platform::DosDelete(probe);
+    platform::DosCloseUnwritten(handle);
+    static_cast<void>(platform::DosDelete(probe));  // a probe left behind does no harm
     return false;
   }
   std::string own;
@@ -99,7 +99,7 @@ std::string CannotStartText(int dos_error, std::string_view folder, std::string_
 void SayWhyLaunchrCannotStart(int dos_error) {
   const int drive = platform::GetCurrentDrive();
   std::string directory;
-  platform::GetCurrentDirectory(drive, directory);
+  static_cast<void>(platform::GetCurrentDirectory(drive, directory));  // "" (the root) if none
   const std::string folder = std::string(1, static_cast<char>('A' + drive)) + ":\\" + directory;
   platform::ConsoleWrite(CannotStartText(dos_error, folder, LaunchBatchName()));
 }

@@ -239,7 +239,8 @@ void SetLateWriteFault(int dos_error) {
 
 void DosCloseAll() {
   for (int handle = kFirstHandle; handle < kFirstHandle + kHandleSlots; ++handle) {
-    if (LookupHandle(handle) != nullptr) DosClose(handle);
+    // The program is ending: nobody is left to hear what a close reports.
+    if (LookupHandle(handle) != nullptr) static_cast<void>(DosClose(handle));
   }
 }
 

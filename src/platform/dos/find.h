@@ -17,8 +17,8 @@ namespace platform {
 // pattern: drive, path and wildcard name ("C:\DOS\*.EXE"); at most 63 characters are used.
 // Returns 0 when a first match is found, else kDosFileNotFound, kDosPathNotFound,
 // kDosNoMoreFiles or kDosInvalidDrive.
-int FindFirst(std::string_view pattern, uint8_t attribute_mask);
-int FindNext();  // 0 or kDosNoMoreFiles
+[[nodiscard]] int FindFirst(std::string_view pattern, uint8_t attribute_mask);
+[[nodiscard]] int FindNext();  // 0 or kDosNoMoreFiles
 uint8_t MatchAttribute();
 // Copies the current match's name into the start of the buffer and returns its length; a buffer
 // shorter than 12 characters is left alone and -1 is returned.

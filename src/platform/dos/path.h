@@ -20,16 +20,16 @@ std::string DriveRoot(int drive);                     // host directory, "" when
 void MapDrive(int drive, std::string_view host_dir);  // "" removes the drive
 
 int GetCurrentDrive();
-int SetCurrentDrive(int drive);  // kDosInvalidDrive when absent
+[[nodiscard]] int SetCurrentDrive(int drive);  // kDosInvalidDrive when absent
 
 // Current directory of a drive ("" = root, else "DIR\SUB", upper case, no leading backslash).
 // drive -1 means the current drive.
-int GetCurrentDirectory(int drive, std::string& dir);
-int ChangeDirectory(std::string_view dos_path);  // CD semantics, may name a drive
+[[nodiscard]] int GetCurrentDirectory(int drive, std::string& dir);
+[[nodiscard]] int ChangeDirectory(std::string_view dos_path);  // CD semantics, may name a drive
 
 // A DOS path made absolute and canonical: "C:\DIR\FILE.EXT", upper case, "." and ".." applied,
 // clamped at the root. Fails with kDosInvalidDrive for a drive that does not exist.
-int FullDosPath(std::string_view dos_path, std::string& full);
+[[nodiscard]] int FullDosPath(std::string_view dos_path, std::string& full);
 
 struct ResolvedPath {
   int drive{-1};
@@ -43,10 +43,10 @@ struct ResolvedPath {
 
 // Resolves every component through the DOS name mapping. The last component may be missing (a new
 // file gets its DOS name in upper case); a missing directory on the way gives kDosPathNotFound.
-int ResolveDosPath(std::string_view dos_path, ResolvedPath& out);
+[[nodiscard]] int ResolveDosPath(std::string_view dos_path, ResolvedPath& out);
 // ResolveDosPath for a path that must name an existing file: kDosFileNotFound when there is none,
 // kDosAccessDenied for a directory.
-int ResolveExistingFile(std::string_view dos_path, ResolvedPath& resolved);
+[[nodiscard]] int ResolveExistingFile(std::string_view dos_path, ResolvedPath& resolved);
 // Whether a resolved file is read-only (the lookup's judgement when it made one).
 bool IsReadOnlyFile(const ResolvedPath& resolved);
 

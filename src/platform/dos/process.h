@@ -31,7 +31,7 @@ int LastExitCode();
 // and output in place of its terminal, which keeps its error output and stays its controlling
 // terminal; a program that knows the PC draws on the screen whatever they are. The PC's own
 // programs (its interpreter and LAUNCHR) get no terminal at all: they draw through the block.
-int RunProgram(std::string_view dos_path, std::string_view tail, int& exit_code,
-               int input_handle = -1, int output_handle = -1);
+[[nodiscard]] int RunProgram(std::string_view dos_path, std::string_view tail, int& exit_code,
+                             int input_handle = -1, int output_handle = -1);
 
 }  // namespace platform

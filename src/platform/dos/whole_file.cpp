@@ -46,7 +46,7 @@ bool DosReadWholeFile(std::string_view path, std::string& bytes) {
     bytes.append(chunk, actual);
     if (actual == 0) break;  // the console hands over a line at a time
   }
-  DosClose(handle);
+  DosCloseUnwritten(handle);
   return ok;
 }
 
