@@ -9,17 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/glyph_search.h"
 #include "platform/core/pc_memory.h"
 
 namespace pc {
-
-// A glyph found in graphics mode: its character and the top-left pixel of its cell.
-struct GlyphHit {
-  int x{0};
-  int y{0};
-  uint8_t character{0};
-  bool stroke{false};  // a glyph of one straight stroke ("-", "_", "|"), which lines look like too
-};
 
 // Every glyph cell of the ROM font on the 640 x 480 picture, in reading order (top to bottom, left
 // to right). Blank and solid glyphs, and the box-drawing and block characters, are never reported:
