@@ -16,10 +16,8 @@
 #include "platform/dos/process.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,14 +28,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <vector>
 
 #include "platform/bios/console.h"
-#include "platform/bios/keyboard.h"
-#include "platform/bios/mouse.h"
 #include "platform/core/ascii.h"
 #include "platform/core/pc.h"
+#include "platform/dos/child_wait.h"
 #include "platform/dos/error.h"
 #include "platform/dos/file.h"
 #include "platform/dos/host_arguments.h"
@@ -54,13 +50,6 @@ namespace platform {
 namespace {
 
 std::vector<std::string> g_arguments;
-
-// A program that knows the PC attaches as it starts; keys are left in the ring this long so that
-// such a program finds them there.
-constexpr auto kAttachGrace = std::chrono::milliseconds(300);
-// Only where the kernel gives no process descriptor (or no key or mouse watcher could be set up):
-// how often the wait looks at the child, the keys and the mouse.
-constexpr int kNoPidfdPollMs = 5;
 
 // A host program's environment with the raw tail: inside a PC the host's variables and PATH with
 // the DOS variables over them, and the DOS view riding along for a program that knows the PC,
@@ -269,82 +258,7 @@ int RunProgram(std::string_view dos_path, std::string_view tail, int& exit_code,
     return spawn_error == ENOENT || spawn_error == ENOTDIR ? kDosFileNotFound : kDosAccessDenied;
   }
 
-  // One poll set wakes the wait: the child's end (its process descriptor), its terminal (output
-  // arrived, or room for keys held back), and, while typed keys go to the terminal, a key stored in
-  // the ring and, while the program asks for mouse reports, a change of the mouse.
-  const int child_fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-  std::unique_ptr<KeyStoreWatcher> keys;
-  std::unique_ptr<MouseChangeWatcher> mouse;
-  bool terminal_open = true;
-  bool attached = false;
-  int status = 0;
-  for (;;) {
-    pollfd ready[5] = {};
-    int count = 0;
-    int output_slot = -1;
-    int room_slot = -1;
-    int keys_slot = -1;
-    int mouse_slot = -1;
-    if (child_fd >= 0) ready[count++] = pollfd{child_fd, POLLIN, 0};
-    if (terminal_open) {
-      output_slot = count;
-      ready[count++] = pollfd{console.OutputFd(), POLLIN, 0};
-      if (console.HasBytesForProgram()) {
-        room_slot = count;
-        ready[count++] = pollfd{console.fd(), POLLOUT, 0};
-      }
-    }
-    if (keys && keys->fd() >= 0) {
-      keys_slot = count;
-      ready[count++] = pollfd{keys->fd(), POLLIN, 0};
-    }
-    if (mouse && mouse->fd() >= 0) {
-      mouse_slot = count;
-      ready[count++] = pollfd{mouse->fd(), POLLIN, 0};
-    }
-    const auto since_start = std::chrono::steady_clock::now() - started;
-    const bool feeding = !attached && since_start >= kAttachGrace;
-    const bool unwatched = feeding && (keys_slot < 0 || (mouse && mouse_slot < 0));
-    int wait_ms = child_fd >= 0 && !unwatched ? -1 : kNoPidfdPollMs;
-    if (!attached && since_start < kAttachGrace) {
-      const auto left =
-          std::chrono::ceil<std::chrono::milliseconds>(kAttachGrace - since_start).count();
-      wait_ms = wait_ms < 0 ? static_cast<int>(left) : std::min(wait_ms, static_cast<int>(left));
-    }
-    if (poll(ready, static_cast<nfds_t>(count), wait_ms) > 0) {
-      if ((output_slot >= 0 && ready[output_slot].revents != 0) ||
-          (room_slot >= 0 && ready[room_slot].revents != 0)) {
-        terminal_open = console.Read();
-      }
-      if (keys_slot >= 0 && ready[keys_slot].revents != 0) keys->Clear();
-      if (mouse_slot >= 0 && ready[mouse_slot].revents != 0) mouse->Clear();
-    }
-    const pid_t done = waitpid(pid, &status, WNOHANG | WUNTRACED);
-    if (done == pid && WIFSTOPPED(status)) {
-      // Stopped from its terminal (Ctrl+Z): no shell above it could ever resume it, so it goes on.
-      kill(pid, SIGCONT);
-      continue;
-    }
-    if (done == pid || (done < 0 && errno == ECHILD)) break;
-    if (!attached) {
-      attached = Pc().machine.attach_count.load(std::memory_order_acquire) != attaches;
-      if (attached) {
-        keys.reset();  // the program reads the ring and the mouse itself
-        mouse.reset();
-      } else if (std::chrono::steady_clock::now() - started >= kAttachGrace) {
-        if (!keys) keys = std::make_unique<KeyStoreWatcher>();
-        // Watched from before the mouse is looked at, so that no change after the look is missed.
-        if (!console.WantsMouse()) {
-          mouse.reset();
-        } else if (!mouse) {
-          mouse = std::make_unique<MouseChangeWatcher>();
-        }
-        console.SendKeys();
-        console.SendMouse();
-      }
-    }
-  }
-  if (child_fd >= 0) close(child_fd);
+  const int status = ChildWait(pid, console, attaches, started).Wait();
   // What the child wrote just before it ended is shown; a grandchild that keeps the terminal open
   // does not hold the caller up.
   console.Close();
