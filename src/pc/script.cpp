@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <utility>
 
 #include "pc/cp437.h"
 #include "pc/script_words.h"
@@ -100,6 +101,163 @@ bool ParseTypedText(std::string_view text, std::vector<ScriptKey>& keys, std::st
   return true;
 }
 
+namespace {
+
+// One parser per verb: the words after the verb, from `rest`, into `cmd` (whose op is set
+// already); false with what is wrong in `what`.
+using VerbParser = bool (*)(std::string_view& rest, ScriptCommand& cmd, std::string& what);
+
+bool Wrong(std::string& what, std::string text) {
+  what = std::move(text);
+  return false;
+}
+
+bool NoMore(std::string_view rest) {
+  return Trim(rest).empty();
+}
+
+bool ParseType(std::string_view& rest, ScriptCommand& cmd, std::string& what) {
+  // The text starts after the one blank that ends the verb; further blanks are typed.
+  if (!rest.empty()) rest.remove_prefix(1);
+  if (!ParseTypedText(rest, cmd.keys, what)) return false;
+  if (cmd.keys.empty()) return Wrong(what, "type needs some text");
+  return true;
+}
+
+bool ParseHoldOrRelease(std::string_view& rest, ScriptCommand& cmd, std::string& what) {
+  if (!ParseShiftKeys(rest, cmd.shift_bits)) {
+    return Wrong(what, "wants shift keys: LShift, RShift, Ctrl, Alt");
+  }
+  return true;
+}
+
+bool ParseMouse(std::string_view& rest, ScriptCommand& cmd, std::string& what) {
+  if (!ParseInt(NextWord(rest), 0, platform::kScreenWidth - 1, cmd.x) ||
+      !ParseInt(NextWord(rest), 0, platform::kScreenHeight - 1, cmd.y)) {
+    return Wrong(what, "mouse wants X (0-639) and Y (0-479)");
+  }
+  const std::string_view buttons = NextWord(rest);
+  if (buttons.empty() || buttons == "none") {
+    cmd.buttons = 0;
+  } else if (buttons == "left") {
+    cmd.buttons = 1;
+  } else if (buttons == "right") {
+    cmd.buttons = 2;
+  } else if (buttons == "both") {
+    cmd.buttons = 3;
+  } else {
+    return Wrong(what, "buttons are left, right, both or none");
+  }
+  if (!NoMore(rest)) return Wrong(what, "too many words");
+  return true;
+}
+
+bool ParseWait(std::string_view& rest, ScriptCommand& cmd, std::string& what) {
+  if (!ParseInt(NextWord(rest), 0, 3600000, cmd.ms) || !NoMore(rest)) {
+    return Wrong(what, "wait wants milliseconds");
+  }
+  return true;
+}
+
+// wait-text, expect-text and expect-no-text; only wait-text takes a time.
+bool ParseText(std::string_view& rest, ScriptCommand& cmd, std::string& what) {
+  std::string word;
+  if (!ParseString(rest, word) || word.empty()) return Wrong(what, "wants a \"TEXT\"");
+  cmd.text = Utf8ToCp437(word);
+  cmd.ms = kDefaultWaitMs;
+  const std::string_view ms = NextWord(rest);
+  if (!ms.empty()) {
+    if (cmd.op != ScriptOp::kWaitText || !ParseInt(ms, 0, 3600000, cmd.ms)) {
+      return Wrong(what, "unexpected " + std::string(ms));
+    }
+  }
+  if (!NoMore(rest)) return Wrong(what, "too many words");
+  return true;
+}
+
+// screenshot, dump-text and dump-times.
+bool ParseFileName(std::string_view& rest, ScriptCommand& cmd, std::string& what) {
+  if (!ParseString(rest, cmd.text) || cmd.text.empty() || !NoMore(rest)) {
+    return Wrong(what, "wants a file name");
+  }
+  return true;
+}
+
+bool ParseExpectScreen(std::string_view& rest, ScriptCommand& cmd, std::string& what) {
+  if (!ParseString(rest, cmd.text) || cmd.text.empty()) return Wrong(what, "wants a file name");
+  return ParseScreenOptions(rest, cmd.ms, cmd.ignored, what);
+}
+
+bool ParseWaitExit(std::string_view& rest, ScriptCommand& cmd, std::string& what) {
+  cmd.ms = kDefaultWaitMs;
+  const std::string_view ms = NextWord(rest);
+  if (!ms.empty() && !ParseInt(ms, 0, 3600000, cmd.ms)) return Wrong(what, "wants milliseconds");
+  if (!NoMore(rest)) return Wrong(what, "too many words");
+  return true;
+}
+
+bool ParseWaitDrawn(std::string_view& rest, ScriptCommand& cmd, std::string& what) {
+  cmd.limit_ms = kDefaultWaitMs;
+  if (!ParseInt(NextWord(rest), 1, 3600000, cmd.ms)) return Wrong(what, "wants milliseconds");
+  const std::string_view limit = NextWord(rest);
+  if (!limit.empty() && !ParseInt(limit, 0, 3600000, cmd.limit_ms)) {
+    return Wrong(what, "wants milliseconds");
+  }
+  if (!NoMore(rest)) return Wrong(what, "too many words");
+  return true;
+}
+
+bool ParseExpectTone(std::string_view& rest, ScriptCommand& cmd, std::string& what) {
+  int hz = 0;
+  if (!ParseInt(NextWord(rest), 1, 1000000, hz) || !NoMore(rest)) {
+    return Wrong(what, "expect-tone wants a frequency in hertz");
+  }
+  cmd.hz = static_cast<uint32_t>(hz);
+  return true;
+}
+
+bool ParseSetClock(std::string_view& rest, ScriptCommand& cmd, std::string& what) {
+  std::string word;
+  if (!ParseString(rest, word) || !ParseClock(word, cmd.clock) || !NoMore(rest)) {
+    return Wrong(what, "clock wants \"YYYY-MM-DD HH:MM:SS\", a real date");
+  }
+  return true;
+}
+
+struct Verb {
+  std::string_view name;
+  ScriptOp op;
+  VerbParser parse;
+};
+
+constexpr Verb kVerbs[] = {
+    {"type", ScriptOp::kType, ParseType},
+    {"hold", ScriptOp::kHold, ParseHoldOrRelease},
+    {"release", ScriptOp::kRelease, ParseHoldOrRelease},
+    {"mouse", ScriptOp::kMouse, ParseMouse},
+    {"wait", ScriptOp::kWait, ParseWait},
+    {"wait-text", ScriptOp::kWaitText, ParseText},
+    {"expect-text", ScriptOp::kExpectText, ParseText},
+    {"expect-no-text", ScriptOp::kExpectNoText, ParseText},
+    {"screenshot", ScriptOp::kScreenshot, ParseFileName},
+    {"dump-text", ScriptOp::kDumpText, ParseFileName},
+    {"dump-times", ScriptOp::kDumpTimes, ParseFileName},
+    {"expect-screen", ScriptOp::kExpectScreen, ParseExpectScreen},
+    {"wait-exit", ScriptOp::kWaitExit, ParseWaitExit},
+    {"wait-drawn", ScriptOp::kWaitDrawn, ParseWaitDrawn},
+    {"expect-tone", ScriptOp::kExpectTone, ParseExpectTone},
+    {"clock", ScriptOp::kSetClock, ParseSetClock},
+};
+
+const Verb* FindVerb(std::string_view name) {
+  for (const Verb& verb : kVerbs) {
+    if (verb.name == name) return &verb;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 bool ParseScript(std::string_view script, std::vector<ScriptCommand>& commands,
                  std::string& error) {
   commands.clear();
@@ -116,111 +274,23 @@ bool ParseScript(std::string_view script, std::vector<ScriptCommand>& commands,
     if (trimmed.empty() || trimmed.front() == '#') continue;
 
     std::string_view rest = TrimLeft(line);
-    const std::string_view verb = NextWord(rest);
+    const std::string_view name = NextWord(rest);
     ScriptCommand cmd;
     cmd.line = line_number;
     cmd.source = std::string(trimmed);
-    auto fail = [&](const std::string& what) {
-      error = "line " + std::to_string(line_number) + ": " + what + ": " + cmd.source;
-      return false;
-    };
-    auto no_more = [&]() { return Trim(rest).empty(); };
-    std::string word;
-
-    if (verb == "type") {
-      cmd.op = ScriptOp::kType;
-      // The text starts after the one blank that ends the verb; further blanks are typed.
-      if (!rest.empty()) rest.remove_prefix(1);
-      std::string key_error;
-      if (!ParseTypedText(rest, cmd.keys, key_error)) return fail(key_error);
-      if (cmd.keys.empty()) return fail("type needs some text");
-    } else if (verb == "hold" || verb == "release") {
-      cmd.op = verb == "hold" ? ScriptOp::kHold : ScriptOp::kRelease;
-      if (!ParseShiftKeys(rest, cmd.shift_bits)) {
-        return fail("wants shift keys: LShift, RShift, Ctrl, Alt");
-      }
-    } else if (verb == "mouse") {
-      cmd.op = ScriptOp::kMouse;
-      if (!ParseInt(NextWord(rest), 0, platform::kScreenWidth - 1, cmd.x) ||
-          !ParseInt(NextWord(rest), 0, platform::kScreenHeight - 1, cmd.y)) {
-        return fail("mouse wants X (0-639) and Y (0-479)");
-      }
-      const std::string_view buttons = NextWord(rest);
-      if (buttons.empty() || buttons == "none")
-        cmd.buttons = 0;
-      else if (buttons == "left")
-        cmd.buttons = 1;
-      else if (buttons == "right")
-        cmd.buttons = 2;
-      else if (buttons == "both")
-        cmd.buttons = 3;
-      else
-        return fail("buttons are left, right, both or none");
-      if (!no_more()) return fail("too many words");
-    } else if (verb == "wait") {
-      cmd.op = ScriptOp::kWait;
-      if (!ParseInt(NextWord(rest), 0, 3600000, cmd.ms) || !no_more()) {
-        return fail("wait wants milliseconds");
-      }
-    } else if (verb == "wait-text" || verb == "expect-text" || verb == "expect-no-text") {
-      cmd.op = verb == "wait-text"     ? ScriptOp::kWaitText
-               : verb == "expect-text" ? ScriptOp::kExpectText
-                                       : ScriptOp::kExpectNoText;
-      if (!ParseString(rest, word) || word.empty()) return fail("wants a \"TEXT\"");
-      cmd.text = Utf8ToCp437(word);
-      cmd.ms = kDefaultWaitMs;
-      const std::string_view ms = NextWord(rest);
-      if (!ms.empty()) {
-        if (cmd.op != ScriptOp::kWaitText || !ParseInt(ms, 0, 3600000, cmd.ms)) {
-          return fail("unexpected " + std::string(ms));
-        }
-      }
-      if (!no_more()) return fail("too many words");
-    } else if (verb == "screenshot" || verb == "dump-text" || verb == "dump-times") {
-      cmd.op = verb == "screenshot"  ? ScriptOp::kScreenshot
-               : verb == "dump-text" ? ScriptOp::kDumpText
-                                     : ScriptOp::kDumpTimes;
-      if (!ParseString(rest, cmd.text) || cmd.text.empty() || !no_more()) {
-        return fail("wants a file name");
-      }
-    } else if (verb == "expect-screen") {
-      cmd.op = ScriptOp::kExpectScreen;
-      if (!ParseString(rest, cmd.text) || cmd.text.empty()) return fail("wants a file name");
-      std::string options_error;
-      if (!ParseScreenOptions(rest, cmd.ms, cmd.ignored, options_error)) {
-        return fail(options_error);
-      }
-    } else if (verb == "wait-exit") {
-      cmd.op = ScriptOp::kWaitExit;
-      cmd.ms = kDefaultWaitMs;
-      const std::string_view ms = NextWord(rest);
-      if (!ms.empty() && !ParseInt(ms, 0, 3600000, cmd.ms)) return fail("wants milliseconds");
-      if (!no_more()) return fail("too many words");
-    } else if (verb == "wait-drawn") {
-      cmd.op = ScriptOp::kWaitDrawn;
-      cmd.limit_ms = kDefaultWaitMs;
-      if (!ParseInt(NextWord(rest), 1, 3600000, cmd.ms)) return fail("wants milliseconds");
-      const std::string_view limit = NextWord(rest);
-      if (!limit.empty() && !ParseInt(limit, 0, 3600000, cmd.limit_ms)) {
-        return fail("wants milliseconds");
-      }
-      if (!no_more()) return fail("too many words");
-    } else if (verb == "expect-tone") {
-      cmd.op = ScriptOp::kExpectTone;
-      int hz = 0;
-      if (!ParseInt(NextWord(rest), 1, 1000000, hz) || !no_more()) {
-        return fail("expect-tone wants a frequency in hertz");
-      }
-      cmd.hz = static_cast<uint32_t>(hz);
-    } else if (verb == "clock") {
-      cmd.op = ScriptOp::kSetClock;
-      if (!ParseString(rest, word) || !ParseClock(word, cmd.clock) || !no_more()) {
-        return fail("clock wants \"YYYY-MM-DD HH:MM:SS\", a real date");
-      }
+    const Verb* verb = FindVerb(name);
+    std::string what;
+    if (verb == nullptr) {
+      what = "unknown command \"" + std::string(name) + "\"";
     } else {
-      return fail("unknown command \"" + std::string(verb) + "\"");
+      cmd.op = verb->op;
+      if (verb->parse(rest, cmd, what)) {
+        commands.push_back(std::move(cmd));
+        continue;
+      }
     }
-    commands.push_back(std::move(cmd));
+    error = "line " + std::to_string(line_number) + ": " + what + ": " + cmd.source;
+    return false;
   }
   return true;
 }
