@@ -122,6 +122,34 @@ void HeadlessPresenter::Fail(platform::PcMemory& pc, int exit_code, const std::s
   std::fflush(report_);
 }
 
+// A file a step wrote, closed: false (the script fails) when it could not be written whole.
+bool HeadlessPresenter::Written(std::ofstream& out, const StepArgs& step) {
+  out.close();
+  if (out) return true;
+  Fail(step.pc, kExitScriptError, "cannot write " + step.cmd.text);
+  return false;
+}
+
+// The script's operations, each its own step.
+const HeadlessPresenter::StepRow HeadlessPresenter::kSteps[] = {
+    {ScriptOp::kType, &HeadlessPresenter::StepType},
+    {ScriptOp::kHold, &HeadlessPresenter::StepHoldOrRelease},
+    {ScriptOp::kRelease, &HeadlessPresenter::StepHoldOrRelease},
+    {ScriptOp::kMouse, &HeadlessPresenter::StepMouse},
+    {ScriptOp::kWait, &HeadlessPresenter::StepWait},
+    {ScriptOp::kWaitText, &HeadlessPresenter::StepWaitText},
+    {ScriptOp::kExpectText, &HeadlessPresenter::StepExpectText},
+    {ScriptOp::kExpectNoText, &HeadlessPresenter::StepExpectNoText},
+    {ScriptOp::kScreenshot, &HeadlessPresenter::StepScreenshot},
+    {ScriptOp::kDumpText, &HeadlessPresenter::StepDumpText},
+    {ScriptOp::kExpectScreen, &HeadlessPresenter::StepExpectScreen},
+    {ScriptOp::kWaitExit, &HeadlessPresenter::StepWaitExit},
+    {ScriptOp::kWaitDrawn, &HeadlessPresenter::StepWaitDrawn},
+    {ScriptOp::kDumpTimes, &HeadlessPresenter::StepDumpTimes},
+    {ScriptOp::kExpectTone, &HeadlessPresenter::StepExpectTone},
+    {ScriptOp::kSetClock, &HeadlessPresenter::StepSetClock},
+};
+
 bool HeadlessPresenter::Step(platform::PcMemory& pc, const PcStatus& status) {
   const ScriptCommand& cmd = script_[next_];
   const int64_t now = status.uptime_ms;
@@ -131,174 +159,191 @@ bool HeadlessPresenter::Step(platform::PcMemory& pc, const PcStatus& status) {
     started_ms_ = now;
     next_key_ = 0;
   }
-  const int64_t waited = now - started_ms_;
-
-  switch (cmd.op) {
-    case ScriptOp::kType: {
-      if (!status.program_running) {
-        Fail(pc, kExitExpectationFailed, "the PC is switched off; nothing reads the keys");
-        return false;
-      }
-      while (next_key_ < cmd.keys.size()) {
-        const ScriptKey& key = cmd.keys[next_key_];
-        const std::vector<PcKeyEvent> events = ScriptKeyEvents(key, held_);
-        const bool room = events.empty()
-                              ? TypeCharacter(pc, key.character)
-                              : !EventsMakeAWord(events, held_, pc.keyboard.shift_state.load()) ||
-                                    !platform::KeyboardFullIn(pc.keyboard);
-        if (!room) {
-          if (waited > kKeyRingWaitMs) {
-            Fail(pc, kExitExpectationFailed, "the keyboard buffer stayed full; nothing reads it");
-          }
-          SleepAtMost(kKeyRoomMs);
-          return false;  // wait for room
-        }
-        bool typed = events.empty();
-        for (const PcKeyEvent& event : events) typed = TypePcKey(pc, event, held_).word || typed;
-        if (typed) key_ns_ = MonotonicNs();
-        ++next_key_;
-      }
-      return true;
-    }
-    case ScriptOp::kHold:
-    case ScriptOp::kRelease:
-      for (const PcKeyEvent& event : ModifierEvents(cmd.shift_bits, cmd.op == ScriptOp::kHold)) {
-        TypePcKey(pc, event, held_);
-      }
-      return true;
-    case ScriptOp::kMouse: {
-      MovePointerTo(pc, cmd.x, cmd.y);
-      SetMouseButtons(pc, cmd.buttons);
-      return true;
-    }
-    case ScriptOp::kWait:
-      if (waited >= cmd.ms) return true;
-      SleepAtMost(cmd.ms - waited);
-      ignore_picture_ = true;  // the picture does not end a wait (tones are still recorded)
-      return false;
-    case ScriptOp::kWaitText: {
-      // A failure is judged on the screen as it is now, not on a reading held back for its cost.
-      const bool verdict = !status.program_running || waited >= cmd.ms;
-      if (ScreenShows(ScreenLines(pc, now, verdict), cmd.text)) return true;
-      SleepAtMost(cmd.ms - waited);
-      const int reread = RereadDueMs(pc, now);
-      if (reread > 0) {
-        // Changed, but read too lately: read again after the pause, whatever the picture does.
-        SleepAtMost(reread);
-        ignore_picture_ = true;
-      }
-      // Once the PC is off nothing changes the screen any more.
-      if (!status.program_running) {
-        Fail(pc, kExitExpectationFailed,
-             Quoted(cmd.text) + " is not on the screen, and the PC has switched off");
-      } else if (waited >= cmd.ms) {
-        Fail(pc, kExitExpectationFailed,
-             Quoted(cmd.text) + " did not appear within " + std::to_string(cmd.ms) + " ms");
-      }
-      return false;
-    }
-    case ScriptOp::kExpectText:
-      if (ScreenShows(screen_.Read(pc), cmd.text)) return true;
-      Fail(pc, kExitExpectationFailed, Quoted(cmd.text) + " is not on the screen");
-      return false;
-    case ScriptOp::kExpectNoText:
-      if (!ScreenShows(screen_.Read(pc), cmd.text)) return true;
-      Fail(pc, kExitExpectationFailed, Quoted(cmd.text) + " is on the screen");
-      return false;
-    case ScriptOp::kScreenshot: {
-      Frame frame;
-      RenderFrame(pc, ScreenshotFrameOptions(), frame);
-      std::string error;
-      if (!WritePng(cmd.text, frame, error)) {
-        Fail(pc, kExitScriptError, error);
-        return false;
-      }
-      return true;
-    }
-    case ScriptOp::kDumpText: {
-      std::ofstream out(cmd.text, std::ios::binary | std::ios::trunc);
-      std::vector<std::string> lines = screen_.Read(pc);
-      while (!lines.empty() && lines.back().empty()) lines.pop_back();
-      for (const std::string& line : lines) out << Cp437ToUtf8(line) << '\n';
-      out.close();
-      if (!out) {
-        Fail(pc, kExitScriptError, "cannot write " + cmd.text);
-        return false;
-      }
-      return true;
-    }
-    case ScriptOp::kExpectScreen: {
-      std::string error;
-      if (!screen_check_.loaded() && !screen_check_.Load(cmd.text, error)) {
-        Fail(pc, kExitScriptError, error);
-        return false;
-      }
-      const FrameDifference difference = screen_check_.Compare(pc, cmd.ignored);
-      if (difference.pixels == 0) return true;
-      // Once the PC is off nothing changes the screen any more.
-      if (status.program_running && waited < cmd.ms) {
-        SleepAtMost(cmd.ms - waited);
-        return false;
-      }
-      Fail(pc, kExitExpectationFailed, screen_check_.Report(cmd.text, difference));
-      return false;
-    }
-    case ScriptOp::kWaitExit:
-      if (!status.program_running) return true;
-      if (waited >= cmd.ms) {
-        Fail(pc, kExitExpectationFailed,
-             "the PC did not switch itself off within " + std::to_string(cmd.ms) + " ms");
-      }
-      SleepAtMost(cmd.ms - waited);
-      return false;
-    case ScriptOp::kWaitDrawn: {
-      const int64_t changed = pc.video.changed_ns.load();
-      const int64_t still_ms = (MonotonicNs() - changed) / 1'000'000;
-      if (changed > key_ns_ && still_ms >= cmd.ms) return true;
-      if (waited >= cmd.limit_ms) {
-        Fail(pc, kExitExpectationFailed,
-             "the picture did not stand still for " + std::to_string(cmd.ms) + " ms within " +
-                 std::to_string(cmd.limit_ms) + " ms");
-      }
-      SleepAtMost(cmd.limit_ms - waited);
-      // Still once it has stood still for cmd.ms since its last change (a change wakes the wait).
-      if (changed > key_ns_) SleepAtMost(cmd.ms - still_ms);
-      return false;
-    }
-    case ScriptOp::kDumpTimes: {
-      std::ofstream out(cmd.text, std::ios::binary | std::ios::trunc);
-      out << "key " << WallClockNs(key_ns_) << "\ndrawn " << WallClockNs(pc.video.changed_ns.load())
-          << '\n';
-      out.close();
-      if (!out) {
-        Fail(pc, kExitScriptError, "cannot write " + cmd.text);
-        return false;
-      }
-      return true;
-    }
-    case ScriptOp::kSetClock:
-      platform::ClockStartAt(cmd.clock.year, cmd.clock.month, cmd.clock.day, cmd.clock.hour,
-                             cmd.clock.minute, cmd.clock.second);
-      return true;
-    case ScriptOp::kExpectTone:
-      // The log as it is now: a program may have sounded the tone since this turn began (a bell
-      // does not wait for its tone to end).
-      RecordTones(pc);
-      for (const platform::ToneRecord& tone : tones_) {
-        if (tone.frequency_hz == cmd.hz) return true;
-      }
-      {
-        std::string heard;
-        for (const platform::ToneRecord& tone : tones_) {
-          heard += (heard.empty() ? "" : ", ") + std::to_string(tone.frequency_hz) + " Hz";
-        }
-        Fail(pc, kExitExpectationFailed,
-             "no tone of " + std::to_string(cmd.hz) +
-                 " Hz has sounded (heard: " + (heard.empty() ? std::string("none") : heard) + ")");
-      }
-      return false;
+  const StepArgs step{pc, status, cmd, now, now - started_ms_};
+  for (const StepRow& row : kSteps) {
+    if (row.op == cmd.op) return (this->*row.step)(step);
   }
   return true;
+}
+
+bool HeadlessPresenter::StepType(const StepArgs& step) {
+  const auto& [pc, status, cmd, now, waited] = step;
+  if (!status.program_running) {
+    Fail(pc, kExitExpectationFailed, "the PC is switched off; nothing reads the keys");
+    return false;
+  }
+  while (next_key_ < cmd.keys.size()) {
+    const ScriptKey& key = cmd.keys[next_key_];
+    const std::vector<PcKeyEvent> events = ScriptKeyEvents(key, held_);
+    const bool room = events.empty()
+                          ? TypeCharacter(pc, key.character)
+                          : !EventsMakeAWord(events, held_, pc.keyboard.shift_state.load()) ||
+                                !platform::KeyboardFullIn(pc.keyboard);
+    if (!room) {
+      if (waited > kKeyRingWaitMs) {
+        Fail(pc, kExitExpectationFailed, "the keyboard buffer stayed full; nothing reads it");
+      }
+      SleepAtMost(kKeyRoomMs);
+      return false;  // wait for room
+    }
+    bool typed = events.empty();
+    for (const PcKeyEvent& event : events) typed = TypePcKey(pc, event, held_).word || typed;
+    if (typed) key_ns_ = MonotonicNs();
+    ++next_key_;
+  }
+  return true;
+}
+
+bool HeadlessPresenter::StepHoldOrRelease(const StepArgs& step) {
+  const auto& [pc, status, cmd, now, waited] = step;
+  for (const PcKeyEvent& event : ModifierEvents(cmd.shift_bits, cmd.op == ScriptOp::kHold)) {
+    TypePcKey(pc, event, held_);
+  }
+  return true;
+}
+
+bool HeadlessPresenter::StepMouse(const StepArgs& step) {
+  const auto& [pc, status, cmd, now, waited] = step;
+  MovePointerTo(pc, cmd.x, cmd.y);
+  SetMouseButtons(pc, cmd.buttons);
+  return true;
+}
+
+bool HeadlessPresenter::StepWait(const StepArgs& step) {
+  const auto& [pc, status, cmd, now, waited] = step;
+  if (waited >= cmd.ms) return true;
+  SleepAtMost(cmd.ms - waited);
+  ignore_picture_ = true;  // the picture does not end a wait (tones are still recorded)
+  return false;
+}
+
+bool HeadlessPresenter::StepWaitText(const StepArgs& step) {
+  const auto& [pc, status, cmd, now, waited] = step;
+  // A failure is judged on the screen as it is now, not on a reading held back for its cost.
+  const bool verdict = !status.program_running || waited >= cmd.ms;
+  if (ScreenShows(ScreenLines(pc, now, verdict), cmd.text)) return true;
+  SleepAtMost(cmd.ms - waited);
+  const int reread = RereadDueMs(pc, now);
+  if (reread > 0) {
+    // Changed, but read too lately: read again after the pause, whatever the picture does.
+    SleepAtMost(reread);
+    ignore_picture_ = true;
+  }
+  // Once the PC is off nothing changes the screen any more.
+  if (!status.program_running) {
+    Fail(pc, kExitExpectationFailed,
+         Quoted(cmd.text) + " is not on the screen, and the PC has switched off");
+  } else if (waited >= cmd.ms) {
+    Fail(pc, kExitExpectationFailed,
+         Quoted(cmd.text) + " did not appear within " + std::to_string(cmd.ms) + " ms");
+  }
+  return false;
+}
+
+bool HeadlessPresenter::StepExpectText(const StepArgs& step) {
+  const auto& [pc, status, cmd, now, waited] = step;
+  if (ScreenShows(screen_.Read(pc), cmd.text)) return true;
+  Fail(pc, kExitExpectationFailed, Quoted(cmd.text) + " is not on the screen");
+  return false;
+}
+
+bool HeadlessPresenter::StepExpectNoText(const StepArgs& step) {
+  const auto& [pc, status, cmd, now, waited] = step;
+  if (!ScreenShows(screen_.Read(pc), cmd.text)) return true;
+  Fail(pc, kExitExpectationFailed, Quoted(cmd.text) + " is on the screen");
+  return false;
+}
+
+bool HeadlessPresenter::StepScreenshot(const StepArgs& step) {
+  const auto& [pc, status, cmd, now, waited] = step;
+  Frame frame;
+  RenderFrame(pc, ScreenshotFrameOptions(), frame);
+  std::string error;
+  if (!WritePng(cmd.text, frame, error)) {
+    Fail(pc, kExitScriptError, error);
+    return false;
+  }
+  return true;
+}
+
+bool HeadlessPresenter::StepDumpText(const StepArgs& step) {
+  const auto& [pc, status, cmd, now, waited] = step;
+  std::ofstream out(cmd.text, std::ios::binary | std::ios::trunc);
+  std::vector<std::string> lines = screen_.Read(pc);
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  for (const std::string& line : lines) out << Cp437ToUtf8(line) << '\n';
+  return Written(out, step);
+}
+
+bool HeadlessPresenter::StepExpectScreen(const StepArgs& step) {
+  const auto& [pc, status, cmd, now, waited] = step;
+  std::string error;
+  if (!screen_check_.loaded() && !screen_check_.Load(cmd.text, error)) {
+    Fail(pc, kExitScriptError, error);
+    return false;
+  }
+  const FrameDifference difference = screen_check_.Compare(pc, cmd.ignored);
+  if (difference.pixels == 0) return true;
+  // Once the PC is off nothing changes the screen any more.
+  if (status.program_running && waited < cmd.ms) {
+    SleepAtMost(cmd.ms - waited);
+    return false;
+  }
+  Fail(pc, kExitExpectationFailed, screen_check_.Report(cmd.text, difference));
+  return false;
+}
+
+bool HeadlessPresenter::StepWaitExit(const StepArgs& step) {
+  const auto& [pc, status, cmd, now, waited] = step;
+  if (!status.program_running) return true;
+  if (waited >= cmd.ms) {
+    Fail(pc, kExitExpectationFailed,
+         "the PC did not switch itself off within " + std::to_string(cmd.ms) + " ms");
+  }
+  SleepAtMost(cmd.ms - waited);
+  return false;
+}
+
+bool HeadlessPresenter::StepWaitDrawn(const StepArgs& step) {
+  const auto& [pc, status, cmd, now, waited] = step;
+  const int64_t changed = pc.video.changed_ns.load();
+  const int64_t still_ms = (MonotonicNs() - changed) / 1'000'000;
+  if (changed > key_ns_ && still_ms >= cmd.ms) return true;
+  if (waited >= cmd.limit_ms) {
+    Fail(pc, kExitExpectationFailed,
+         "the picture did not stand still for " + std::to_string(cmd.ms) + " ms within " +
+             std::to_string(cmd.limit_ms) + " ms");
+  }
+  SleepAtMost(cmd.limit_ms - waited);
+  // Still once it has stood still for cmd.ms since its last change (a change wakes the wait).
+  if (changed > key_ns_) SleepAtMost(cmd.ms - still_ms);
+  return false;
+}
+
+bool HeadlessPresenter::StepDumpTimes(const StepArgs& step) {
+  const auto& [pc, status, cmd, now, waited] = step;
+  std::ofstream out(cmd.text, std::ios::binary | std::ios::trunc);
+  out << "key " << WallClockNs(key_ns_) << "\ndrawn " << WallClockNs(pc.video.changed_ns.load())
+      << '\n';
+  return Written(out, step);
+}
+
+bool HeadlessPresenter::StepExpectTone(const StepArgs& step) {
+  const auto& [pc, status, cmd, now, waited] = step;
+  // The log as it is now: a program may have sounded the tone since this turn began (a bell
+  // does not wait for its tone to end).
+  RecordTones(pc);
+  for (const platform::ToneRecord& tone : tones_) {
+    if (tone.frequency_hz == cmd.hz) return true;
+  }
+  std::string heard;
+  for (const platform::ToneRecord& tone : tones_) {
+    heard += (heard.empty() ? "" : ", ") + std::to_string(tone.frequency_hz) + " Hz";
+  }
+  Fail(pc, kExitExpectationFailed,
+       "no tone of " + std::to_string(cmd.hz) +
+           " Hz has sounded (heard: " + (heard.empty() ? std::string("none") : heard) + ")");
+  return false;
 }
 
 bool HeadlessPresenter::Turn(platform::PcMemory& pc, const PcStatus& status) {
@@ -329,6 +374,13 @@ bool HeadlessPresenter::Turn(platform::PcMemory& pc, const PcStatus& status) {
     started_ = false;
   }
   return false;  // the script is at its end: the PC switches off
+}
+
+bool HeadlessPresenter::StepSetClock(const StepArgs& step) {
+  const ClockStart& clock = step.cmd.clock;
+  platform::ClockStartAt(clock.year, clock.month, clock.day, clock.hour, clock.minute,
+                         clock.second);
+  return true;
 }
 
 }  // namespace pc

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,38 @@ class HeadlessPresenter : public Presenter {
   const std::vector<platform::ToneRecord>& tones() const { return tones_; }
 
  private:
-  // Runs the current command as far as it goes now; true when it is done.
+  // Runs the current command as far as it goes now; true when it is done. Each operation of the
+  // script is one Step function of the table kSteps.
   bool Step(platform::PcMemory& pc, const PcStatus& status);
+  struct StepArgs {
+    platform::PcMemory& pc;
+    const PcStatus& status;
+    const ScriptCommand& cmd;
+    int64_t now;     // ms of uptime
+    int64_t waited;  // ms since the command began
+  };
+  using StepFunction = bool (HeadlessPresenter::*)(const StepArgs& step);
+  struct StepRow {
+    ScriptOp op;
+    StepFunction step;
+  };
+  static const StepRow kSteps[];
+  bool Written(std::ofstream& out, const StepArgs& step);
+  bool StepType(const StepArgs& step);
+  bool StepHoldOrRelease(const StepArgs& step);
+  bool StepMouse(const StepArgs& step);
+  bool StepWait(const StepArgs& step);
+  bool StepWaitText(const StepArgs& step);
+  bool StepExpectText(const StepArgs& step);
+  bool StepExpectNoText(const StepArgs& step);
+  bool StepScreenshot(const StepArgs& step);
+  bool StepDumpText(const StepArgs& step);
+  bool StepExpectScreen(const StepArgs& step);
+  bool StepWaitExit(const StepArgs& step);
+  bool StepWaitDrawn(const StepArgs& step);
+  bool StepDumpTimes(const StepArgs& step);
+  bool StepExpectTone(const StepArgs& step);
+  bool StepSetClock(const StepArgs& step);
   void RecordTones(platform::PcMemory& pc);
   // The screen's text, read again only when it changed and the last reading's cost has been
   // waited out; `fresh` reads a changed screen at once (a verdict is about to be given).
