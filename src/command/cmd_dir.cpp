@@ -308,37 +308,64 @@ class Lister {
 
 }  // namespace
 
-void CmdDir(Shell& shell, std::string_view tail) {
-  bool wide = false;
-  bool paged = false;
-  bool bare = false;
-  bool recurse = false;
+namespace {
+
+struct DirOptions {
+  bool wide{false};     // /W
+  bool paged{false};    // /P
+  bool bare{false};     // /B
+  bool recurse{false};  // /S
   std::string path;
+};
+
+// The switches and the path of a DIR line; false, after saying which, for an unknown switch.
+bool ParseDirOptions(std::string_view tail, DirOptions& options) {
   std::string_view rest = tail;
   for (std::string argument = TakeArgument(rest); !argument.empty();
        argument = TakeArgument(rest)) {
     size_t slash = argument.find('/');
-    if (slash != 0 && path.empty()) path = argument.substr(0, slash);
+    if (slash != 0 && options.path.empty()) options.path = argument.substr(0, slash);
     while (slash != std::string::npos) {
       const size_t next = argument.find('/', slash + 1);
       const std::string option = platform::AsciiUpper(argument.substr(slash + 1, next - slash - 1));
       if (option == "W") {
-        wide = true;
+        options.wide = true;
       } else if (option == "P") {
-        paged = true;
+        options.paged = true;
       } else if (option == "B") {
-        bare = true;
+        options.bare = true;
       } else if (option == "S") {
-        recurse = true;
+        options.recurse = true;
       } else {
         PrintLineToConsole("Invalid switch - /" + option);
-        return;
+        return false;
       }
       slash = next;
     }
   }
+  return true;
+}
 
-  const std::string pattern = SearchPattern(path);
+// The lines under a listing: with /S the total of every folder listed, then the drive's free
+// space.
+void ShowTotals(Pager& pager, const Totals& totals, bool recurse, int drive) {
+  if (recurse && (!pager.Line("") || !pager.Line("Total files listed:") ||
+                  !pager.Line(CountLine(totals.count, totals.bytes)))) {
+    return;
+  }
+  std::error_code error;
+  const std::filesystem::space_info space =
+      std::filesystem::space(platform::DriveRoot(drive), error);
+  const uint64_t free_bytes = error ? 0 : space.available;
+  pager.Line(PadLeft(WithSeparators(free_bytes), 32) + " bytes free");
+}
+
+}  // namespace
+
+void CmdDir(Shell& shell, std::string_view tail) {
+  DirOptions options;
+  if (!ParseDirOptions(tail, options)) return;
+  const std::string pattern = SearchPattern(options.path);
   std::string shown;
   int drive = 0;
   if (!DirectoryOf(pattern, shown, drive)) {
@@ -352,28 +379,18 @@ void CmdDir(Shell& shell, std::string_view tail) {
   }
   const size_t split = pattern.find_last_of("\\:");
   const std::string name = split == std::string::npos ? pattern : pattern.substr(split + 1);
-  Lister lister(shell, paged, wide, bare, recurse);
+  Lister lister(shell, options.paged, options.wide, options.bare, options.recurse);
   Pager& pager = lister.pager();
-  if (!bare) {
+  if (!options.bare) {
     pager.Line("");
     for (const std::string& line : VolumeLines(drive)) pager.Line(line);
   }
   if (!lister.Directory(shown, name, 0)) return;
-  const Totals& totals = lister.totals();
-  if (totals.count == 0) {
+  if (lister.totals().count == 0) {
     PrintLineToConsole(kMsgFileNotFound);
     return;
   }
-  if (bare) return;
-  if (recurse && (!pager.Line("") || !pager.Line("Total files listed:") ||
-                  !pager.Line(CountLine(totals.count, totals.bytes)))) {
-    return;
-  }
-  std::error_code error;
-  const std::filesystem::space_info space =
-      std::filesystem::space(platform::DriveRoot(drive), error);
-  const uint64_t free_bytes = error ? 0 : space.available;
-  pager.Line(PadLeft(WithSeparators(free_bytes), 32) + " bytes free");
+  if (!options.bare) ShowTotals(pager, lister.totals(), options.recurse, drive);
 }
 
 }  // namespace command
