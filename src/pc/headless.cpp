@@ -138,6 +138,7 @@ const HeadlessPresenter::StepRow HeadlessPresenter::kSteps[] = {
     {ScriptOp::kMouse, &HeadlessPresenter::StepMouse},
     {ScriptOp::kWait, &HeadlessPresenter::StepWait},
     {ScriptOp::kWaitText, &HeadlessPresenter::StepWaitText},
+    {ScriptOp::kWaitGone, &HeadlessPresenter::StepWaitText},
     {ScriptOp::kExpectText, &HeadlessPresenter::StepExpectText},
     {ScriptOp::kExpectNoText, &HeadlessPresenter::StepExpectNoText},
     {ScriptOp::kScreenshot, &HeadlessPresenter::StepScreenshot},
@@ -217,11 +218,13 @@ bool HeadlessPresenter::StepWait(const StepArgs& step) {
   return false;
 }
 
+// wait-text, and wait-gone for the text to leave the screen.
 bool HeadlessPresenter::StepWaitText(const StepArgs& step) {
   const auto& [pc, status, cmd, now, waited] = step;
+  const bool wanted = cmd.op == ScriptOp::kWaitText;
   // A failure is judged on the screen as it is now, not on a reading held back for its cost.
   const bool verdict = !status.program_running || waited >= cmd.ms;
-  if (ScreenShows(ScreenLines(pc, now, verdict), cmd.text)) return true;
+  if (ScreenShows(ScreenLines(pc, now, verdict), cmd.text) == wanted) return true;
   SleepAtMost(cmd.ms - waited);
   const int reread = RereadDueMs(pc, now);
   if (reread > 0) {
@@ -232,10 +235,12 @@ bool HeadlessPresenter::StepWaitText(const StepArgs& step) {
   // Once the PC is off nothing changes the screen any more.
   if (!status.program_running) {
     Fail(pc, kExitExpectationFailed,
-         Quoted(cmd.text) + " is not on the screen, and the PC has switched off");
+         Quoted(cmd.text) + (wanted ? " is not on the screen" : " is still on the screen") +
+             ", and the PC has switched off");
   } else if (waited >= cmd.ms) {
     Fail(pc, kExitExpectationFailed,
-         Quoted(cmd.text) + " did not appear within " + std::to_string(cmd.ms) + " ms");
+         Quoted(cmd.text) + (wanted ? " did not appear within " : " did not go within ") +
+             std::to_string(cmd.ms) + " ms");
   }
   return false;
 }

@@ -159,7 +159,7 @@ bool ParseWait(std::string_view& rest, ScriptCommand& cmd, std::string& what) {
   return true;
 }
 
-// wait-text, expect-text and expect-no-text; only wait-text takes a time.
+// wait-text, wait-gone, expect-text and expect-no-text; only the waits take a time.
 bool ParseText(std::string_view& rest, ScriptCommand& cmd, std::string& what) {
   std::string word;
   if (!ParseString(rest, word) || word.empty()) return Wrong(what, "wants a \"TEXT\"");
@@ -167,7 +167,8 @@ bool ParseText(std::string_view& rest, ScriptCommand& cmd, std::string& what) {
   cmd.ms = kDefaultWaitMs;
   const std::string_view ms = NextWord(rest);
   if (!ms.empty()) {
-    if (cmd.op != ScriptOp::kWaitText || !ParseInt(ms, 0, 3600000, cmd.ms)) {
+    const bool waits = cmd.op == ScriptOp::kWaitText || cmd.op == ScriptOp::kWaitGone;
+    if (!waits || !ParseInt(ms, 0, 3600000, cmd.ms)) {
       return Wrong(what, "unexpected " + std::string(ms));
     }
   }
@@ -237,6 +238,7 @@ constexpr Verb kVerbs[] = {
     {"mouse", ScriptOp::kMouse, ParseMouse},
     {"wait", ScriptOp::kWait, ParseWait},
     {"wait-text", ScriptOp::kWaitText, ParseText},
+    {"wait-gone", ScriptOp::kWaitGone, ParseText},
     {"expect-text", ScriptOp::kExpectText, ParseText},
     {"expect-no-text", ScriptOp::kExpectNoText, ParseText},
     {"screenshot", ScriptOp::kScreenshot, ParseFileName},

@@ -5,6 +5,7 @@
 //   mouse X Y [BUTTONS]       pointer to pixel (X, Y) with left, right, both or none down
 //   wait MS                   lets MS milliseconds pass
 //   wait-text "TEXT" [MS]     waits until TEXT is on the screen (10000 ms unless given)
+//   wait-gone "TEXT" [MS]     waits until TEXT is no longer on the screen (10000 ms unless given)
 //   expect-text "TEXT"        TEXT is on the screen now
 //   expect-no-text "TEXT"     TEXT is not on the screen now
 //   screenshot FILE.png       the picture as a PNG file
@@ -42,6 +43,7 @@ enum class ScriptOp : uint8_t {
   kMouse,
   kWait,
   kWaitText,
+  kWaitGone,
   kExpectText,
   kExpectNoText,
   kScreenshot,
@@ -74,10 +76,10 @@ struct ScriptCommand {
   int x{0};                     // mouse
   int y{0};
   uint16_t buttons{0};
-  int ms{0};                       // wait, wait-text, wait-exit, expect-screen, wait-drawn
-  int limit_ms{0};                 // wait-drawn
-  std::string text;                // wait-text, expect-(no-)text (code page 437); file names
-  uint32_t hz{0};                  // expect-tone
+  int ms{0};         // wait, wait-text, wait-gone, wait-exit, expect-screen, wait-drawn
+  int limit_ms{0};   // wait-drawn
+  std::string text;  // wait-text, wait-gone, expect-(no-)text (code page 437); files
+  uint32_t hz{0};    // expect-tone
   std::vector<FrameArea> ignored;  // expect-screen: areas left out
   ClockStart clock;                // clock
 };

@@ -172,6 +172,17 @@ TEST_F(Headless, WaitTextPassesWhenTheTextComes) {
   EXPECT_EQ(Report(), "");
 }
 
+TEST_F(Headless, WaitGonePassesWhenTheTextGoes) {
+  ShowText(3, "Bad command or file name");
+  Load("wait-gone \"Bad command\" 500\nexpect-no-text \"Bad command\"\n");
+  EXPECT_TRUE(TurnAt(0));
+  EXPECT_TRUE(TurnAt(400));
+  ShowText(3, std::string(24, ' '));
+  EXPECT_FALSE(TurnAt(450));
+  EXPECT_EQ(presenter_->ExitCode(), pc::kExitPassed);
+  EXPECT_EQ(Report(), "");
+}
+
 TEST_F(Headless, FailedExpectationsSayWhichWithTheScreensText) {
   struct Case {
     const char* script;
@@ -183,6 +194,8 @@ TEST_F(Headless, FailedExpectationsSayWhichWithTheScreensText) {
       {"expect-text \"READY\"\n", 0, "test.lnr:1: \"READY\" is not on the screen"},
       {"wait 1\nexpect-no-text \"Bad command\"\n", 1,
        "test.lnr:2: \"Bad command\" is on the screen"},
+      {"wait-gone \"Bad command\" 300\n", 300,
+       "test.lnr:1: \"Bad command\" did not go within 300 ms"},
       {"wait-exit 200\n", 200, "test.lnr:1: the PC did not switch itself off within 200 ms"},
       {"expect-tone 440\n", 0, "no tone of 440 Hz has sounded (heard: none)"},
   };

@@ -84,6 +84,15 @@ TEST(Script, ParsesEveryCommand) {
   EXPECT_EQ(c[18].clock.second, 30);
 }
 
+TEST(Script, WaitGoneTakesATextAndATime) {
+  const auto c = Parse("wait-gone \"ENTRY OPTIONS\" 700\nwait-gone \"A\"\n");
+  ASSERT_EQ(c.size(), 2u);
+  EXPECT_EQ(c[0].op, ScriptOp::kWaitGone);
+  EXPECT_EQ(c[0].text, "ENTRY OPTIONS");
+  EXPECT_EQ(c[0].ms, 700);
+  EXPECT_EQ(c[1].ms, 10000);
+}
+
 TEST(Script, TypedTextSplitsIntoCharactersAndNamedKeys) {
   std::vector<pc::ScriptKey> keys;
   std::string error;
