@@ -38,7 +38,9 @@ cmp -s "$work/tree.toml" "$work/again.toml" || fail "the second export differs"
 # A new sub-menu in the text, with a program of the host and its help.
 cat >"$work/bin.sh" <<EOF
 #!/bin/sh
+echo "RAN FROM THE APPLIED MENU" >"$work/ran.txt"
 echo "RAN FROM THE APPLIED MENU"
+read line
 EOF
 chmod +x "$work/bin.sh"
 mkdir -p "$HOME/tools" && cp "$work/bin.sh" "$HOME/tools/SAYHI.EXE"
@@ -69,6 +71,7 @@ type {Enter}
 wait-text "SAY HELLO" 10000
 type {Enter}
 wait-text "RAN FROM THE APPLIED MENU" 10000
+type {Enter}
 wait-text "SAY HELLO" 20000
 type {Esc}
 wait-text "EXIT TO DOS" 10000
@@ -79,5 +82,6 @@ wait-exit 5000
 EOF
 (cd "$work" && "$lnrpc" --headless --script "$work/menu.lnr") >"$work/menu.txt" 2>&1 ||
   { cat "$work/menu.txt"; fail "the PC did not show or start the applied menu"; }
+grep -qx "RAN FROM THE APPLIED MENU" "$work/ran.txt" 2>/dev/null || fail "the applied entry did not run"
 rm -rf "$work"
 echo "exported, applied unchanged, changed in the text, applied, shown and started"
