@@ -22,8 +22,12 @@ std::string FixedText(const char* field, size_t width);
 std::string RawFixedText(const char* field, size_t width);
 bool IsBlankText(std::string_view text);
 
+// A flag field's byte when set, and when not (any byte other than kFlagSet reads as not set).
+inline constexpr char kFlagSet = 'X';
+inline constexpr char kFlagClear = ' ';
+
 inline bool FlagSet(char flag) {
-  return flag == 'X';
+  return flag == kFlagSet;
 }
 
 int16_t GetInt16(const uint8_t* bytes);

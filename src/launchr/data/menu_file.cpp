@@ -173,9 +173,9 @@ MenuEntry BlankMenuEntry() {
   entry.Drive = ' ';
   GetText(blanks.data(), kDirectory, entry.Directory);
   GetText(blanks.data(), kCommand, entry.Command);
-  entry.Kind = ' ';
+  entry.Kind = kEntryUnused;
   entry.SubMenu = 0;
-  entry.HasHelp = ' ';
+  entry.HasHelp = kFlagClear;
   GetText(blanks.data(), kPassword, entry.Password);
   GetText(blanks.data(), kReserved, entry.Reserved);
   return entry;

@@ -21,13 +21,22 @@ static_assert(kMenuRecordBytes == 18527);
 using MenuEntryBytes = std::array<uint8_t, kMenuEntryBytes>;
 using MenuHeadBytes = std::array<uint8_t, kMenuHeadBytes>;
 
+// The codes of MenuEntry.Kind. The last two are never stored: they mark the entry the menu display
+// appends after the last used one.
+inline constexpr char kEntryUnused = ' ';
+inline constexpr char kEntryProgram = 'P';
+inline constexpr char kEntrySubMenu = 'S';
+inline constexpr char kEntryCommandList = 'C';
+inline constexpr char kEntryExitToDos = 'X';     // EXIT TO DOS, appended to the main menu
+inline constexpr char kEntryPreviousMenu = 'L';  // PREVIOUS MENU, appended to every other menu
+
 // Text fields are blank-padded and never terminated; HasHelp is a flag set by "X".
 struct MenuEntry {
   char Description[40]{};
   char Drive{0};
   char Directory[50]{};
   char Command[50]{};
-  char Kind{0};  // "P" program, "S" sub-menu, "C" command list, blank unused
+  char Kind{0};  // one of the kEntry codes above
   int16_t SubMenu{0};
   char HasHelp{0};
   char Password[8]{};

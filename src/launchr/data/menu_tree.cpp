@@ -63,7 +63,7 @@ std::vector<std::string> HelpLinesOfEntry(int m, int i) {
 }
 
 bool EntryUsed(const MenuEntry& entry) {
-  return entry.Kind != ' ';
+  return entry.Kind != kEntryUnused;
 }
 
 void RemoveMenuEntry(int i) {
@@ -115,7 +115,7 @@ bool SaveMenuRecord(int m) {
   for (int i = 1; i <= kUpkeepEntries; ++i) {
     MenuEntry old;
     ReadMenuEntry(m, i, old);
-    if (old.Kind != 'S') continue;
+    if (old.Kind != kEntrySubMenu) continue;
     int j = 0;
     for (int k = 1; k <= kUpkeepEntries; ++k) {
       if (EntryOf(CurrentMenuRecord, k).SubMenu == old.SubMenu) {

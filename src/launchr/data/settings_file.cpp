@@ -156,7 +156,7 @@ SettingsRecord DefaultSettingsRecord() {
   record.BackColour = 11;
   record.BarColour = 5;
   record.KeyColour = 11;
-  record.ShowKeyBar = 'X';
+  record.ShowKeyBar = kFlagSet;
   PutFixedText(record.CompanyName, sizeof record.CompanyName, kDefaultCompanyName);
   return record;
 }

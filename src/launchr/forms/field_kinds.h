@@ -14,6 +14,10 @@
 
 namespace launchr {
 
+// The value of a check box that is ticked and of the radio button selected in its group; a field
+// that is not marked is empty.
+inline constexpr std::string_view kFieldMarked = "X";
+
 bool IsCheckBoxKind(char kind);
 bool IsRadioButtonKind(char kind);
 

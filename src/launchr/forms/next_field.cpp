@@ -9,10 +9,14 @@ namespace {
 
 bool FieldOpen(std::string_view field_mask, int index) {
   return index >= 1 && static_cast<size_t>(index) <= field_mask.size() &&
-         field_mask[static_cast<size_t>(index - 1)] == 'X';
+         field_mask[static_cast<size_t>(index - 1)] == kFieldOpen;
 }
 
 }  // namespace
+
+std::string OpenFieldMask(int count) {
+  return std::string(static_cast<size_t>(count > 0 ? count : 0), kFieldOpen);
+}
 
 void NextField(int& index, const std::string& key, std::string_view field_mask) {
   // A click on a field: the focus goes there when the mask opens it.

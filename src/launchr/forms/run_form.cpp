@@ -133,7 +133,7 @@ bool MoveRight(EditRecord& e) {
 
 // Selecting a radio button empties every input field of its group and redraws the group.
 void SelectRadioButton(EditRecord& e) {
-  if (e.value == "X") return;
+  if (e.value == kFieldMarked) return;
   int first = 0;
   int last = 0;
   const int inputs = std::min(static_cast<int>(FormState.LastInput), kFieldEntries);
@@ -143,7 +143,7 @@ void SelectRadioButton(EditRecord& e) {
     if (first == 0) first = i;
     last = i;
   }
-  e.value = "X";
+  e.value = kFieldMarked;
   if (first > 0) ShowFields(first, last);
   Redraw(e, true);
 }
@@ -158,7 +158,7 @@ bool TypeCharacter(EditRecord& e, char c, bool insert_mode) {
   c = platform::AsciiUpper(c);
 
   if (IsCheckBox(e)) {
-    e.value = e.value.empty() ? "X" : "";
+    e.value = e.value.empty() ? std::string(kFieldMarked) : "";
     Redraw(e, true);
     return false;
   }

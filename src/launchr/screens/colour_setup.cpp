@@ -6,6 +6,7 @@
 #include "launchr/base/fixed_text.h"
 #include "launchr/base/key_names.h"
 #include "launchr/base/shared_state.h"
+#include "launchr/forms/field_kinds.h"
 #include "launchr/forms/field_table.h"
 #include "launchr/forms/next_field.h"
 #include "launchr/forms/run_form.h"
@@ -23,7 +24,7 @@ constexpr int kSampleWidth = 59;
 constexpr int kSampleLines = 5;
 
 bool Marked(const std::string& value) {
-  return TrimBlanks(value) == "X";
+  return TrimBlanks(value) == kFieldMarked;
 }
 
 std::array<int16_t*, kColourGroups> GroupsOf(MenuColours& c) {
@@ -72,7 +73,7 @@ std::array<std::string, kColourMarks> MarksOfColours(const MenuColours& colours)
   const auto groups = GroupsOf(c);
   for (int g = 0; g < kColourGroups; ++g) {
     const int k = MarkOfColour(*groups[static_cast<size_t>(g)]);
-    if (k != 0) marks[static_cast<size_t>(g * kColoursPerGroup + k - 1)] = "X";
+    if (k != 0) marks[static_cast<size_t>(g * kColoursPerGroup + k - 1)] = kFieldMarked;
   }
   return marks;
 }
@@ -129,7 +130,7 @@ void ColourSetup() {
     const std::vector<std::string> copy = CopyFieldValues();
     ShowFields(0, 0);
     DrawColourSample(stored);
-    const std::string field_mask(static_cast<size_t>(FormState.LastInput), 'X');
+    const std::string field_mask = OpenFieldMask(FormState.LastInput);
     int field = 1;
     std::string key;
     for (;;) {

@@ -6,6 +6,7 @@
 #include "launchr/base/fixed_text.h"
 #include "launchr/base/key_names.h"
 #include "launchr/base/shared_state.h"
+#include "launchr/forms/field_kinds.h"
 #include "launchr/forms/field_table.h"
 #include "launchr/forms/message_box.h"
 #include "launchr/forms/next_field.h"
@@ -93,9 +94,9 @@ CheckedTime CheckTimeText(std::string_view hhmm, bool before_noon) {
 TimeFields TimeFieldTexts(int hour, int minute) {
   TimeFields fields;
   if (hour < 12) {
-    fields.before_noon = "X";
+    fields.before_noon = kFieldMarked;
   } else {
-    fields.after_noon = "X";
+    fields.after_noon = kFieldMarked;
   }
   int shown = hour;
   if (shown == 0) shown = 12;
@@ -145,18 +146,18 @@ void TimeScreen() {
   ShowFields(0, 0);
 
   if (FormState.LastInput >= 1) {
-    constexpr std::string_view kFieldMask = "XXX";
+    const std::string field_mask = OpenFieldMask(3);
     int field = 1;
     std::string key;
     for (;;) {
       RunForm(field, key, 0);
       if (IsCharacterKey(key, kEsc)) break;
       if (!IsExtendedKey(key, kScanF10)) {
-        NextField(field, key, kFieldMask);
+        NextField(field, key, field_mask);
         continue;
       }
       // Neither mark set counts as after noon.
-      const bool before_noon = TrimTrailingBlanks(FieldValue[2]) == "X";
+      const bool before_noon = TrimTrailingBlanks(FieldValue[2]) == kFieldMarked;
       const CheckedTime time = CheckTimeText(FieldValue[1], before_noon);
       if (time.valid) {
         platform::ClockSetTime(time.hour, time.minute, 0);

@@ -5,6 +5,7 @@
 #include "launchr/base/fixed_text.h"
 #include "launchr/base/key_names.h"
 #include "launchr/base/shared_state.h"
+#include "launchr/forms/field_kinds.h"
 #include "launchr/forms/field_table.h"
 #include "launchr/forms/message_box.h"
 #include "launchr/forms/next_field.h"
@@ -26,7 +27,7 @@ constexpr int kInvoiceField = 1;
 constexpr int kLpt1Field = 3;
 
 bool Marked(const std::string& value) {
-  return TrimBlanks(value) == "X";
+  return TrimBlanks(value) == kFieldMarked;
 }
 
 // An ordinary file of that name in the current directory.
@@ -73,14 +74,14 @@ void DocumentPrinting() {
   ShowScreen(kPrintingScreenFile, kKeepEveryEntry);
   PasswordState = kProtectionInForce;
   for (int i = 1; i <= FormState.FieldCount; ++i) FieldValue[static_cast<size_t>(i)].clear();
-  FieldValue[kInvoiceField] = "X";
-  FieldValue[kLpt1Field] = "X";
+  FieldValue[kInvoiceField] = kFieldMarked;
+  FieldValue[kLpt1Field] = kFieldMarked;
   ShowButtonGroup(1);
   ShowFields(0, 0);
 
   bool print = false;
   if (FormState.LastInput >= kPrintingFields) {
-    const std::string field_mask(static_cast<size_t>(FormState.LastInput), 'X');
+    const std::string field_mask = OpenFieldMask(FormState.LastInput);
     int field = 1;
     std::string key;
     for (;;) {

@@ -69,7 +69,7 @@ int MaintRow = 1;
 int MaintField = 1;
 std::string FieldMask;
 struct ShadowRecord {
-  char Kind{' '};
+  char Kind{kEntryUnused};
   int16_t SubMenu{0};
   std::string Password;
   std::string HasHelp;
@@ -155,17 +155,17 @@ void MakeCurrent() {
   Shadow.SubMenu = entry.SubMenu;
   Shadow.Password = FixedText(entry.Password, sizeof entry.Password);
   Shadow.HasHelp = FixedText(&entry.HasHelp, 1);
-  if (Shadow.Kind == ' ' && Value(kDriveField).empty()) {
+  if (Shadow.Kind == kEntryUnused && Value(kDriveField).empty()) {
     Value(kDriveField) = std::string(1, static_cast<char>('A' + platform::GetCurrentDrive()));
   }
 }
 
 void ApplyMask() {
-  if (Shadow.Kind == 'S' || Shadow.Kind == 'C') {
-    FieldMask = "X";
+  if (Shadow.Kind == kEntrySubMenu || Shadow.Kind == kEntryCommandList) {
+    FieldMask = OpenFieldMask(kDescriptionField);
     ShowFields(kDescriptionField, kDescriptionField);
   } else {
-    FieldMask = "XXXX";
+    FieldMask = OpenFieldMask(kCommandField);
     ShowFields(kDescriptionField, kCommandField);
   }
 }
@@ -191,7 +191,7 @@ void LoadMenu(int m, int e) {
   MoveFieldsToRow();
   ShowCurrent();
   // A cut sub-menu entry can only be pasted back into the menu it was cut from.
-  if (EntryClipboard.Kind == 'S') ClearClipboard();
+  if (EntryClipboard.Kind == kEntrySubMenu) ClearClipboard();
 }
 
 void Refuse(const char* message, int focus) {
@@ -201,9 +201,9 @@ void Refuse(const char* message, int focus) {
 
 // Stores the form into entry MaintEntry of the in-memory record; false when a check refused it.
 bool StoreForm() {
-  if (Shadow.Kind == 'S' || Shadow.Kind == 'C') {
+  if (Shadow.Kind == kEntrySubMenu || Shadow.Kind == kEntryCommandList) {
     if (TrimmedValue(kDescriptionField).empty()) {
-      Refuse(Shadow.Kind == 'S' ? kSubMenuBlank : kCommandListBlank, 0);
+      Refuse(Shadow.Kind == kEntrySubMenu ? kSubMenuBlank : kCommandListBlank, 0);
       return false;
     }
   } else {
@@ -226,11 +226,11 @@ bool StoreForm() {
           MaintField = kDriveField;
           return false;
         }
-        Shadow.Kind = 'P';
+        Shadow.Kind = kEntryProgram;
         break;
       case StoreVerdict::kFound:
         ShowFields(kCommandField, kCommandField);
-        Shadow.Kind = 'P';
+        Shadow.Kind = kEntryProgram;
         break;
     }
   }
@@ -243,7 +243,7 @@ bool StoreForm() {
   entry.Kind = Shadow.Kind;
   entry.SubMenu = Shadow.SubMenu;
   PutFixedText(entry.Password, sizeof entry.Password, Shadow.Password);
-  entry.HasHelp = Shadow.HasHelp.empty() ? ' ' : Shadow.HasHelp[0];
+  entry.HasHelp = Shadow.HasHelp.empty() ? kFlagClear : Shadow.HasHelp[0];
   return true;
 }
 
@@ -322,7 +322,7 @@ bool MenuRecordLinks(int m, int n) {
   MenuRecord record;
   if (!ReadMenuRecord(m, record)) return true;  // unknown: the record is kept
   for (int i = 1; i <= kUpkeepEntries; ++i) {
-    if (EntryOf(record, i).Kind == 'S' && EntryOf(record, i).SubMenu == n) return true;
+    if (EntryOf(record, i).Kind == kEntrySubMenu && EntryOf(record, i).SubMenu == n) return true;
   }
   return false;
 }
@@ -334,7 +334,7 @@ void TellMenuNotSaved(bool told_before) {
 }
 
 void SubMenu() {
-  if (Shadow.Kind == 'S') {
+  if (Shadow.Kind == kEntrySubMenu) {
     if (!StoreForm()) return;
     const int sub = Shadow.SubMenu;
     SaveMenuRecord(MaintMenu);
@@ -345,8 +345,8 @@ void SubMenu() {
     Notice(kNameSubMenuFirst);
     return;
   }
-  if (Shadow.Kind == 'C' && !AnsweredYes(kCommandListToSubMenu)) return;
-  if (Shadow.Kind == 'P' && !AnsweredYes(kProgramToSubMenu)) return;
+  if (Shadow.Kind == kEntryCommandList && !AnsweredYes(kCommandListToSubMenu)) return;
+  if (Shadow.Kind == kEntryProgram && !AnsweredYes(kProgramToSubMenu)) return;
   // Finding the record, creating it and linking it from this menu are one step for the file, and
   // the new record is in the file before anything links to it.
   if (!LockMenuRecords()) return;
@@ -366,7 +366,7 @@ void SubMenu() {
   Value(kDriveField).clear();
   Value(kDirectoryField).clear();
   Value(kCommandField).clear();
-  Shadow.Kind = 'S';
+  Shadow.Kind = kEntrySubMenu;
   Shadow.SubMenu = static_cast<int16_t>(n);
   Shadow.Password.clear();
   Shadow.HasHelp.clear();
@@ -387,7 +387,7 @@ void SubMenu() {
   int position = MaintEntry;
   for (int i = 1; i <= kUpkeepEntries; ++i) {
     const MenuEntry& entry = EntryOf(CurrentMenuRecord, i);
-    if (entry.Kind == 'S' && entry.SubMenu == n) {
+    if (entry.Kind == kEntrySubMenu && entry.SubMenu == n) {
       position = i;
       break;
     }
@@ -416,7 +416,7 @@ void EntryOptions() {
   const std::string saved_mask = FieldMask;
   const int saved_field = MaintField;
   ShowScreen(kOptionsScreenFile, kKeepEveryEntry);
-  FieldMask.assign(static_cast<size_t>(std::max<int>(0, FormState.LastInput)), 'X');
+  FieldMask = OpenFieldMask(FormState.LastInput);
   Value(kPasswordField) = Shadow.Password;
   Value(kHasHelpField) = Shadow.HasHelp;
   int field = kPasswordField;
@@ -447,7 +447,7 @@ void EntryOptions() {
 }
 
 void Browse() {
-  if (Shadow.Kind == 'C' || Shadow.Kind == 'S') return;
+  if (Shadow.Kind == kEntryCommandList || Shadow.Kind == kEntrySubMenu) return;
   std::string drive = TrimmedValue(kDriveField);
   if (drive.empty()) drive = TreeDrive;
   if (drive.empty()) drive = std::string(1, static_cast<char>('A' + platform::GetCurrentDrive()));
@@ -535,7 +535,7 @@ bool ActOnKey(const std::string& key) {
     PreviousEntry();
     return false;
   }
-  if (IsCharacterKey(key, kEnter) && Shadow.Kind == 'S') {
+  if (IsCharacterKey(key, kEnter) && Shadow.Kind == kEntrySubMenu) {
     SubMenu();
     return false;
   }
@@ -549,9 +549,9 @@ std::string MaintListRowText(int n) {
   if (n < 1 || n > kUpkeepEntries) return std::string(kListWidth, ' ');
   const MenuEntry& entry = EntryOf(CurrentMenuRecord, n);
   std::string row = " " + RawFixedText(entry.Description, 25);
-  if (entry.Kind == 'S') {
+  if (entry.Kind == kEntrySubMenu) {
     row += std::string(8, ' ') + "***** SUB MENU *****" + std::string(24, ' ');
-  } else if (entry.Kind == 'C') {
+  } else if (entry.Kind == kEntryCommandList) {
     row += std::string(6, ' ') + "***** COMMAND LIST *****" + std::string(22, ' ');
   } else {
     row += "  " + std::string(1, entry.Drive) + "   " + RawFixedText(entry.Directory, 23) + "  " +
@@ -563,7 +563,7 @@ std::string MaintListRowText(int n) {
 void MenuMaintenance() {
   ShowScreen(kMaintScreenFile, kKeepEveryEntry);
   PasswordState = 0;
-  FieldMask.assign(static_cast<size_t>(std::max<int>(0, FormState.LastInput)), 'X');
+  FieldMask = OpenFieldMask(FormState.LastInput);
   for (int f = 1; f <= kFieldEntries; ++f) {
     if (f <= FormState.LastInput) Value(f).clear();
   }

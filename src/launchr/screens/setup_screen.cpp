@@ -127,7 +127,7 @@ void SetupScreen() {
 
   // A form without all its fields (a missing or broken screen file) could not show what it saves.
   if (FormState.LastInput >= kSetupFields) {
-    const std::string field_mask(static_cast<size_t>(FormState.LastInput), 'X');
+    const std::string field_mask = OpenFieldMask(FormState.LastInput);
     int field = 1;
     std::string key;
     for (;;) {

@@ -33,12 +33,12 @@ ChoiceOutcome ActOnChoice(int choice) {
   if (choice < 1 || choice > EntryCount) return ChoiceOutcome::kStay;
   const MenuEntry& entry = EntryOf(CurrentMenuRecord, choice);
   switch (entry.Kind) {
-    case 'X':
+    case kEntryExitToDos:
       if (SettingPasswordCheck(RawFixedText(Settings.ExitPassword, sizeof Settings.ExitPassword))) {
         return Leave();
       }
       return ChoiceOutcome::kStay;
-    case 'L':
+    case kEntryPreviousMenu:
       CurrentMenu = DisplayParentMenu;
       CurrentEntry = DisplayParentEntry;
       // A parent link that leads nowhere goes back to the main menu.
@@ -49,15 +49,15 @@ ChoiceOutcome ActOnChoice(int choice) {
       FirstVisible = FirstVisibleFor(CurrentEntry);
       ShowMenu();
       return ChoiceOutcome::kStay;
-    case 'S':
-    case 'P':
-    case 'C':
+    case kEntrySubMenu:
+    case kEntryProgram:
+    case kEntryCommandList:
       break;
     default:
       return ChoiceOutcome::kStay;
   }
   if (!EntryPasswordCheck(entry)) return ChoiceOutcome::kStay;
-  if (entry.Kind == 'S') {
+  if (entry.Kind == kEntrySubMenu) {
     // A sub-menu link that names no record (0, negative) stays where it is.
     if (entry.SubMenu < 1) return ChoiceOutcome::kStay;
     CurrentMenu = entry.SubMenu;
@@ -66,7 +66,7 @@ ChoiceOutcome ActOnChoice(int choice) {
     ShowMenu();
     return ChoiceOutcome::kStay;
   }
-  if (entry.Kind == 'P') {
+  if (entry.Kind == kEntryProgram) {
     return LaunchEntry(choice) ? ChoiceOutcome::kLaunched : ChoiceOutcome::kStay;
   }
   return ChoiceOutcome::kStay;

@@ -86,7 +86,7 @@ void PrepareDisplayCopy(MenuRecord& record, int menu) {
   MenuEntry& appended = EntryOf(record, last + 1);
   PutFixedText(appended.Description, kDescriptionWidth,
                menu == 1 ? "EXIT TO DOS" : "PREVIOUS MENU");
-  appended.Kind = menu == 1 ? 'X' : 'L';
+  appended.Kind = menu == 1 ? kEntryExitToDos : kEntryPreviousMenu;
   EntryCount = last + 1;
   for (int i = 1; i <= EntryCount; ++i) {
     MenuEntry& entry = EntryOf(record, i);
