@@ -41,7 +41,7 @@ class FormMouseTest : public FormsTest {
  protected:
   void SetUp() override {
     FormsTest::SetUp();
-    ShowScreen(HeaderOf(3, 5, 12, 60, 0, 15, 0, 0, 0, ""), kFieldEntries);
+    ShowScreenHeader(HeaderOf(3, 5, 12, 60, 0, 15, 0, 0, 0, ""), kFieldEntries);
     FieldSpec check = InputField(6, 10, 2, 1);
     check.kind = 'C';
     FieldLine[1] = FieldLineOf(InputField(5, 10, 10, 20));

@@ -76,7 +76,7 @@ TEST_F(PasswordPromptTest, AcceptsEitherOfThePairExactly) {
 
 TEST_F(PasswordPromptTest, PutsBackTheScreenAndTheFormBeneath) {
   SetAcceptedPasswords("SECRET", "SECRET");
-  ShowScreen(HeaderOf(3, 5, 8, 30, 0, 15, 0, 0, 4, "BENEATH"), 3);
+  ShowScreenHeader(HeaderOf(3, 5, 8, 30, 0, 15, 0, 0, 4, "BENEATH"), 3);
   FieldLine[1] = "1 5 7 0 1  0  0  5  5A 00  10N0000000";
   FieldValue[1] = "VALUE";
   FieldLine[5] = "untouched";

@@ -146,7 +146,7 @@ TEST_F(ReadKeyTest, EscAtThePromptCancelsAndOtherKeysAreIgnored) {
 
 TEST_F(ReadKeyTest, ThePromptsRestoreTheFormBeneath) {
   FillScreen(2);
-  ShowScreen(HeaderOf(3, 5, 20, 75, 7, 1, 0, 0, 0, ""), 0);
+  ShowScreenHeader(HeaderOf(3, 5, 20, 75, 7, 1, 0, 0, 0, ""), 0);
   FieldLine[1] = "1 form field";
   FieldValue[1] = "typed";
   FormState.LastInput = 1;

@@ -86,7 +86,7 @@ class RunFormTest : public FormsTest {
     platform::TestSetClock(2026, 3, 14, 10, 0, 0);
     // The fields belong to a form of level 1, as every form opened by a screen does, so that
     // the forms opened over it give its table back.
-    ShowScreen(HeaderOf(22, 60, 24, 75, 0, 15, 0, 0, 0, ""), kFieldEntries);
+    ShowScreenHeader(HeaderOf(22, 60, 24, 75, 0, 15, 0, 0, 0, ""), kFieldEntries);
     FillScreen(kBackdrop);
   }
 
@@ -654,7 +654,7 @@ TEST_F(RunFormTest, OnAFormFromItsFileTheCalculatorTotalIsPastedAndTheFormComesB
   WriteFile("amount.scr",
             CrLfLines({HeaderOf(6, 20, 10, 50, 0, 15, 15, 1, 0, "AMOUNT"), "", " Amount:", "",
                        "    ", LineOf(amount), "Amount,AMOUNT", LineOf(Field(5, 5)), "Other"}));
-  ShowScreen("amount.scr", 99);
+  ShowScreenFile("amount.scr", 99);
   ASSERT_EQ(FormState.LastInput, 2);
   ShowFields(0, 0);
   const std::string form = RowBand(amount.row);

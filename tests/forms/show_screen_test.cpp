@@ -32,7 +32,7 @@ TEST_F(ShowScreenTest, DrawsFrameBevelsFillAndTitle) {
   // Rows 10 to 15, columns 25 to 56: x1 = 192, x2 = 447. Fill 12, title 4 (white) on bar 1 (8).
   WriteFile("OPT.SCR", FormText(HeaderOf(10, 25, 15, 56, 7, 12, 4, 1, 0, "OPTIONS  "), 4, "", {}));
   FillScreen(9);
-  ShowScreen("OPT.SCR", 99);
+  ShowScreenFile("OPT.SCR", 99);
   const Window w = PixelsOf(10, 25, 15, 56);
   ASSERT_EQ(w.x1, 192);
   ASSERT_EQ(w.x2, 447);
@@ -64,7 +64,7 @@ TEST_F(ShowScreenTest, DrawsFrameBevelsFillAndTitle) {
 
 TEST_F(ShowScreenTest, EmptyTitleDrawsNoTitleBar) {
   WriteFile("PLAIN.SCR", FormText(HeaderOf(10, 25, 15, 56, 7, 12, 4, 1, 0, "    "), 4, "", {}));
-  ShowScreen("PLAIN.SCR", 99);
+  ShowScreenFile("PLAIN.SCR", 99);
   const Window w = PixelsOf(10, 25, 15, 56);
   EXPECT_EQ(CountColour(w.x1 + 6, w.y1 + 6, w.x2 - 6, w.y1 + 24, 12), (w.x2 - w.x1 - 11) * 19);
 }
@@ -75,7 +75,7 @@ TEST_F(ShowScreenTest, BodyLinesAndSeparatorsUseAbsoluteRows) {
   for (int k = 0; k < 5; ++k) text += CrLfLines({""});
   text += CrLfLines({"      X"});
   WriteFile("BODY.SCR", text);
-  ShowScreen("BODY.SCR", 99);
+  ShowScreenFile("BODY.SCR", 99);
   EXPECT_EQ(CountColourInCells(5, 11, 1, 14), 0) << "the leading blank prints nothing";
   EXPECT_GT(CountColourInCells(5, 12, 1, 14), 0) << "A";
   EXPECT_GT(CountColourInCells(5, 13, 1, 14), 0) << "B";
@@ -99,7 +99,7 @@ TEST_F(ShowScreenTest, LoadsEntriesAndSetsFormState) {
                                  FieldLineOf(InputField(7, 20, 10, 10)), button, "9 other"}));
   FieldValue[1] = "stale";
   FieldValue[5] = "untouched";
-  ShowScreen("TWO.SCR", 99);
+  ShowScreenFile("TWO.SCR", 99);
   EXPECT_EQ(FormState.Top, 5);
   EXPECT_EQ(FormState.Left, 10);
   EXPECT_EQ(FormState.Bottom, 12);
@@ -118,7 +118,7 @@ TEST_F(ShowScreenTest, LoadsEntriesAndSetsFormState) {
 }
 
 TEST_F(ShowScreenTest, KeepLimitsTheEntriesSavedForTheFormBeneath) {
-  ShowScreen(HeaderOf(2, 2, 20, 70, 7, 1, 0, 0, 0, ""), 0);
+  ShowScreenHeader(HeaderOf(2, 2, 20, 70, 7, 1, 0, 0, 0, ""), 0);
   for (int i = 1; i <= 4; ++i) FieldLine[i] = "L" + std::to_string(i);
   FormState.FieldCount = 4;
   WriteFile("TWO.SCR",
@@ -131,7 +131,7 @@ TEST_F(ShowScreenTest, KeepLimitsTheEntriesSavedForTheFormBeneath) {
                         {2, std::string("L1\x01\x01L2\x01\x01")},
                         {0, ""}};
   for (const Case& c : cases) {
-    ShowScreen("TWO.SCR", c.keep);
+    ShowScreenFile("TWO.SCR", c.keep);
     const std::string bytes = ReadFile("TMPSCR02.01");
     ASSERT_GE(bytes.size(), 20u);
     EXPECT_EQ(bytes.substr(20), c.kept) << c.keep;
@@ -175,7 +175,7 @@ class ShowFieldsTest : public FormsTest {
     f.column = 20;
     f.fg = 4;
     f.bg = 0;
-    ShowScreen(HeaderOf(5, 10, 12, 60, 7, 12, 0, 0, 0, ""), 1);
+    ShowScreenHeader(HeaderOf(5, 10, 12, 60, 7, 12, 0, 0, 0, ""), 1);
     FieldLine[1] = FieldLineOf(f);
     FormState.LastInput = 1;
     FormState.FieldCount = 1;
@@ -264,7 +264,7 @@ TEST_F(ShowScreenTest, ButtonGroupsSwapAndGroupZeroStays) {
   WriteFile("BTN.SCR", FormText(HeaderOf(5, 5, 12, 70, 7, 0, 0, 0, 0, ""), 6, "",
                                 {button(10, 12, 0, "[Zero]"), button(30, 12, 1, "[One]"),
                                  button(50, 6, 2, "[Two]")}));
-  ShowScreen("BTN.SCR", 99);
+  ShowScreenFile("BTN.SCR", 99);
   const int face = 5;
   EXPECT_GT(CountColourInCells(10, 10, 6, face), 0);
   EXPECT_EQ(CountColourInCells(10, 30, 5, face), 0);
@@ -285,14 +285,14 @@ TEST_F(ShowScreenTest, ButtonGroupsSwapAndGroupZeroStays) {
 
 TEST_F(ShowScreenTest, MissingFileDrawsNothingAndKeepsTheFormBeneath) {
   FillScreen(3);
-  ShowScreen(HeaderOf(5, 10, 12, 50, 7, 1, 0, 0, 0, ""), 0);
+  ShowScreenHeader(HeaderOf(5, 10, 12, 50, 7, 1, 0, 0, 0, ""), 0);
   for (int i = 1; i <= 90; ++i) FieldValue[i] = "V" + std::to_string(i);
   FieldLine[1] = "1 form";
   FormState.LastInput = 1;
   FormState.FieldCount = 1;
   const std::string screen = ScreenBytes();
 
-  ShowScreen("NONE.SCR", 99);
+  ShowScreenFile("NONE.SCR", 99);
   EXPECT_EQ(ScreenLevel, 2);
   EXPECT_EQ(FormState.FieldCount, 0);
   EXPECT_EQ(FormState.LastInput, 0);
@@ -315,11 +315,11 @@ TEST_F(ShowScreenTest, FileEndingInTheBodyDrawsTheWindowAndClosesCleanly) {
   FillScreen(3);
   for (int i = 0; i < 4; ++i) platform::Pc().video.planes[i][0] &= 0x7F;
   const std::string beneath = ScreenBytes();
-  ShowScreen(HeaderOf(2, 2, 20, 70, 7, 1, 0, 0, 0, ""), 0);
+  ShowScreenHeader(HeaderOf(2, 2, 20, 70, 7, 1, 0, 0, 0, ""), 0);
   FieldLine[1] = "1 form";
   FieldValue[1] = "V1";
   WriteFile("CUT.SCR", CrLfLines({HeaderOf(5, 10, 12, 50, 7, 12, 0, 0, 0, ""), " Half"}));
-  ShowScreen("CUT.SCR", 99);
+  ShowScreenFile("CUT.SCR", 99);
   EXPECT_EQ(ScreenLevel, 2);
   EXPECT_EQ(FormState.FieldCount, 0);
   EXPECT_EQ(Pixel(10 * 8, 6 * 16 + 40), 12) << "the window is drawn";
@@ -348,7 +348,7 @@ TEST_F(ShowScreenTest, GarbageFilesNeverCrash) {
   };
   for (const Case& c : cases) {
     WriteFile("BAD.SCR", c.bytes);
-    ShowScreen("BAD.SCR", 99);
+    ShowScreenFile("BAD.SCR", 99);
     EXPECT_EQ(ScreenLevel, 1) << c.what;
     EXPECT_LE(FormState.FieldCount, 90) << c.what;
     ShowFields(0, 0);

@@ -150,7 +150,7 @@ TEST_F(WindowStackTest, BoxOverFormRestoresEntriesStateAndPixels) {
   PaintPattern();
   const std::string beneath = ScreenBytes();
 
-  ShowScreen("FORM.SCR", 99);
+  ShowScreenFile("FORM.SCR", 99);
   EXPECT_EQ(ScreenLevel, 1);
   EXPECT_TRUE(FileExists("TMPVGA01.01"));
   EXPECT_FALSE(FileExists("TMPSCR01.01"));
@@ -201,8 +201,8 @@ TEST_F(WindowStackTest, TenLevelsNestAndUnwind) {
   PaintPattern();
   const std::string beneath = ScreenBytes();
   for (int level = 1; level <= 10; ++level) {
-    ShowScreen(HeaderOf(2 + level, 2 + 2 * level, 8 + level, 30 + 3 * level, 7, level, 0, 0, 0, ""),
-               1);
+    ShowScreenHeader(
+        HeaderOf(2 + level, 2 + 2 * level, 8 + level, 30 + 3 * level, 7, level, 0, 0, 0, ""), 1);
     FieldLine[1] = "LEVEL" + std::to_string(level);
     FormState.FieldCount = 1;
   }
@@ -231,7 +231,7 @@ TEST_F(WindowStackTest, UnwritableTempDirRestoresFromMemoryAndStaysBalanced) {
   TempDir = "Q:\\";  // no such drive
   WriteFile("FORM.SCR", FormFile());
   FillScreen(2);
-  ShowScreen("FORM.SCR", 99);
+  ShowScreenFile("FORM.SCR", 99);
   FieldValue[1] = "VALUE1";
   const std::string form = ScreenBytes();
   const std::string form_line = FieldLine[1];
@@ -256,7 +256,7 @@ TEST_F(WindowStackTest, UnwritableTempDirRestoresFromMemoryAndStaysBalanced) {
 
 TEST_F(WindowStackTest, DamagedFormStateFileLeavesTheTableAlone) {
   WriteFile("FORM.SCR", FormFile());
-  ShowScreen("FORM.SCR", 99);
+  ShowScreenFile("FORM.SCR", 99);
   FieldValue[1] = "VALUE1";
   std::string text = " Working ";
   MessageBox(text, "", kMessageShowOnly);
@@ -276,7 +276,7 @@ TEST_F(WindowStackTest, StaleFormStateFileIsNeverRead) {
   // A file left by an earlier box at level 2 is not restored by a level-2 box that could not
   // write its own: the form beneath comes back as that box kept it in memory.
   WriteFile("FORM.SCR", FormFile());
-  ShowScreen("FORM.SCR", 99);
+  ShowScreenFile("FORM.SCR", 99);
   std::string text = " Working ";
   MessageBox(text, "", kMessageShowOnly);
   CloseScreen();

@@ -108,7 +108,7 @@ void MessageBox(std::string& text1, std::string_view text2, int mode) {
   const MessageBoxGeometry g = MessageBoxLayout(mode, width, line_count);
   const std::string header = TwoColumns(g.top) + TwoColumns(g.left) + TwoColumns(g.bottom) +
                              TwoColumns(g.right) + "07120712071210";
-  ShowScreen(header, 3);
+  ShowScreenHeader(header, 3);
 
   SetTextColour(7, Transparent);
   if (mode == kMessageHelpFile || mode == kMessageTextFile) {

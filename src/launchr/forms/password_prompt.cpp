@@ -21,7 +21,7 @@ bool EndsPrompt(const std::string& key) {
 void PasswordPrompt(std::string& answer) {
   answer.clear();
   PasswordState = kPromptOnScreen;
-  ShowScreen(kPasswordScreen, kKeepEveryEntry);
+  ShowScreenFile(kPasswordScreen, kKeepEveryEntry);
 
   // Without its input field the prompt cannot ask, and what it cannot ask it refuses, saying why.
   std::string key;

@@ -12,8 +12,6 @@
 namespace launchr {
 namespace {
 
-// A header line is told from a file name by its length.
-constexpr size_t kLongestFileName = 15;
 constexpr int kSeparatorRows = 25;
 
 int FloorHalf(int value) {
@@ -106,20 +104,31 @@ std::string MergeIntoMask(std::string_view mask, char placeholder, std::string_v
   return shown;
 }
 
-void ShowScreen(std::string_view source, int keep) {
+namespace {
+
+// One level up, and the stored form-state files of that level are no longer current.
+void RaiseScreenLevel() {
   ScreenLevel = static_cast<int16_t>(ScreenLevel + 1);
   ForgetLevelFiles();
+}
 
-  const bool from_header = source.size() > kLongestFileName;
-  ScreenFileRecord file;
-  if (from_header) {
-    file.found = true;
-    file.header_line = std::string(source);
-    file.header = ParseScreenHeader(source);
-  } else {
-    file = ReadScreenFile(TrimTrailingBlanks(ScreenFilePrefix) + TrimTrailingBlanks(source));
-  }
+// Keeps the window's picture for CloseScreen and draws its frame, fill and title; gives the pixel
+// columns of its left and right edges.
+void OpenWindow(const ScreenHeader& h, int& x1, int& x2) {
+  x1 = CellX(h.left);
+  const int y1 = CellY(h.top);
+  x2 = CellX(h.right) + kCellWidth - 1;
+  const int y2 = CellY(h.bottom) + kCellHeight - 1;
+  SaveWindowPicture(h.left, y1, h.right, y2);
+  DrawWindow(h, x1, y1, x2, y2);
+}
 
+}  // namespace
+
+void ShowScreenFile(std::string_view file_name, int keep) {
+  RaiseScreenLevel();
+  const ScreenFileRecord file =
+      ReadScreenFile(TrimTrailingBlanks(ScreenFilePrefix) + TrimTrailingBlanks(file_name));
   if (!file.found) {
     // Nothing to draw: an empty form, and every entry the caller may write is kept.
     if (ScreenLevel > 1)
@@ -128,37 +137,38 @@ void ShowScreen(std::string_view source, int keep) {
     return;
   }
 
-  const ScreenHeader& h = file.header;
-  const int x1 = CellX(h.left);
-  const int y1 = CellY(h.top);
-  const int x2 = CellX(h.right) + kCellWidth - 1;
-  const int y2 = CellY(h.bottom) + kCellHeight - 1;
-  SaveWindowPicture(h.left, y1, h.right, y2);
-  DrawWindow(h, x1, y1, x2, y2);
-
+  int x1 = 0;
+  int x2 = 0;
+  OpenWindow(file.header, x1, x2);
+  DrawBody(file, x1, x2);
+  // A file that ended early may leave the caller writing entries it does not define, so all the
+  // entries the caller may touch are kept.
   std::string kept;
+  if (!file.complete) kept = KeepEntries(keep == kKeepEveryEntry ? kFieldEntries : keep);
   int count = 0;
   int inputs = 0;
-  if (from_header) {
-    kept = KeepEntries(keep);
-  } else {
-    DrawBody(file, x1, x2);
-    // A file that ended early may leave the caller writing entries it does not define, so all
-    // the entries the caller may touch are kept.
-    if (!file.complete) kept = KeepEntries(keep == kKeepEveryEntry ? kFieldEntries : keep);
-    for (const std::string& entry : file.entries) {
-      ++count;
-      if (file.complete && (keep == kKeepEveryEntry || count <= keep) && ScreenLevel > 1)
-        AppendKeptEntry(kept, count);
-      FieldLine[static_cast<size_t>(count)] = entry;
-      FieldValue[static_cast<size_t>(count)].clear();
-      if (!entry.empty() && entry[0] == '1') ++inputs;
-    }
+  for (const std::string& entry : file.entries) {
+    ++count;
+    if (file.complete && (keep == kKeepEveryEntry || count <= keep) && ScreenLevel > 1)
+      AppendKeptEntry(kept, count);
+    FieldLine[static_cast<size_t>(count)] = entry;
+    FieldValue[static_cast<size_t>(count)].clear();
+    if (!entry.empty() && entry[0] == '1') ++inputs;
   }
 
   if (ScreenLevel > 1) SaveFormBeneath(kept);
-  SetFormState(h, inputs, count);
-  if (!from_header) ShowButtonGroup(0);
+  SetFormState(file.header, inputs, count);
+  ShowButtonGroup(0);
+}
+
+void ShowScreenHeader(std::string_view header_line, int keep) {
+  RaiseScreenLevel();
+  const ScreenHeader h = ParseScreenHeader(header_line);
+  int x1 = 0;
+  int x2 = 0;
+  OpenWindow(h, x1, x2);
+  if (ScreenLevel > 1) SaveFormBeneath(KeepEntries(keep));
+  SetFormState(h, 0, 0);
 }
 
 void ShowFields(int first, int last) {

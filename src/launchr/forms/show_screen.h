@@ -8,18 +8,22 @@
 
 namespace launchr {
 
-// The keep value of ShowScreen that keeps every entry the new form overwrites.
+// The keep value of ShowScreenFile that keeps every entry the new form overwrites.
 inline constexpr int kKeepEveryEntry = 99;
 
-// Opens a form one level above the current one. `source` is a screen-definition file name, or a
-// header line when it is longer than 15 characters. keep: with a file, kKeepEveryEntry keeps every
-// entry the new form overwrites and n < 99 entries 1 to n; with a header line, the number of
-// entries from 1 that the caller is about to overwrite.
+// Opens the form of a screen-definition file (ScreenFilePrefix + file_name) one level above the
+// current one: its window, body text, separators, entries and the buttons of group 0. keep:
+// kKeepEveryEntry keeps every entry of the form beneath that the new form overwrites, n < 99
+// entries 1 to n.
 //
 // A file that is missing or has no header line draws nothing and gives an empty form (no entries);
 // the entries 1 to keep of the form beneath are kept all the same, so whatever the caller writes
 // into them comes back at CloseScreen. A file that ends early draws and loads what it holds.
-void ShowScreen(std::string_view source, int keep);
+void ShowScreenFile(std::string_view file_name, int keep);
+
+// Opens an empty window one level above the current one from a header line alone (as a message
+// box builds it); keep is the number of entries from 1 that the caller is about to overwrite.
+void ShowScreenHeader(std::string_view header_line, int keep);
 
 // Draws input fields first to last with their values, inactive; first = 0 draws them all.
 void ShowFields(int first, int last);

@@ -20,8 +20,9 @@ namespace {
 constexpr size_t kFormStateHeaderBytes = 20;
 constexpr size_t kMaxKeptBytes = 32767;  // n is a 16-bit signed integer
 
-// What ShowScreen managed to write at each level, so that CloseScreen never restores from a file
-// left behind by an earlier form or another run. Level names repeat every 100 levels, so do these.
+// What ShowScreenFile and ShowScreenHeader managed to write at each level, so that CloseScreen
+// never restores from a file left behind by an earlier form or another run. Level names repeat
+// every 100 levels, so do these.
 struct LevelFiles {
   bool window_drawn{false};
   bool picture_saved{false};

@@ -2,8 +2,9 @@
 // second level on, a form-state file holding the FormState and table entries of the form beneath.
 //
 // Files of level k, in TempDir (LL = the last two digits of "0" + k):
-//   window picture  "tmpvga" + LL + "." + NodeNumber   written by ShowScreen at every level
-//   form state      "tmpscr" + LL + "." + NodeNumber   written by ShowScreen when k >= 2
+//   window picture  "tmpvga" + LL + "." + NodeNumber   written at every level
+//   form state      "tmpscr" + LL + "." + NodeNumber   written when k >= 2
+// (both by ShowScreenFile and ShowScreenHeader)
 //
 // Form-state file (16-bit signed little-endian integers):
 //   offset  0  2  Top of the form beneath

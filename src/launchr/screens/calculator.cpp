@@ -26,7 +26,7 @@ constexpr char kHeaderLine[] =
     "\xC0\xC1\xC2\x80 \xC6\xC7\xC8\xC9\xC3\xC4\xC5"
     "            "
     "POP-UP CALCULATOR";
-// Entries ShowScreen keeps for the form beneath.
+// Entries ShowScreenHeader keeps for the form beneath.
 constexpr int kKeptEntries = 25;
 
 // The keypad and the two buttons, all of group 0: a picture of the keys, not clickable.
@@ -107,7 +107,7 @@ void DrawTape(const CalculatorRecord& c) {
 }
 
 void DrawCalculator() {
-  ShowScreen(kHeaderLine, kKeptEntries);
+  ShowScreenHeader(kHeaderLine, kKeptEntries);
   for (int y = 366; y <= 367; ++y) DrawLine(142, y, 481, y, 7, kLineStraight);
   for (int y = 368; y <= 369; ++y) DrawLine(142, y, 481, y, 4, kLineStraight);
   for (size_t i = 0; i < kButtonLines.size(); ++i) {

@@ -115,7 +115,7 @@ void DrawColourSample(const MenuColours& c) {
 }
 
 void ColourSetup() {
-  ShowScreen(kColourScreenFile, kKeepEveryEntry);
+  ShowScreenFile(kColourScreenFile, kKeepEveryEntry);
   PasswordState = kProtectionInForce;
   for (int i = 1; i <= FormState.FieldCount; ++i) FieldValue[static_cast<size_t>(i)].clear();
   ShowButtonGroup(1);

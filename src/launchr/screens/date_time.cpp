@@ -106,7 +106,7 @@ TimeFields TimeFieldTexts(int hour, int minute) {
 }
 
 void DateScreen() {
-  ShowScreen(kDateScreenFile, kKeepEveryEntry);
+  ShowScreenFile(kDateScreenFile, kKeepEveryEntry);
   PasswordState = kProtectionInForce;
   ShowButtonGroup(1);
   const platform::DosDate today = platform::ClockDate();
@@ -135,7 +135,7 @@ void DateScreen() {
 }
 
 void TimeScreen() {
-  ShowScreen(kTimeScreenFile, kKeepEveryEntry);
+  ShowScreenFile(kTimeScreenFile, kKeepEveryEntry);
   PasswordState = kProtectionInForce;
   ShowButtonGroup(1);
   const platform::DosTime now = platform::ClockTime();

@@ -295,7 +295,7 @@ bool ChangeDrive(std::string& drive) {
 }  // namespace
 
 bool OpenDirBrowser(const std::string& drive) {
-  ShowScreen(kBrowserScreenFile, kKeepEveryEntry);
+  ShowScreenFile(kBrowserScreenFile, kKeepEveryEntry);
   for (int x = kSeparatorX; x <= kSeparatorX + 1; ++x)
     DrawLine(x, kSeparatorTop, x, kSeparatorBottom, kSeparatorColour, "");
   PasswordState = 0;

@@ -71,7 +71,7 @@ PrintResult PrintDocument(std::string_view document, std::string_view port) {
 }
 
 void DocumentPrinting() {
-  ShowScreen(kPrintingScreenFile, kKeepEveryEntry);
+  ShowScreenFile(kPrintingScreenFile, kKeepEveryEntry);
   PasswordState = kProtectionInForce;
   for (int i = 1; i <= FormState.FieldCount; ++i) FieldValue[static_cast<size_t>(i)].clear();
   FieldValue[kInvoiceField] = kFieldMarked;

@@ -139,7 +139,7 @@ bool EditHelpLines(std::string_view title, std::vector<std::string>& lines) {
   title_line += trimmed;
   title_line.resize(kEditWidth, ' ');
 
-  ShowScreen(kEditorScreenFile, kKeepEveryEntry);
+  ShowScreenFile(kEditorScreenFile, kKeepEveryEntry);
   SetTextColour(kTitleForeground, kTitleBackground);
   SetTextCursor(kTitleRow, kTextColumn);
   PrintText(title_line);

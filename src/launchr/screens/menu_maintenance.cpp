@@ -415,7 +415,7 @@ void EntryOptions() {
   const std::string title = TrimmedValue(kDescriptionField);
   const std::string saved_mask = FieldMask;
   const int saved_field = MaintField;
-  ShowScreen(kOptionsScreenFile, kKeepEveryEntry);
+  ShowScreenFile(kOptionsScreenFile, kKeepEveryEntry);
   FieldMask = OpenFieldMask(FormState.LastInput);
   Value(kPasswordField) = Shadow.Password;
   Value(kHasHelpField) = Shadow.HasHelp;
@@ -561,7 +561,7 @@ std::string MaintListRowText(int n) {
 }
 
 void MenuMaintenance() {
-  ShowScreen(kMaintScreenFile, kKeepEveryEntry);
+  ShowScreenFile(kMaintScreenFile, kKeepEveryEntry);
   PasswordState = 0;
   FieldMask = OpenFieldMask(FormState.LastInput);
   for (int f = 1; f <= kFieldEntries; ++f) {

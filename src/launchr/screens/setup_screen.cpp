@@ -109,7 +109,7 @@ bool AlarmTimePasses(std::string_view value) {
 }
 
 void SetupScreen() {
-  ShowScreen(kSetupScreenFile, kKeepEveryEntry);
+  ShowScreenFile(kSetupScreenFile, kKeepEveryEntry);
   PasswordState = kProtectionInForce;
   for (int i = 1; i <= FormState.FieldCount; ++i) FieldValue[static_cast<size_t>(i)].clear();
   ShowButtonGroup(1);

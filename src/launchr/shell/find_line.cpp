@@ -189,7 +189,7 @@ bool OpensFindLine(const std::string& key) {
 void OpenFindLine(const std::string& key) {
   EnsureMenuIndex();
   MouseHide();
-  ShowScreen(FindHeader(), 0);
+  ShowScreenHeader(FindHeader(), 0);
   for (int row : kSeparatorRows) DrawSeparator(row);
   MouseShow();
   FindLine.Open = true;
