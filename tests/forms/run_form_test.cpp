@@ -14,6 +14,7 @@
 #include "forms/install_data.h"
 #include "launchr/base/shared_state.h"
 #include "launchr/forms/field_table.h"
+#include "launchr/forms/form_dialog.h"
 #include "launchr/forms/next_field.h"
 #include "launchr/forms/show_screen.h"
 #include "launchr/forms/window_stack.h"
@@ -145,6 +146,80 @@ TEST_F(RunFormTest, NextFieldFollowsTheMaskAndWraps) {
     int index = c.from;
     NextField(index, c.key, c.mask);
     EXPECT_EQ(index, c.to) << "mask '" << c.mask << "' from " << c.from;
+  }
+}
+
+// ---- the form dialog ---------------------------------------------------------------------------
+
+// What the dialog's hooks saw, for the cases below (the hooks are plain procedures).
+int DialogF2Keys = 0;
+bool FirstFieldPasses = true;
+
+bool TakeF2(int& field, const std::string& key) {
+  if (!IsExtendedKey(key, kScanF2)) return false;
+  ++DialogF2Keys;
+  field = 3;
+  return true;
+}
+
+bool OnlyLaterFieldsPass(int field) {
+  return field != 1 || FirstFieldPasses;
+}
+
+TEST_F(RunFormTest, FormDialogEndsOnEscOrF10AndLetsTheScreenTakeItsKeys) {
+  SetForm({Field(5, 5), Field(6, 5), Field(7, 5)});
+  struct Case {
+    const char* name;
+    std::vector<std::string> keys;
+    bool with_hooks;
+    bool first_passes;
+    FormDialogEnd end;
+    int field;
+    int f2_keys;
+  };
+  const Case cases[] = {
+      {.name = "Esc leaves at once",
+       .keys = {kEscKey},
+       .with_hooks = false,
+       .first_passes = true,
+       .end = FormDialogEnd::kCancelled,
+       .field = 1,
+       .f2_keys = 0},
+      {.name = "Tab moves on, F10 saves",
+       .keys = {kTabKey, kF10Key},
+       .with_hooks = false,
+       .first_passes = true,
+       .end = FormDialogEnd::kSaved,
+       .field = 2,
+       .f2_keys = 0},
+      {.name = "the screen takes F2 and moves the field",
+       .keys = {Ext(kScanF2), kF10Key},
+       .with_hooks = true,
+       .first_passes = true,
+       .end = FormDialogEnd::kSaved,
+       .field = 3,
+       .f2_keys = 1},
+      {.name = "a field that does not pass holds F10 and Tab",
+       .keys = {kF10Key, kTabKey, kEscKey},
+       .with_hooks = true,
+       .first_passes = false,
+       .end = FormDialogEnd::kCancelled,
+       .field = 1,
+       .f2_keys = 0},
+  };
+  for (const Case& c : cases) {
+    DialogF2Keys = 0;
+    FirstFieldPasses = c.first_passes;
+    FormDialog dialog{.field_mask = OpenFieldMask(3)};
+    if (c.with_hooks) {
+      dialog.screen_key = TakeF2;
+      dialog.field_passes = OnlyLaterFieldsPass;
+    }
+    KeyFeeder feeder(c.keys);
+    EXPECT_EQ(RunFormDialog(dialog), c.end) << c.name;
+    EXPECT_EQ(dialog.field, c.field) << c.name;
+    EXPECT_EQ(DialogF2Keys, c.f2_keys) << c.name;
+    EXPECT_TRUE(feeder.AllTaken()) << c.name;
   }
 }
 

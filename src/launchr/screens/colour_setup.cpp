@@ -8,13 +8,13 @@
 #include "launchr/base/shared_state.h"
 #include "launchr/forms/field_kinds.h"
 #include "launchr/forms/field_table.h"
+#include "launchr/forms/form_changes.h"
+#include "launchr/forms/form_dialog.h"
 #include "launchr/forms/next_field.h"
-#include "launchr/forms/run_form.h"
 #include "launchr/forms/show_screen.h"
 #include "launchr/forms/window_stack.h"
 #include "launchr/graphics/primitives.h"
 #include "launchr/graphics/widgets.h"
-#include "launchr/screens/form_changes.h"
 
 namespace launchr {
 namespace {
@@ -114,13 +114,33 @@ void DrawColourSample(const MenuColours& c) {
   PrintText(" SAMPLE MENU OPTION ");
 }
 
+// The colours stored when the screen opened, which marks left out keep.
+MenuColours StoredColours;
+
+// The sample follows every key that leaves a mark; Left and Right move across the grid.
+bool ColourKey(int& field, const std::string& key) {
+  if (Marked(FieldValue[static_cast<size_t>(field)])) {
+    DrawColourSample(ColoursOfMarks(&FieldValue[1], StoredColours));
+  }
+  if (IsExtendedKey(key, kScanLeft)) {
+    field = FieldToTheLeft(field);
+    return true;
+  }
+  if (IsExtendedKey(key, kScanRight)) {
+    field = FieldToTheRight(field);
+    return true;
+  }
+  return false;
+}
+
 void ColourSetup() {
   ShowScreenFile(kColourScreenFile, kKeepEveryEntry);
   PasswordState = kProtectionInForce;
   for (int i = 1; i <= FormState.FieldCount; ++i) FieldValue[static_cast<size_t>(i)].clear();
   ShowButtonGroup(1);
   ReloadSettings();
-  const MenuColours stored = MenuColoursOf(Settings);
+  StoredColours = MenuColoursOf(Settings);
+  const MenuColours& stored = StoredColours;
 
   // A form without all its marks (a missing or broken screen file) could not show what it saves.
   if (FormState.LastInput >= kColourMarks) {
@@ -130,33 +150,12 @@ void ColourSetup() {
     const std::vector<std::string> copy = CopyFieldValues();
     ShowFields(0, 0);
     DrawColourSample(stored);
-    const std::string field_mask = OpenFieldMask(FormState.LastInput);
-    int field = 1;
-    std::string key;
-    for (;;) {
-      RunForm(field, key, 0);
-      if (IsCharacterKey(key, kEsc)) {
-        if (CancelConfirmed(copy)) break;
-        continue;
-      }
-      if (IsExtendedKey(key, kScanF8)) {
-        DosShellFromForm();
-        continue;
-      }
-      if (Marked(FieldValue[static_cast<size_t>(field)])) {
-        DrawColourSample(ColoursOfMarks(&FieldValue[1], stored));
-      }
-      if (IsExtendedKey(key, kScanLeft)) {
-        field = FieldToTheLeft(field);
-      } else if (IsExtendedKey(key, kScanRight)) {
-        field = FieldToTheRight(field);
-      } else if (IsExtendedKey(key, kScanF10)) {
-        StoreMenuColours(Settings, ColoursOfMarks(&FieldValue[1], stored));
-        SaveSettings();
-        break;
-      } else {
-        NextField(field, key, field_mask);
-      }
+    FormDialog dialog{.field_mask = OpenFieldMask(FormState.LastInput),
+                      .values_before = &copy,
+                      .screen_key = ColourKey};
+    if (RunFormDialog(dialog) == FormDialogEnd::kSaved) {
+      StoreMenuColours(Settings, ColoursOfMarks(&FieldValue[1], stored));
+      SaveSettings();
     }
   }
   CloseScreen();

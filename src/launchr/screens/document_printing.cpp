@@ -7,12 +7,12 @@
 #include "launchr/base/shared_state.h"
 #include "launchr/forms/field_kinds.h"
 #include "launchr/forms/field_table.h"
+#include "launchr/forms/form_dialog.h"
 #include "launchr/forms/message_box.h"
 #include "launchr/forms/next_field.h"
 #include "launchr/forms/run_form.h"
 #include "launchr/forms/show_screen.h"
 #include "launchr/forms/window_stack.h"
-#include "launchr/screens/form_changes.h"
 #include "platform/dos/error.h"
 #include "platform/dos/file.h"
 #include "platform/dos/find.h"
@@ -81,21 +81,8 @@ void DocumentPrinting() {
 
   bool print = false;
   if (FormState.LastInput >= kPrintingFields) {
-    const std::string field_mask = OpenFieldMask(FormState.LastInput);
-    int field = 1;
-    std::string key;
-    for (;;) {
-      RunForm(field, key, 0);
-      if (IsCharacterKey(key, kEsc)) break;
-      if (IsExtendedKey(key, kScanF8)) {
-        DosShellFromForm();
-      } else if (IsExtendedKey(key, kScanF10)) {
-        print = true;
-        break;
-      } else {
-        NextField(field, key, field_mask);
-      }
-    }
+    FormDialog dialog{.field_mask = OpenFieldMask(FormState.LastInput)};
+    print = RunFormDialog(dialog) == FormDialogEnd::kSaved;
   }
   const PrintChoice choice = ChoosePrinting(&FieldValue[1]);
   CloseScreen();

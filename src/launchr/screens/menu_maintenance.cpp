@@ -14,6 +14,7 @@
 #include "launchr/data/menu_tree.h"
 #include "launchr/data/settings_file.h"
 #include "launchr/forms/field_table.h"
+#include "launchr/forms/form_dialog.h"
 #include "launchr/forms/list_view.h"
 #include "launchr/forms/message_box.h"
 #include "launchr/forms/next_field.h"
@@ -398,8 +399,12 @@ void SubMenu() {
 }
 
 // The shell puts the drive and directory back as they were.
+std::string ShellPassword() {
+  return FixedText(Settings.ShellPassword, sizeof Settings.ShellPassword);
+}
+
 void RunDosShell() {
-  HotKeyDosShell(FixedText(Settings.ShellPassword, sizeof Settings.ShellPassword));
+  HotKeyDosShell(ShellPassword());
 }
 
 // F2 on the options screen. The entry carries the lines edited until its record is saved, as it
@@ -411,35 +416,32 @@ void EditEntryHelp(const std::string& title) {
     EntryHelp[static_cast<size_t>(MaintEntry)] = EntryHelpRecord{0, true, lines};
 }
 
+// The entry's description, for the title of the help editor F2 opens from the options screen.
+std::string OptionsTitle;
+
+bool OptionsKey(int& /*field*/, const std::string& key) {
+  if (!IsExtendedKey(key, kScanF2)) return false;
+  EditEntryHelp(OptionsTitle);
+  return true;
+}
+
 void EntryOptions() {
-  const std::string title = TrimmedValue(kDescriptionField);
+  OptionsTitle = TrimmedValue(kDescriptionField);
   const std::string saved_mask = FieldMask;
   const int saved_field = MaintField;
   ShowScreenFile(kOptionsScreenFile, kKeepEveryEntry);
   FieldMask = OpenFieldMask(FormState.LastInput);
   Value(kPasswordField) = Shadow.Password;
   Value(kHasHelpField) = Shadow.HasHelp;
-  int field = kPasswordField;
   ShowFields(0, 0);
   ShowButtonGroup(kButtons);
-  for (;;) {
-    std::string key;
-    RunForm(field, key, 0);
-    if (IsCharacterKey(key, kEsc)) break;
-    if (IsExtendedKey(key, kScanF2)) {
-      EditEntryHelp(title);
-      continue;
-    }
-    if (IsExtendedKey(key, kScanF8)) {
-      RunDosShell();
-      continue;
-    }
-    if (IsExtendedKey(key, kScanF10)) {
-      Shadow.Password = TrimmedValue(kPasswordField);
-      Shadow.HasHelp = TrimmedValue(kHasHelpField);
-      break;
-    }
-    NextField(field, key, FieldMask);
+  FormDialog dialog{.field = kPasswordField,
+                    .field_mask = FieldMask,
+                    .shell_password = ShellPassword(),
+                    .screen_key = OptionsKey};
+  if (RunFormDialog(dialog) == FormDialogEnd::kSaved) {
+    Shadow.Password = TrimmedValue(kPasswordField);
+    Shadow.HasHelp = TrimmedValue(kHasHelpField);
   }
   CloseScreen();
   FieldMask = saved_mask;

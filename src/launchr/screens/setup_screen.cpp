@@ -10,13 +10,13 @@
 #include "launchr/base/key_names.h"
 #include "launchr/base/shared_state.h"
 #include "launchr/forms/field_table.h"
+#include "launchr/forms/form_changes.h"
+#include "launchr/forms/form_dialog.h"
 #include "launchr/forms/message_box.h"
 #include "launchr/forms/next_field.h"
-#include "launchr/forms/run_form.h"
 #include "launchr/forms/show_screen.h"
 #include "launchr/forms/window_stack.h"
 #include "launchr/screens/document_printing.h"
-#include "launchr/screens/form_changes.h"
 
 namespace launchr {
 namespace {
@@ -76,6 +76,13 @@ bool FocusedFieldPasses(int field) {
   return false;
 }
 
+// F9 opens the printing screen over the setup form.
+bool PrintingKey(int& /*field*/, const std::string& key) {
+  if (!IsExtendedKey(key, kScanF9)) return false;
+  DocumentPrinting();
+  return true;
+}
+
 void Save() {
   for (int field = 1; field <= kSetupFields; ++field) {
     StoreSetupField(Settings, field, FieldValue[static_cast<size_t>(field)]);
@@ -127,26 +134,11 @@ void SetupScreen() {
 
   // A form without all its fields (a missing or broken screen file) could not show what it saves.
   if (FormState.LastInput >= kSetupFields) {
-    const std::string field_mask = OpenFieldMask(FormState.LastInput);
-    int field = 1;
-    std::string key;
-    for (;;) {
-      RunForm(field, key, 0);
-      if (IsCharacterKey(key, kEsc)) {
-        if (CancelConfirmed(copy)) break;
-      } else if (IsExtendedKey(key, kScanF8)) {
-        DosShellFromForm();
-      } else if (IsExtendedKey(key, kScanF9)) {
-        DocumentPrinting();
-      } else if (IsExtendedKey(key, kScanF10)) {
-        if (FocusedFieldPasses(field)) {
-          Save();
-          break;
-        }
-      } else if (FocusedFieldPasses(field)) {
-        NextField(field, key, field_mask);
-      }
-    }
+    FormDialog dialog{.field_mask = OpenFieldMask(FormState.LastInput),
+                      .values_before = &copy,
+                      .screen_key = PrintingKey,
+                      .field_passes = FocusedFieldPasses};
+    if (RunFormDialog(dialog) == FormDialogEnd::kSaved) Save();
   }
   CloseScreen();
 }

@@ -1,4 +1,4 @@
-// What the owner's setup screens share: the change test behind Esc, and the DOS shell on F8.
+// The change test behind Esc on a form that edits stored data.
 #pragma once
 
 #include <string>
@@ -18,9 +18,5 @@ bool FieldValuesChanged(const std::vector<std::string>& copy);
 // Esc on a screen that edits stored data: true to leave. Nothing changed leaves at once; otherwise
 // " Are you sure you wish to cancel? " must be answered "Y".
 bool CancelConfirmed(const std::vector<std::string>& copy);
-
-// F8 on a form: the DOS shell without a password, then back to the drive and directory it was
-// opened from.
-void DosShellFromForm();
 
 }  // namespace launchr

@@ -1,14 +1,12 @@
-#include "launchr/screens/form_changes.h"
+#include "launchr/forms/form_changes.h"
 
 #include <algorithm>
 #include <string_view>
 
 #include "launchr/base/fixed_text.h"
-#include "launchr/base/hot_key_table.h"
 #include "launchr/base/key_names.h"
 #include "launchr/forms/field_table.h"
 #include "launchr/forms/message_box.h"
-#include "platform/dos/path.h"
 
 namespace launchr {
 namespace {
@@ -43,11 +41,6 @@ bool CancelConfirmed(const std::vector<std::string>& copy) {
   std::string answer(kCancelQuestion);
   MessageBox(answer, "", kMessageYesNo);
   return answer == "Y";
-}
-
-// The shell puts the drive and directory back as they were.
-void DosShellFromForm() {
-  HotKeyDosShell("");
 }
 
 }  // namespace launchr
