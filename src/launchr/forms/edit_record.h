@@ -5,6 +5,7 @@
 #include <string>
 
 #include "launchr/forms/field_table.h"
+#include "launchr/graphics/program_palette.h"
 #include "launchr/graphics/screen_saver.h"
 
 namespace launchr {
@@ -14,9 +15,10 @@ inline constexpr int kCaretDrawNow = 2;
 inline constexpr int kCaretShown = 0;
 inline constexpr int kCaretHidden = 1;
 
-// Colours of the field being edited: black on yellow, or yellow on yellow when typing is hidden.
-inline constexpr int kActiveForeground = 0;
-inline constexpr int kActiveBackground = 6;
+// Colours of the field being edited: black on the lightest grey, or grey on grey when typing is
+// hidden.
+inline constexpr int kActiveForeground = kBlack;
+inline constexpr int kActiveBackground = kGrey6;
 
 struct EditRecord {
   int index{0};

@@ -110,7 +110,7 @@ void MessageBox(std::string& text1, std::string_view text2, int mode) {
                              TwoColumns(g.right) + "07120712071210";
   ShowScreenHeader(header, 3);
 
-  SetTextColour(7, Transparent);
+  SetTextColour(kWhite, Transparent);
   if (mode == kMessageHelpFile || mode == kMessageTextFile) {
     for (int k = 1; k <= line_count; ++k) {
       const std::string& line = lines[static_cast<size_t>(k - 1)];
@@ -131,8 +131,8 @@ void MessageBox(std::string& text1, std::string_view text2, int mode) {
   const int y = CellY(g.button_row - 1);
   const int x1 = CellX(g.left);
   const int x2 = CellX(g.right) + kCellWidth - 1;
-  DrawLine(x1 + 6, y + 6, x2 - 6, y + 7, 7, kLineBox);
-  DrawLine(x1 + 6, y + 8, x2 - 6, y + 9, 4, kLineBox);
+  DrawLine(x1 + 6, y + 6, x2 - 6, y + 7, kFrameLight, kLineBox);
+  DrawLine(x1 + 6, y + 8, x2 - 6, y + 9, kFrameDark, kLineBox);
 
   std::vector<const char*> buttons;
   if (mode == kMessageYesNo) {

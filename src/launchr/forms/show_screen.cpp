@@ -28,11 +28,13 @@ std::string KeepEntries(int count) {
 
 void DrawWindow(const ScreenHeader& h, int x1, int y1, int x2, int y2) {
   const int fill = MapFormColour(h.fill_colour);
-  DrawLine(x1, y1, x2, y2, 0, kLineBox);
-  for (int k = 1; k <= 5; ++k) DrawLine(x1 + 1, y1 + k, x2 - k, y1 + k, 7, kLineStraight);
-  for (int k = 1; k <= 5; ++k) DrawLine(x1 + k, y1 + 6, x1 + k, y2 - k, 7, kLineStraight);
-  for (int k = 5; k >= 1; --k) DrawLine(x2 - k, y1 + k + 1, x2 - k, y2 - 1, 4, kLineStraight);
-  for (int k = 5; k >= 1; --k) DrawLine(x1 + k + 1, y2 - k, x2 - 6, y2 - k, 4, kLineStraight);
+  DrawLine(x1, y1, x2, y2, kFrameOutline, kLineBox);
+  for (int k = 1; k <= 5; ++k) DrawLine(x1 + 1, y1 + k, x2 - k, y1 + k, kFrameLight, kLineStraight);
+  for (int k = 1; k <= 5; ++k) DrawLine(x1 + k, y1 + 6, x1 + k, y2 - k, kFrameLight, kLineStraight);
+  for (int k = 5; k >= 1; --k)
+    DrawLine(x2 - k, y1 + k + 1, x2 - k, y2 - 1, kFrameDark, kLineStraight);
+  for (int k = 5; k >= 1; --k)
+    DrawLine(x1 + k + 1, y2 - k, x2 - 6, y2 - k, kFrameDark, kLineStraight);
   DrawLine(x1 + 6, y1 + 6, x2 - 6, y2 - 6, fill, kLineFilledBox);
   if (h.title.empty()) return;
   const std::string t = " " + h.title + " ";
@@ -54,8 +56,10 @@ void DrawBody(const ScreenFileRecord& file, int x1, int x2) {
   for (int p = 1; p <= marks; ++p) {
     if (file.separator[static_cast<size_t>(p - 1)] != 'X') continue;
     const int ys = CellY(p);
-    for (int d = 6; d <= 7; ++d) DrawLine(x1 + 6, ys + d, x2 - 6, ys + d, 7, kLineStraight);
-    for (int d = 8; d <= 9; ++d) DrawLine(x1 + 6, ys + d, x2 - 6, ys + d, 4, kLineStraight);
+    for (int d = 6; d <= 7; ++d)
+      DrawLine(x1 + 6, ys + d, x2 - 6, ys + d, kFrameLight, kLineStraight);
+    for (int d = 8; d <= 9; ++d)
+      DrawLine(x1 + 6, ys + d, x2 - 6, ys + d, kFrameDark, kLineStraight);
   }
 }
 
@@ -223,7 +227,7 @@ void ShowButtonGroup(int group) {
     // The brackets of "[Yes]" become blanks: ' Yes '.
     const std::string inner =
         f.caption.size() >= 2 ? f.caption.substr(1, f.caption.size() - 2) : std::string();
-    DrawButton(f.row, f.column, 0, 5, " " + inner + " ");
+    DrawButton(f.row, f.column, kButtonText, kButtonFace, " " + inner + " ");
   }
   FormState.ShownGroup = static_cast<int16_t>(group);
 }

@@ -5,8 +5,17 @@
 #include <string_view>
 
 #include "launchr/forms/field_table.h"
+#include "launchr/graphics/program_palette.h"
 
 namespace launchr {
+
+// The colours every window has whatever its file says: the outline, the light bevel and the upper
+// half of a separator, the dark bevel and the lower half; and a push button's text and face.
+inline constexpr int kFrameOutline = kBlack;
+inline constexpr int kFrameLight = kWhite;
+inline constexpr int kFrameDark = kGrey4;
+inline constexpr int kButtonText = kBlack;
+inline constexpr int kButtonFace = kGrey5;
 
 // The keep value of ShowScreenFile that keeps every entry the new form overwrites.
 inline constexpr int kKeepEveryEntry = 99;

@@ -12,6 +12,7 @@
 #include "launchr/forms/show_screen.h"
 #include "launchr/forms/window_stack.h"
 #include "launchr/graphics/primitives.h"
+#include "launchr/graphics/program_palette.h"
 #include "launchr/input/read_key.h"
 #include "launchr/screens/dir_tree.h"
 #include "platform/bios/keyboard.h"
@@ -30,7 +31,7 @@ constexpr int kFileWidth = 12;
 constexpr int kSeparatorX = 410;
 constexpr int kSeparatorTop = 127;
 constexpr int kSeparatorBottom = 359;  // the panes' last pixel row: clear of the rule and the hints
-constexpr int kSeparatorColour = 7;
+constexpr int kSeparatorColour = kWhite;
 constexpr int kDriveRow = 7;
 constexpr int kDriveColumn = 14;
 constexpr int kReadingRow = 12;
@@ -39,22 +40,22 @@ constexpr int kReadingWidth = 40;
 
 // Colour pairs: plain rows and the tree's indentation, the active pane's cursor row, and the
 // tree's cursor row while the file pane is active.
-constexpr int kPlainForeground = 11;
-constexpr int kPlainBackground = 8;
-constexpr int kCursorForeground = 7;
-constexpr int kCursorBackground = 15;
-constexpr int kMarkedForeground = 12;
-constexpr int kDriveForeground = 14;
-constexpr int kReadingForeground = 7;
-constexpr int kReadingBackground = 12;
+constexpr int kPlainForeground = kLightCyan;
+constexpr int kPlainBackground = kDarkBlue;
+constexpr int kCursorForeground = kWhite;
+constexpr int kCursorBackground = kDarkRed;
+constexpr int kMarkedForeground = kLightRed;
+constexpr int kDriveForeground = kYellow;
+constexpr int kReadingForeground = kWhite;
+constexpr int kReadingBackground = kLightRed;
 // An unread directory, and the row that counts the programs the list had no room for.
-constexpr int kGreyedForeground = 5;
+constexpr int kGreyedForeground = kGrey5;
 // The status row under the panes: the host's long name of what the cursor is on.
 constexpr int kStatusRow = 21;
 constexpr int kStatusColumn = 15;
 constexpr int kStatusWidth = 52;
-constexpr int kStatusForeground = 0;
-constexpr int kStatusBackground = 5;  // the window's fill
+constexpr int kStatusForeground = kBlack;
+constexpr int kStatusBackground = kGrey5;  // the window's fill
 
 enum class RowStyle { kPlain, kHighlighted, kMarked };
 enum class Pane { kTree, kFiles };

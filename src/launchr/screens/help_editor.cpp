@@ -8,6 +8,7 @@
 #include "launchr/forms/show_screen.h"
 #include "launchr/forms/window_stack.h"
 #include "launchr/graphics/primitives.h"
+#include "launchr/graphics/program_palette.h"
 #include "launchr/input/read_key.h"
 #include "launchr/screens/help_buffer.h"
 #include "platform/bios/clock.h"
@@ -17,11 +18,9 @@ namespace {
 
 constexpr int kTitleRow = 3;
 constexpr int kTextColumn = 2;
-constexpr int kTitleForeground = 0;
-constexpr int kTitleBackground = 14;
-constexpr int kTextForeground = 7;
-constexpr int kTextBackground = 8;
-constexpr int kCursorColour = 7;
+constexpr int kTextForeground = kWhite;
+constexpr int kTextBackground = kDarkBlue;
+constexpr int kCursorColour = kWhite;
 constexpr int kRightShiftBit = 0;
 constexpr int kLeftShiftBit = 1;
 constexpr double kBlinkSeconds = 0.1;
@@ -140,7 +139,7 @@ bool EditHelpLines(std::string_view title, std::vector<std::string>& lines) {
   title_line.resize(kEditWidth, ' ');
 
   ShowScreenFile(kEditorScreenFile, kKeepEveryEntry);
-  SetTextColour(kTitleForeground, kTitleBackground);
+  SetTextColour(kBlack, kYellow);
   SetTextCursor(kTitleRow, kTextColumn);
   PrintText(title_line);
   for (int r = 1; r <= kEditRows; ++r) PrintWindowRow(r, r);

@@ -22,6 +22,7 @@
 #include "launchr/forms/show_screen.h"
 #include "launchr/forms/window_stack.h"
 #include "launchr/graphics/primitives.h"
+#include "launchr/graphics/program_palette.h"
 #include "launchr/screens/dir_browser.h"
 #include "launchr/screens/dir_tree.h"
 #include "launchr/screens/help_editor.h"
@@ -36,13 +37,9 @@ constexpr int kListRows = 14;
 constexpr int kListRowOffset = 6;  // list row r is text row r + 6
 constexpr int kListColumn = 2;
 constexpr int kListWidth = 78;
-constexpr int kListForeground = 14;
-constexpr int kListBackground = 9;
 constexpr int kTitleRow = 3;
 constexpr int kTitleColumn = 11;
 constexpr int kTitleWidth = 60;
-constexpr int kTitleForeground = 0;
-constexpr int kTitleBackground = 9;
 
 // Form fields of "maint.scr" and of "OPTSETUP.SCR".
 constexpr int kDescriptionField = 1;
@@ -119,13 +116,13 @@ void DrawTitle() {
   const std::string line =
       Padded(std::string((kTitleWidth - std::min<int>(kTitleWidth, title.size())) / 2, ' ') + title,
              kTitleWidth);
-  SetTextColour(kTitleForeground, kTitleBackground);
+  SetTextColour(kBlack, kLightBlue);
   SetTextCursor(kTitleRow, kTitleColumn);
   PrintText(line);
 }
 
 void DrawRow(int r) {
-  SetTextColour(kListForeground, kListBackground);
+  SetTextColour(kYellow, kLightBlue);
   SetTextCursor(r + kListRowOffset, kListColumn);
   PrintText(MaintListRowText(FirstShown() + r - 1));
 }

@@ -1,17 +1,13 @@
 #include "launchr/shell/calendar.h"
 
 #include "launchr/graphics/primitives.h"
+#include "launchr/graphics/program_palette.h"
 #include "launchr/shell/panel_bevel.h"
 
 namespace launchr {
 namespace {
 
 constexpr int kNameWidth = 10;
-
-// Page colours: face, text and the binder holes (dark).
-constexpr int kDark = 0;
-constexpr int kFace = 6;
-constexpr int kText = 15;
 
 std::string Padded(std::string_view name, int leading) {
   std::string text(static_cast<size_t>(leading), ' ');
@@ -53,12 +49,12 @@ int DayDigitPlaces(int day, DayDigitPlace (&places)[2]) {
 
 void DrawCalendarPage(int year, int month, int day) {
   DrawPanelBevel(4, 44, 120, 151);
-  DrawLine(6, 46, 118, 149, kFace, kLineFilledBox);
+  DrawLine(6, 46, 118, 149, kPanelFace, kLineFilledBox);
 
-  DrawCircle(17, 51, 3, kDark);
-  DrawCircle(106, 51, 3, kDark);
+  DrawCircle(17, 51, 3, kBlack);
+  DrawCircle(106, 51, 3, kBlack);
 
-  SetTextColour(kText, Transparent);
+  SetTextColour(kDarkRed, Transparent);
   SetTextCursor(2, 4);
   PrintText(CalendarMonthText(month));
   SetTextCursor(6, 4);

@@ -9,6 +9,7 @@
 #include "launchr/base/fixed_text.h"
 #include "launchr/data/settings_file.h"
 #include "launchr/graphics/primitives.h"
+#include "launchr/graphics/program_palette.h"
 #include "launchr/shell/calendar.h"
 #include "launchr/shell/mouse.h"
 #include "launchr/shell/panel_bevel.h"
@@ -29,12 +30,9 @@ constexpr int kHourLength = 32;
 constexpr int kMinuteLength = 40;
 constexpr int kSecondLength = 42;
 
-// Face colours; the hands are black, or white while the alarm rings.
-constexpr int kFace = 6;
-constexpr int kLight = 7;
-constexpr int kDark = 0;
-constexpr int kHands = 0;
-constexpr int kRingingHands = 15;
+// The hands are black, or dark red while the alarm rings.
+constexpr int kHands = kBlack;
+constexpr int kRingingHands = kDarkRed;
 
 // The pointer is over the clock from this text column on, down to this row.
 constexpr int kClockFirstColumn = 65;
@@ -112,7 +110,7 @@ ClockHands ComputeClockHands(int hour, int minute, double seconds_since_midnight
 
 void DrawClockFace() {
   DrawPanelBevel(527, 44, 635, 151);
-  DrawLine(529, 46, 633, 149, kFace, kLineFilledBox);
+  DrawLine(529, 46, 633, 149, kPanelFace, kLineFilledBox);
 
   for (int k = 0; k < 60; ++k) {
     const double theta = k * 0.10472;
@@ -120,14 +118,14 @@ void DrawClockFace() {
     const int y = Round(kClockCentreY + kMarkRadius * std::sin(theta));
     if (k % 5 == 0) {
       // An hour mark: a raised square stud.
-      DrawLine(x - 1, y - 1, x + 1, y + 1, 8, kLineFilledBox);
-      DrawLine(x - 2, y - 2, x + 1, y - 2, 9, kLineFilledBox);
-      DrawLine(x - 2, y - 1, x - 2, y + 1, 9, kLineFilledBox);
-      DrawLine(x + 2, y - 2, x + 2, y + 2, kDark, kLineFilledBox);
-      DrawLine(x - 2, y + 2, x + 1, y + 2, kDark, kLineFilledBox);
+      DrawLine(x - 1, y - 1, x + 1, y + 1, kDarkBlue, kLineFilledBox);
+      DrawLine(x - 2, y - 2, x + 1, y - 2, kLightBlue, kLineFilledBox);
+      DrawLine(x - 2, y - 1, x - 2, y + 1, kLightBlue, kLineFilledBox);
+      DrawLine(x + 2, y - 2, x + 2, y + 2, kBlack, kLineFilledBox);
+      DrawLine(x - 2, y + 2, x + 1, y + 2, kBlack, kLineFilledBox);
     } else {
-      DrawLine(x, y, x + 1, y + 1, kLight, kLineFilledBox);
-      PlotPoint(x, y, 3);
+      DrawLine(x, y, x + 1, y + 1, kWhite, kLineFilledBox);
+      PlotPoint(x, y, kGrey3);
     }
   }
 }
@@ -182,12 +180,13 @@ void ClockTick() {
   const ClockHands& old = g_clock.hands;
   if (was_drawn) {
     if (!(hands.second == old.second))
-      DrawLine(old.second.x, old.second.y, kClockCentreX, kClockCentreY, kFace, kLineFilledBox);
+      DrawLine(old.second.x, old.second.y, kClockCentreX, kClockCentreY, kPanelFace,
+               kLineFilledBox);
     // A hand is erased whenever any of its points moved: its tip alone may stay while a side
     // point rounds to its neighbour.
-    if (!SamePoints(hands.hour, old.hour)) DrawHand(old.hour, kFace);
+    if (!SamePoints(hands.hour, old.hour)) DrawHand(old.hour, kPanelFace);
     if (!SamePoints(hands.minute, old.minute)) {
-      DrawHand(old.minute, kFace);
+      DrawHand(old.minute, kPanelFace);
       if (!(hands.minute[0] == old.minute[0]) && minute == 0) PlaySound(kChimeHz, 1.0F);
     }
   }
