@@ -26,19 +26,21 @@ constexpr double kPi = std::numbers::pi;
 constexpr int kSecondsPerDay = 86400;
 
 constexpr int kMarkRadius = 48;
+// The angle from one minute mark to the next: 2 pi / 60 to five places, as the marks were placed.
+constexpr double kMarkStepRadians = 0.10472;
 constexpr int kHourLength = 32;
 constexpr int kMinuteLength = 40;
 constexpr int kSecondLength = 42;
+// The hour and minute hands are kites: half as wide as these at the centre, reaching back by the
+// tail behind it.
+constexpr int kHourHalfWidth = 5;
+constexpr int kHourTail = 5;
+constexpr int kMinuteHalfWidth = 3;
+constexpr int kMinuteTail = 9;
 
 // The hands are black, or dark red while the alarm rings.
 constexpr int kHands = kBlack;
 constexpr int kRingingHands = kDarkRed;
-
-// The pointer is over the clock from this text column on, down to this row.
-constexpr int kClockFirstColumn = 65;
-constexpr int kClockLastRow = 7;
-// ... and over the calendar page up to this column.
-constexpr int kCalendarLastColumn = 16;
 
 constexpr int kChimeHz = 900;
 constexpr int kAlarmFirstHz = 600;
@@ -97,8 +99,9 @@ std::string DateText(const platform::CivilDate& date) {
 ClockHands ComputeClockHands(int hour, int minute, double seconds_since_midnight) {
   ClockHands hands;
   const int m = (hour % 12) * 60 + minute;
-  HandPoints(2 * kPi * m / 720 - kPi / 2, kHourLength, 5, 5, hands.hour);
-  HandPoints(2 * kPi * minute / 60 - kPi / 2, kMinuteLength, 3, 9, hands.minute);
+  HandPoints(2 * kPi * m / 720 - kPi / 2, kHourLength, kHourHalfWidth, kHourTail, hands.hour);
+  HandPoints(2 * kPi * minute / 60 - kPi / 2, kMinuteLength, kMinuteHalfWidth, kMinuteTail,
+             hands.minute);
 
   const double hundredths = std::nearbyint(seconds_since_midnight * 100);
   const double s = std::fmod(std::isfinite(hundredths) ? hundredths : 0.0, 6000.0);
@@ -113,7 +116,7 @@ void DrawClockFace() {
   DrawLine(529, 46, 633, 149, kPanelFace, kLineFilledBox);
 
   for (int k = 0; k < 60; ++k) {
-    const double theta = k * 0.10472;
+    const double theta = k * kMarkStepRadians;
     const int x = Round(kClockCentreX + kMarkRadius * std::cos(theta));
     const int y = Round(kClockCentreY + kMarkRadius * std::sin(theta));
     if (k % 5 == 0) {

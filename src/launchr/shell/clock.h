@@ -8,6 +8,13 @@ namespace launchr {
 inline constexpr int kClockCentreX = 581;
 inline constexpr int kClockCentreY = 98;
 
+// The text cells the clock face and the calendar page cover: rows 1 to kClockLastRow, the face from
+// column kClockFirstColumn, the page up to column kCalendarLastColumn. The pointer over them is
+// hidden while they are drawn, and a click on them opens the time or the date screen.
+inline constexpr int kClockFirstColumn = 65;
+inline constexpr int kClockLastRow = 7;
+inline constexpr int kCalendarLastColumn = 16;
+
 // 0 silent; 1 or 2 while the alarm rings (which of its two tones plays next). The main menu sets it
 // to 0 when any key arrives.
 extern int AlarmRinging;

@@ -42,7 +42,7 @@ void DrawMainScreen() {
   PrintText(kNoticeLine2);
   if (FlagSet(Settings.ShowKeyBar)) {
     for (const KeyBarButton& button : kKeyBar) {
-      DrawButton(button.row, 2, 0, SettingColour(Settings.KeyColour), button.caption);
+      DrawButton(button.row, kKeyBarColumn, 0, SettingColour(Settings.KeyColour), button.caption);
     }
   }
   MouseShow();

@@ -23,7 +23,11 @@ std::string NoticeLine1();  // "Workstation " + NodeNumber
 inline constexpr std::string_view kNoticeLine2 = "Ctrl+C: Calc    ";
 static_assert(kNoticeLine2.size() == kNoticeWidth);
 
-// The key bar: caption rows at column 2 and the scan codes of the keys they stand for.
+// The key bar: buttons at column kKeyBarColumn whose captions are 16 characters, their rows and the
+// scan codes of the keys they stand for. A click up to kKeyBarLastColumn (the button's frame
+// included) on a button's row presses its key.
+inline constexpr int kKeyBarColumn = 2;
+inline constexpr int kKeyBarLastColumn = kKeyBarColumn + 16;
 struct KeyBarButton {
   int row{0};
   std::string_view caption;

@@ -25,7 +25,6 @@ constexpr int kPanelTop = 43;
 constexpr int kPanelRight = 490;
 constexpr int kPanelBottom = 420;
 constexpr int kBarLeft = 148;
-constexpr int kEntryColumn = 21;
 
 std::string DescriptionOf(int entry) {
   return RawFixedText(EntryOf(CurrentMenuRecord, entry).Description, kDescriptionWidth);
@@ -129,7 +128,7 @@ bool PageView(PageKey key, int entry_count, MenuView& view) {
 }
 
 int EntryRow(int entry) {
-  return 2 * (entry - FirstVisible) + 5;
+  return kEntryRowStep * (entry - FirstVisible) + kFirstEntryRow;
 }
 
 void ShowMenu() {
@@ -146,11 +145,11 @@ void DrawMenuPanel() {
   DrawLine(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, back, kLineFilledBox);
   const std::string caption =
       TitleCaption(RawFixedText(Settings.CompanyName, sizeof Settings.CompanyName), DisplayTitle);
-  DrawButton(2, 19, 0, SettingColour(Settings.TitleColour), caption);
+  DrawButton(kTitleRow, kTitleColumn, 0, SettingColour(Settings.TitleColour), caption);
   SetTextColour(SettingColour(Settings.TextColour), back);
   for (int k = 1; k <= kVisibleRows; ++k) {
     const int n = FirstVisible + k - 1;
-    SetTextCursor(2 * k + 3, kEntryColumn);
+    SetTextCursor(kFirstEntryRow + kEntryRowStep * (k - 1), kEntryColumn);
     if (n <= kMenuEntryCount) {
       PrintText(n <= EntryCount ? DescriptionOf(n) : std::string(kDescriptionWidth, ' '));
     }

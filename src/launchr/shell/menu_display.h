@@ -16,6 +16,16 @@ inline constexpr int kVisibleRows = 10;
 inline constexpr int kDescriptionWidth = 40;
 inline constexpr int kCaptionWidth = 45;
 
+// Where the panel's parts stand, for drawing them and for telling what a click hit: the title
+// caption's button at row 2 (two lines) from column 19, the entry rows every second row from row 5
+// at column 21.
+inline constexpr int kTitleRow = 2;
+inline constexpr int kTitleColumn = 19;
+inline constexpr int kFirstEntryRow = 5;
+inline constexpr int kEntryRowStep = 2;
+inline constexpr int kLastEntryRow = kFirstEntryRow + kEntryRowStep * (kVisibleRows - 1);
+inline constexpr int kEntryColumn = 21;
+
 // Number of the entry shown on the first of the ten rows.
 extern int FirstVisible;
 // Entries offered: the last used entry of the record plus the appended entry.

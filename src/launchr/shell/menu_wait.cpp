@@ -236,17 +236,25 @@ void RunSaver(WaitTimes& times) {
 }  // namespace
 
 ClickAction ClickActionAt(int row, int column, bool show_key_bar, int first_visible) {
-  if (column >= 65 && row <= 7) return ClickAction{ClickKind::kTimeScreen, "", 0};
-  if (column <= 16 && row <= 7) return ClickAction{ClickKind::kDateScreen, "", 0};
-  if (column <= 18 && show_key_bar) {
+  if (column >= kClockFirstColumn && row <= kClockLastRow) {
+    return ClickAction{ClickKind::kTimeScreen, "", 0};
+  }
+  if (column <= kCalendarLastColumn && row <= kClockLastRow) {
+    return ClickAction{ClickKind::kDateScreen, "", 0};
+  }
+  if (column <= kKeyBarLastColumn && show_key_bar) {
     for (const KeyBarButton& button : kKeyBar) {
       if (row == button.row) return ClickAction{ClickKind::kKey, ExtendedKey(button.scan), 0};
     }
   }
-  if (column >= 21 && row <= 3) return ClickAction{ClickKind::kKey, ExtendedKey(kScanPgUp), 0};
-  if (column >= 21 && row >= 24) return ClickAction{ClickKind::kKey, ExtendedKey(kScanPgDn), 0};
-  if (column >= 21 && row >= 5 && row <= 23 && row % 2 == 1) {
-    return ClickAction{ClickKind::kChoose, "", first_visible + (row - 5) / 2};
+  // Right of the key bar: the title pages up, below the last entry row pages down, and an entry
+  // row chooses its entry.
+  if (column < kEntryColumn) return ClickAction{};
+  if (row <= kTitleRow + 1) return ClickAction{ClickKind::kKey, ExtendedKey(kScanPgUp), 0};
+  if (row > kLastEntryRow) return ClickAction{ClickKind::kKey, ExtendedKey(kScanPgDn), 0};
+  if (row >= kFirstEntryRow && (row - kFirstEntryRow) % kEntryRowStep == 0) {
+    return ClickAction{ClickKind::kChoose, "",
+                       first_visible + (row - kFirstEntryRow) / kEntryRowStep};
   }
   return ClickAction{};
 }
