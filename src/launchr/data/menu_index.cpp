@@ -21,7 +21,8 @@ struct MenuToWalk {
 };
 
 bool Listed(const MenuEntry& entry) {
-  return (entry.Kind == 'P' || entry.Kind == 'S' || entry.Kind == 'C') &&
+  return (entry.Kind == kEntryProgram || entry.Kind == kEntrySubMenu ||
+          entry.Kind == kEntryCommandList) &&
          !IsBlankText(std::string_view(entry.Description, sizeof entry.Description));
 }
 
@@ -33,7 +34,7 @@ std::string ProgramName(const MenuEntry& entry) {
 void AddItem(const MenuEntry& entry, const MenuToWalk& at, int entry_number) {
   const std::string description =
       TrimBlanks(std::string_view(entry.Description, sizeof entry.Description));
-  const std::string program = entry.Kind == 'P' ? ProgramName(entry) : std::string();
+  const std::string program = entry.Kind == kEntryProgram ? ProgramName(entry) : std::string();
   MenuIndexItem item;
   item.Menu = at.menu;
   item.Entry = static_cast<int16_t>(entry_number);
@@ -50,7 +51,7 @@ void AddItem(const MenuEntry& entry, const MenuToWalk& at, int entry_number) {
 
 // A sub-menu entry's link is followed once, to a record that can hold a menu.
 bool Followed(const MenuEntry& entry, const std::array<bool, kMaxMenuRecords + 1>& listed) {
-  if (entry.Kind != 'S') return false;
+  if (entry.Kind != kEntrySubMenu) return false;
   if (!IsBlankText(std::string_view(entry.Password, sizeof entry.Password))) return false;
   const int n = entry.SubMenu;
   return n >= 1 && n <= kMaxMenuRecords && !listed[static_cast<size_t>(n)] && MenuRecordInFile(n);

@@ -177,7 +177,7 @@ bool ShownAsIndexed(const MenuIndexItem& item) {
   if (CurrentMenu != item.Menu || item.Entry > EntryCount) return false;
   const MenuEntry& entry = EntryOf(CurrentMenuRecord, item.Entry);
   if (entry.Kind != item.Kind) return false;
-  return item.Kind != 'S' || item.SubMenu == 0 || entry.SubMenu == item.SubMenu;
+  return item.Kind != kEntrySubMenu || item.SubMenu == 0 || entry.SubMenu == item.SubMenu;
 }
 
 }  // namespace
