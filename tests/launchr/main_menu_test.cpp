@@ -174,37 +174,43 @@ TEST_F(MainMenuTest, TitleCaptionIsCentredOrCutToFortyFive) {
 }
 
 TEST_F(MainMenuTest, PagingTable) {
-  using launchr::PageKey;
+  using launchr::ListKey;
   struct Case {
-    PageKey key;
+    ListKey key;
     int count, first, current;
     bool acts;
     int new_first, new_current;
   };
   const Case cases[] = {
-      {PageKey::kPageDown, 25, 1, 2, true, 11, 20},
-      {PageKey::kPageDown, 25, 11, 20, true, 16, 25},
-      {PageKey::kPageDown, 25, 16, 25, false, 16, 25},
-      {PageKey::kPageUp, 25, 16, 18, true, 6, 6},
-      {PageKey::kPageUp, 25, 6, 6, true, 1, 1},
-      {PageKey::kPageUp, 25, 1, 1, false, 1, 1},
-      {PageKey::kPageDown, 4, 1, 2, true, 1, 4},
-      {PageKey::kPageDown, 4, 1, 4, false, 1, 4},
-      {PageKey::kEnd, 4, 1, 4, false, 1, 4},
-      {PageKey::kEnd, 101, 1, 1, true, 92, 101},
-      {PageKey::kHome, 101, 92, 95, true, 1, 1},
-      {PageKey::kHome, 101, 1, 1, false, 1, 1},
-      {PageKey::kPageDown, 101, 81, 85, true, 91, 100},
-      {PageKey::kPageDown, 101, 91, 100, true, 92, 101},
-      {PageKey::kPageDown, 15, 1, 1, true, 6, 15},
-      {PageKey::kPageUp, 1, 1, 1, false, 1, 1},
+      {ListKey::kPageDown, 25, 1, 2, true, 11, 20},
+      {ListKey::kPageDown, 25, 11, 20, true, 16, 25},
+      {ListKey::kPageDown, 25, 16, 25, false, 16, 25},
+      {ListKey::kPageUp, 25, 16, 18, true, 6, 6},
+      {ListKey::kPageUp, 25, 6, 6, true, 1, 1},
+      {ListKey::kPageUp, 25, 1, 1, false, 1, 1},
+      {ListKey::kPageDown, 4, 1, 2, true, 1, 4},
+      {ListKey::kPageDown, 4, 1, 4, false, 1, 4},
+      {ListKey::kEnd, 4, 1, 4, false, 1, 4},
+      {ListKey::kEnd, 101, 1, 1, true, 92, 101},
+      {ListKey::kHome, 101, 92, 95, true, 1, 1},
+      {ListKey::kHome, 101, 1, 1, false, 1, 1},
+      {ListKey::kPageDown, 101, 81, 85, true, 91, 100},
+      {ListKey::kPageDown, 101, 91, 100, true, 92, 101},
+      {ListKey::kPageDown, 15, 1, 1, true, 6, 15},
+      {ListKey::kPageUp, 1, 1, 1, false, 1, 1},
   };
   for (const Case& c : cases) {
-    launchr::MenuView view{c.first, c.current};
-    EXPECT_EQ(launchr::PageView(c.key, c.count, view), c.acts)
+    const launchr::ListViewRecord view{.top = c.first,
+                                       .row = c.current - c.first + 1,
+                                       .count = c.count,
+                                       .rows = launchr::kVisibleRows};
+    const launchr::ListStepRecord step =
+        launchr::StepListView(view, c.key, launchr::ListPaging::kMenu);
+    EXPECT_EQ(step.change != launchr::ListChange::kNone, c.acts)
         << static_cast<int>(c.key) << " " << c.count << " " << c.first << " " << c.current;
-    EXPECT_EQ(view.first_visible, c.new_first) << static_cast<int>(c.key) << " " << c.current;
-    EXPECT_EQ(view.current_entry, c.new_current) << static_cast<int>(c.key) << " " << c.current;
+    EXPECT_EQ(step.view.top, c.new_first) << static_cast<int>(c.key) << " " << c.current;
+    EXPECT_EQ(launchr::ListCurrent(step.view), c.new_current)
+        << static_cast<int>(c.key) << " " << c.current;
   }
   for (int entry : {1, 10}) EXPECT_EQ(launchr::FirstVisibleFor(entry), 1);
   EXPECT_EQ(launchr::FirstVisibleFor(11), 2);
@@ -242,9 +248,9 @@ TEST_F(MainMenuTest, HundredEntriesOfferTheWayOutAsEntry101) {
   launchr::MoveEntry(-1);
   EXPECT_EQ(CurrentEntry, 100);
   EXPECT_EQ(Planes(), FreshPanel());
-  launchr::PageMenu(launchr::PageKey::kHome);
+  launchr::PageMenu(launchr::ListKey::kHome);
   EXPECT_EQ(CurrentEntry, 1);
-  launchr::PageMenu(launchr::PageKey::kEnd);
+  launchr::PageMenu(launchr::ListKey::kEnd);
   EXPECT_EQ(CurrentEntry, 101);
   EXPECT_EQ(FirstVisible, 92);
 }

@@ -46,7 +46,10 @@ ListStepRecord StepListView(const ListViewRecord& view, ListKey key, ListPaging 
       }
       break;
     case ListKey::kPageUp:
-      if (paging == ListPaging::kMaintenance) {
+      if (paging == ListPaging::kMenu) {
+        if (current == 1) break;
+        next.top = std::max(1, view.top - view.rows);
+      } else if (paging == ListPaging::kMaintenance) {
         if (current <= 1) break;
         next.top = std::max(1, current - view.row - kMaintenancePageBack);
       } else {
@@ -56,7 +59,12 @@ ListStepRecord StepListView(const ListViewRecord& view, ListKey key, ListPaging 
       next.row = 1;
       break;
     case ListKey::kPageDown:
-      if (paging == ListPaging::kMaintenance) {
+      if (paging == ListPaging::kMenu) {
+        if (current == view.count) break;
+        next.top = view.top + view.rows;
+        if (next.top + view.rows > view.count) next.top = std::max(1, view.count - view.rows + 1);
+        next.row = std::min(next.top + view.rows - 1, view.count) - next.top + 1;
+      } else if (paging == ListPaging::kMaintenance) {
         if (current >= view.count) break;
         const int entry = std::min(view.count, current - view.row + kMaintenancePageOn);
         next.row = std::min(view.rows, entry);

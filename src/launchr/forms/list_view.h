@@ -21,8 +21,10 @@ enum class ListKey { kUp, kDown, kPageUp, kPageDown, kHome, kEnd };
 
 // How paging moves: the browser's panes page by a window's height and keep the last page full;
 // the maintenance list jumps from the last row a page on (entry - row + 28 at most) and back from
-// the first row by a page and two (entry - row - 15 at least 1).
-enum class ListPaging { kWindow, kMaintenance };
+// the first row by a page and two (entry - row - 15 at least 1); the main menu pages by a window's
+// height too, keeping the last page full, but Page Down puts the cursor on the last row and Page Up
+// on the first, and both move the cursor alone when there is no page to go to.
+enum class ListPaging { kWindow, kMaintenance, kMenu };
 
 // What the screen must draw after a step.
 enum class ListChange {

@@ -99,32 +99,11 @@ int FirstVisibleFor(int entry) {
   return entry <= kVisibleRows ? 1 : entry - (kVisibleRows - 1);
 }
 
-bool PageView(PageKey key, int entry_count, MenuView& view) {
-  switch (key) {
-    case PageKey::kPageUp:
-      if (view.current_entry == 1) return false;
-      view.first_visible = std::max(1, view.first_visible - kVisibleRows);
-      view.current_entry = view.first_visible;
-      return true;
-    case PageKey::kPageDown:
-      if (view.current_entry == entry_count) return false;
-      view.first_visible += kVisibleRows;
-      if (view.first_visible + kVisibleRows > entry_count) {
-        view.first_visible = std::max(1, entry_count - (kVisibleRows - 1));
-      }
-      view.current_entry = std::min(view.first_visible + kVisibleRows - 1, entry_count);
-      return true;
-    case PageKey::kHome:
-      if (view.current_entry == 1) return false;
-      view = MenuView{1, 1};
-      return true;
-    case PageKey::kEnd:
-      if (view.current_entry == entry_count) return false;
-      view.first_visible = std::max(1, entry_count - (kVisibleRows - 1));
-      view.current_entry = entry_count;
-      return true;
-  }
-  return false;
+ListViewRecord MenuListView() {
+  return ListViewRecord{.top = FirstVisible,
+                        .row = CurrentEntry - FirstVisible + 1,
+                        .count = EntryCount,
+                        .rows = kVisibleRows};
 }
 
 int EntryRow(int entry) {
@@ -177,27 +156,24 @@ void RemoveHighlight() {
 }
 
 void MoveEntry(int delta) {
-  const int next = CurrentEntry + delta;
-  if (next < 1 || next > EntryCount) return;
+  const ListStepRecord step =
+      StepListView(MenuListView(), delta < 0 ? ListKey::kUp : ListKey::kDown, ListPaging::kMenu);
+  if (step.change == ListChange::kNone) return;
   RemoveHighlight();
   MouseHide();
-  if (next - FirstVisible == kVisibleRows) {
-    ++FirstVisible;
-    ScrollRegion(20, 7, 60, 23, 2, -2);
-  } else if (next < FirstVisible) {
-    --FirstVisible;
-    ScrollRegion(20, 5, 60, 21, 2, 2);
-  }
+  if (step.change == ListChange::kScrollUp) ScrollRegion(20, 7, 60, 23, 2, -2);
+  if (step.change == ListChange::kScrollDown) ScrollRegion(20, 5, 60, 21, 2, 2);
   MouseShow();
-  CurrentEntry = next;
+  FirstVisible = step.view.top;
+  CurrentEntry = ListCurrent(step.view);
   HighlightEntry();
 }
 
-void PageMenu(PageKey key) {
-  MenuView view{FirstVisible, CurrentEntry};
-  if (!PageView(key, EntryCount, view)) return;
-  FirstVisible = view.first_visible;
-  CurrentEntry = view.current_entry;
+void PageMenu(ListKey key) {
+  const ListStepRecord step = StepListView(MenuListView(), key, ListPaging::kMenu);
+  if (step.change == ListChange::kNone) return;
+  FirstVisible = step.view.top;
+  CurrentEntry = ListCurrent(step.view);
   DrawMenuPanel();
   HighlightEntry();
 }

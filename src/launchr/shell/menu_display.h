@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "launchr/data/menu_file.h"
+#include "launchr/forms/list_view.h"
 
 namespace launchr {
 
@@ -52,13 +53,9 @@ std::string TitleCaption(std::string_view company, std::string_view title);
 // FirstVisible for a menu entered with `entry` highlighted.
 int FirstVisibleFor(int entry);
 
-// The paging keys' table. Answers false (nothing happens) for a key that does nothing here.
-struct MenuView {
-  int first_visible{1};
-  int current_entry{1};
-};
-enum class PageKey { kPageUp, kPageDown, kHome, kEnd };
-bool PageView(PageKey key, int entry_count, MenuView& view);
+// The panel as a list view: FirstVisible on row 1, the bar on CurrentEntry's row, EntryCount
+// entries in kVisibleRows rows. Its keys step it with ListPaging::kMenu.
+ListViewRecord MenuListView();
 
 // Text row of entry `entry` with the current FirstVisible.
 int EntryRow(int entry);
@@ -72,8 +69,8 @@ void HighlightEntry();
 void RemoveHighlight();
 // Up (-1) and Down (+1): the bar does not wrap; it scrolls the rows by one entry at the ends.
 void MoveEntry(int delta);
-// Paging: redraws the panel and the bar when the key changes something.
-void PageMenu(PageKey key);
+// Page Up, Page Down, Home and End: redraws the panel and the bar when the key changes something.
+void PageMenu(ListKey key);
 
 // A colour of the settings record as an attribute: its low four bits.
 int SettingColour(int value);

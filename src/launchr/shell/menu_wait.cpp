@@ -144,16 +144,16 @@ void ActOnKey(const std::string& key, int& result) {
         MoveEntry(+1);
         break;
       case kScanPgUp:
-        PageMenu(PageKey::kPageUp);
+        PageMenu(ListKey::kPageUp);
         break;
       case kScanPgDn:
-        PageMenu(PageKey::kPageDown);
+        PageMenu(ListKey::kPageDown);
         break;
       case kScanHome:
-        PageMenu(PageKey::kHome);
+        PageMenu(ListKey::kHome);
         break;
       case kScanEnd:
-        PageMenu(PageKey::kEnd);
+        PageMenu(ListKey::kEnd);
         break;
       default:
         break;
