@@ -15,13 +15,78 @@ TEST(MessageBoxLayout, RowsAndColumnsOfTheBox) {
     int top, left, bottom, right, button_row;
   };
   const Case cases[] = {
-      {1, 34, 0, 10, 23, 15, 58, 14},  // " Are you sure you wish to cancel? "
-      {2, 30, 0, 10, 25, 15, 56, 14},  // " Invalid System Date "
-      {4, 46, 0, 10, 17, 15, 64, 14},  // the drive-letter prompt
-      {1, 31, 5, 10, 25, 15, 57, 14},  // text modes ignore the line count
-      {3, 40, 3, 10, 20, 16, 61, 15},  {3, 27, 21, 1, 27, 25, 55, 24},
-      {13, 27, 1, 11, 27, 15, 55, 14}, {13, 78, 2, 10, 1, 15, 80, 14},
-      {3, 27, 0, 11, 27, 14, 55, 13},  // an empty file
+      {.mode = 1,
+       .width = 34,
+       .lines = 0,
+       .top = 10,
+       .left = 23,
+       .bottom = 15,
+       .right = 58,
+       .button_row = 14},  // " Are you sure you wish to cancel? "
+      {.mode = 2,
+       .width = 30,
+       .lines = 0,
+       .top = 10,
+       .left = 25,
+       .bottom = 15,
+       .right = 56,
+       .button_row = 14},  // " Invalid System Date "
+      {.mode = 4,
+       .width = 46,
+       .lines = 0,
+       .top = 10,
+       .left = 17,
+       .bottom = 15,
+       .right = 64,
+       .button_row = 14},  // the drive-letter prompt
+      {.mode = 1,
+       .width = 31,
+       .lines = 5,
+       .top = 10,
+       .left = 25,
+       .bottom = 15,
+       .right = 57,
+       .button_row = 14},  // text modes ignore the line count
+      {.mode = 3,
+       .width = 40,
+       .lines = 3,
+       .top = 10,
+       .left = 20,
+       .bottom = 16,
+       .right = 61,
+       .button_row = 15},
+      {.mode = 3,
+       .width = 27,
+       .lines = 21,
+       .top = 1,
+       .left = 27,
+       .bottom = 25,
+       .right = 55,
+       .button_row = 24},
+      {.mode = 13,
+       .width = 27,
+       .lines = 1,
+       .top = 11,
+       .left = 27,
+       .bottom = 15,
+       .right = 55,
+       .button_row = 14},
+      {.mode = 13,
+       .width = 78,
+       .lines = 2,
+       .top = 10,
+       .left = 1,
+       .bottom = 15,
+       .right = 80,
+       .button_row = 14},
+      {.mode = 3,
+       .width = 27,
+       .lines = 0,
+       .top = 11,
+       .left = 27,
+       .bottom = 14,
+       .right = 55,
+       .button_row = 13},  // an empty file
   };
   for (const Case& c : cases) {
     const MessageBoxGeometry g = MessageBoxLayout(c.mode, c.width, c.lines);

@@ -44,10 +44,10 @@ TEST_F(MouseTest, StatusReportsCellAndButtons) {
     int row, column, left, right;
   };
   const Case cases[] = {
-      {632, 424, 0, 25, 80, 0, 0},
-      {0, 40, 1, 1, 1, -1, 0},
-      {100, 200, 2, 11, 13, 0, -1},
-      {100, 200, 3, 11, 13, -1, -1},
+      {.x = 632, .y = 424, .buttons = 0, .row = 25, .column = 80, .left = 0, .right = 0},
+      {.x = 0, .y = 40, .buttons = 1, .row = 1, .column = 1, .left = -1, .right = 0},
+      {.x = 100, .y = 200, .buttons = 2, .row = 11, .column = 13, .left = 0, .right = -1},
+      {.x = 100, .y = 200, .buttons = 3, .row = 11, .column = 13, .left = -1, .right = -1},
   };
   for (const Case& c : cases) {
     platform::TestSetMouse(c.x, c.y, c.buttons);
