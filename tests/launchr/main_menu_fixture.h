@@ -1,5 +1,5 @@
-// A private PC ready for the main menu: default settings, no mouse driver, no click pending,
-// graphics mode and the menu file open (record 1 only, as a new file has it).
+// A private PC ready for the main menu (ResetLaunchr leaves no click pending): default settings, no
+// mouse driver, graphics mode and the menu file open (record 1 only, as a new file has it).
 #pragma once
 
 #include "launchr/data/menu_file.h"
@@ -17,9 +17,6 @@ class MainMenuFixture : public LaunchrTest {
     LaunchrTest::SetUp();
     launchr::Settings = launchr::DefaultSettingsRecord();
     launchr::MouseAvailable = false;
-    launchr::PendingKey.clear();
-    launchr::LeftButtonHeld = false;
-    launchr::RightButtonHeld = false;
     platform::SetVideoMode(platform::VideoMode::kGraphics);
     ASSERT_TRUE(launchr::OpenMenuFile());
   }

@@ -13,10 +13,12 @@
 #include "launchr/data/menu_file.h"
 #include "launchr/data/settings_file.h"
 #include "launchr/graphics/raster.h"
+#include "launchr/shell/clock.h"
 #include "launchr/shell/menu_checks.h"
 #include "launchr/shell/menu_display.h"
 #include "launchr/shell/menu_wait.h"
 #include "launchr/shell/mouse.h"
+#include "launchr/shell/startup.h"
 #include "launchr_fixture.h"
 #include "main_menu_fixture.h"
 #include "platform/bios/scan_codes.h"
@@ -87,6 +89,18 @@ class MainMenuTest : public MainMenuFixture {
                                  40);
   }
 };
+
+TEST_F(MainMenuTest, ResetLaunchrForgetsAPendingClickAndHeldButtons) {
+  launchr::MenuWait.PendingKey = launchr::ExtendedKey(launchr::kScanF1);
+  launchr::MenuWait.LeftButtonHeld = true;
+  launchr::MenuWait.RightButtonHeld = true;
+  launchr::AlarmRinging = 1;
+  launchr::ResetLaunchr();
+  EXPECT_TRUE(launchr::MenuWait.PendingKey.empty());
+  EXPECT_FALSE(launchr::MenuWait.LeftButtonHeld);
+  EXPECT_FALSE(launchr::MenuWait.RightButtonHeld);
+  EXPECT_EQ(launchr::AlarmRinging, 0);
+}
 
 TEST_F(MainMenuTest, DisplayCopyAppendsTheWayOutAndCentresDescriptions) {
   launchr::MenuRecord main = RecordWith("MAIN MENU", 3);
@@ -621,7 +635,7 @@ TEST_F(WaitTest, KeyBarClickActsAsItsKeyAndOnlyWithTheBarShown) {
   EXPECT_EQ(launchr::WaitForChoice(), launchr::kLeaveChoice);
   platform::TestSetMouse(CellX(5), CellY(25), 0);
   launchr::Settings.ShowKeyBar = ' ';
-  launchr::LeftButtonHeld = false;
+  launchr::MenuWait.LeftButtonHeld = false;
   platform::TestSetMouse(CellX(5), CellY(24), 1);
   EnterLater(100);
   EXPECT_EQ(launchr::WaitForChoice(), 1);

@@ -430,7 +430,7 @@ TEST_F(FindLineTest, AClickOnAMatchGoesThereAndOneOutsideCloses) {
 
   Enter(1, 3);
   const std::string before = PanelPixels();
-  launchr::LeftButtonHeld = false;
+  launchr::MenuWait.LeftButtonHeld = false;
   platform::TestPushText("print");
   platform::TestSetMouse(CellX(5), CellY(22), 1);
   KeyLater(300, 0, kF10);

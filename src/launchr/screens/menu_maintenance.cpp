@@ -60,23 +60,29 @@ constexpr const char* kProgramToSubMenu = " Change this program to a SUB MENU? "
 constexpr const char* kNotFound = " Invalid drive/path/filename ";
 constexpr const char* kContinueQuestion = " Do you wish to continue? ";
 
-// The screen's state while it is open.
-int MaintMenu = 1;
-int MaintEntry = 1;
-int MaintRow = 1;
-int MaintField = 1;
-std::string FieldMask;
 struct ShadowRecord {
   char Kind{kEntryUnused};
   int16_t SubMenu{0};
   std::string Password;
   std::string HasHelp;
 };
-ShadowRecord Shadow;
-int ParentMenuLink = 0;
-int ParentEntryLink = 0;
-MenuEntry EntryClipboard{};
-std::vector<std::string> ClipboardHelp;
+
+// The screen's state while it is open; ResetMenuMaintenance clears it.
+struct MaintenanceRecord {
+  int Menu{1};
+  int Entry{1};
+  int Row{1};
+  int Field{1};
+  std::string FieldMask;
+  ShadowRecord Shadow;
+  int ParentMenuLink{0};
+  int ParentEntryLink{0};
+  MenuEntry Clipboard{};
+  std::vector<std::string> ClipboardHelp;
+  // The entry's description, for the title of the help editor F2 opens from the options screen.
+  std::string OptionsTitle;
+};
+MaintenanceRecord Maint;
 
 std::string& Value(int field) {
   return FieldValue[static_cast<size_t>(field)];
@@ -103,12 +109,12 @@ std::string Padded(std::string_view text, size_t width) {
 }
 
 int FirstShown() {
-  return MaintEntry - MaintRow + 1;
+  return Maint.Entry - Maint.Row + 1;
 }
 
 void ClearClipboard() {
-  EntryClipboard = BlankMenuEntry();
-  ClipboardHelp.clear();
+  Maint.Clipboard = BlankMenuEntry();
+  Maint.ClipboardHelp.clear();
 }
 
 void DrawTitle() {
@@ -134,7 +140,7 @@ void DrawAllRows() {
 // The four fields sit on the current entry's text row: characters 2 and 3 of their lines.
 void MoveFieldsToRow() {
   char row[16]{};
-  std::snprintf(row, sizeof row, "%2d", MaintRow + kListRowOffset);
+  std::snprintf(row, sizeof row, "%2d", Maint.Row + kListRowOffset);
   for (int f = kDescriptionField; f <= kCommandField; ++f) {
     std::string& line = FieldLine[static_cast<size_t>(f)];
     if (line.size() < 3) line.resize(3, ' ');
@@ -144,64 +150,64 @@ void MoveFieldsToRow() {
 }
 
 void MakeCurrent() {
-  const MenuEntry& entry = EntryOf(CurrentMenuRecord, MaintEntry);
+  const MenuEntry& entry = EntryOf(CurrentMenuRecord, Maint.Entry);
   Value(kDescriptionField) = FixedText(entry.Description, sizeof entry.Description);
   Value(kDriveField) = FixedText(&entry.Drive, 1);
   Value(kDirectoryField) = FixedText(entry.Directory, sizeof entry.Directory);
   Value(kCommandField) = FixedText(entry.Command, sizeof entry.Command);
-  Shadow.Kind = entry.Kind;
-  Shadow.SubMenu = entry.SubMenu;
-  Shadow.Password = FixedText(entry.Password, sizeof entry.Password);
-  Shadow.HasHelp = FixedText(&entry.HasHelp, 1);
-  if (Shadow.Kind == kEntryUnused && Value(kDriveField).empty()) {
+  Maint.Shadow.Kind = entry.Kind;
+  Maint.Shadow.SubMenu = entry.SubMenu;
+  Maint.Shadow.Password = FixedText(entry.Password, sizeof entry.Password);
+  Maint.Shadow.HasHelp = FixedText(&entry.HasHelp, 1);
+  if (Maint.Shadow.Kind == kEntryUnused && Value(kDriveField).empty()) {
     Value(kDriveField) = std::string(1, static_cast<char>('A' + platform::GetCurrentDrive()));
   }
 }
 
 void ApplyMask() {
-  if (Shadow.Kind == kEntrySubMenu || Shadow.Kind == kEntryCommandList) {
-    FieldMask = OpenFieldMask(kDescriptionField);
+  if (Maint.Shadow.Kind == kEntrySubMenu || Maint.Shadow.Kind == kEntryCommandList) {
+    Maint.FieldMask = OpenFieldMask(kDescriptionField);
     ShowFields(kDescriptionField, kDescriptionField);
   } else {
-    FieldMask = OpenFieldMask(kCommandField);
+    Maint.FieldMask = OpenFieldMask(kCommandField);
     ShowFields(kDescriptionField, kCommandField);
   }
 }
 
-// Makes MaintEntry current on its row: the row, the fields over it, the mask.
+// Makes Maint.Entry current on its row: the row, the fields over it, the mask.
 void ShowCurrent() {
-  MaintField = kDescriptionField;
+  Maint.Field = kDescriptionField;
   MakeCurrent();
-  DrawRow(MaintRow);
+  DrawRow(Maint.Row);
   ApplyMask();
 }
 
 void LoadMenu(int m, int e) {
-  MaintMenu = std::max(1, m);
-  ReadMenuRecord(MaintMenu);
+  Maint.Menu = std::max(1, m);
+  ReadMenuRecord(Maint.Menu);
   TrackHelpOfLoadedRecord();
   DrawTitle();
-  ParentMenuLink = CurrentMenuRecord.ParentMenu;
-  ParentEntryLink = CurrentMenuRecord.ParentEntry;
-  MaintEntry = std::clamp(e, 1, kUpkeepEntries);
-  MaintRow = std::min(MaintEntry, kListRows);
+  Maint.ParentMenuLink = CurrentMenuRecord.ParentMenu;
+  Maint.ParentEntryLink = CurrentMenuRecord.ParentEntry;
+  Maint.Entry = std::clamp(e, 1, kUpkeepEntries);
+  Maint.Row = std::min(Maint.Entry, kListRows);
   DrawAllRows();
   MoveFieldsToRow();
   ShowCurrent();
   // A cut sub-menu entry can only be pasted back into the menu it was cut from.
-  if (EntryClipboard.Kind == kEntrySubMenu) ClearClipboard();
+  if (Maint.Clipboard.Kind == kEntrySubMenu) ClearClipboard();
 }
 
 void Refuse(const char* message, int focus) {
   Notice(message);
-  if (focus != 0) MaintField = focus;
+  if (focus != 0) Maint.Field = focus;
 }
 
-// Stores the form into entry MaintEntry of the in-memory record; false when a check refused it.
+// Stores the form into entry Maint.Entry of the in-memory record; false when a check refused it.
 bool StoreForm() {
-  if (Shadow.Kind == kEntrySubMenu || Shadow.Kind == kEntryCommandList) {
+  if (Maint.Shadow.Kind == kEntrySubMenu || Maint.Shadow.Kind == kEntryCommandList) {
     if (TrimmedValue(kDescriptionField).empty()) {
-      Refuse(Shadow.Kind == kEntrySubMenu ? kSubMenuBlank : kCommandListBlank, 0);
+      Refuse(Maint.Shadow.Kind == kEntrySubMenu ? kSubMenuBlank : kCommandListBlank, 0);
       return false;
     }
   } else {
@@ -213,7 +219,7 @@ bool StoreForm() {
     ShowFields(kDirectoryField, kCommandField);
     switch (check.verdict) {
       case StoreVerdict::kUnused:
-        Shadow = ShadowRecord{};
+        Maint.Shadow = ShadowRecord{};
         Value(kDriveField).clear();
         break;
       case StoreVerdict::kRefused:
@@ -221,36 +227,36 @@ bool StoreForm() {
         return false;
       case StoreVerdict::kNotFound:
         if (!AnsweredYes(kNotFound, kContinueQuestion)) {
-          MaintField = kDriveField;
+          Maint.Field = kDriveField;
           return false;
         }
-        Shadow.Kind = kEntryProgram;
+        Maint.Shadow.Kind = kEntryProgram;
         break;
       case StoreVerdict::kFound:
         ShowFields(kCommandField, kCommandField);
-        Shadow.Kind = kEntryProgram;
+        Maint.Shadow.Kind = kEntryProgram;
         break;
     }
   }
-  MenuEntry& entry = EntryOf(CurrentMenuRecord, MaintEntry);
+  MenuEntry& entry = EntryOf(CurrentMenuRecord, Maint.Entry);
   PutFixedText(entry.Description, sizeof entry.Description, TrimmedValue(kDescriptionField));
   const std::string drive = TrimmedValue(kDriveField);
   entry.Drive = drive.empty() ? ' ' : drive[0];
   PutFixedText(entry.Directory, sizeof entry.Directory, TrimmedValue(kDirectoryField));
   PutFixedText(entry.Command, sizeof entry.Command, TrimmedValue(kCommandField));
-  entry.Kind = Shadow.Kind;
-  entry.SubMenu = Shadow.SubMenu;
-  PutFixedText(entry.Password, sizeof entry.Password, Shadow.Password);
-  entry.HasHelp = Shadow.HasHelp.empty() ? kFlagClear : Shadow.HasHelp[0];
+  entry.Kind = Maint.Shadow.Kind;
+  entry.SubMenu = Maint.Shadow.SubMenu;
+  PutFixedText(entry.Password, sizeof entry.Password, Maint.Shadow.Password);
+  entry.HasHelp = Maint.Shadow.HasHelp.empty() ? kFlagClear : Maint.Shadow.HasHelp[0];
   return true;
 }
 
 void NextEntry() {
-  if (!StoreForm() || MaintEntry == kUpkeepEntries) return;
-  DrawRow(MaintRow);
-  ++MaintEntry;
-  if (++MaintRow > kListRows) {
-    MaintRow = kListRows;
+  if (!StoreForm() || Maint.Entry == kUpkeepEntries) return;
+  DrawRow(Maint.Row);
+  ++Maint.Entry;
+  if (++Maint.Row > kListRows) {
+    Maint.Row = kListRows;
     ScrollRegion(kListColumn, kListRowOffset + 2, kListColumn + kListWidth - 1,
                  kListRowOffset + kListRows, 2, -1);
   } else {
@@ -260,11 +266,11 @@ void NextEntry() {
 }
 
 void PreviousEntry() {
-  if (!StoreForm() || MaintEntry == 1) return;
-  DrawRow(MaintRow);
-  --MaintEntry;
-  if (--MaintRow < 1) {
-    MaintRow = 1;
+  if (!StoreForm() || Maint.Entry == 1) return;
+  DrawRow(Maint.Row);
+  --Maint.Entry;
+  if (--Maint.Row < 1) {
+    Maint.Row = 1;
     ScrollRegion(kListColumn, kListRowOffset + 1, kListColumn + kListWidth - 1,
                  kListRowOffset + kListRows - 1, 2, 1);
   } else {
@@ -275,12 +281,12 @@ void PreviousEntry() {
 
 void Page(ListKey key) {
   if (!StoreForm()) return;
-  const ListViewRecord view{FirstShown(), MaintRow, kUpkeepEntries, kListRows};
+  const ListViewRecord view{FirstShown(), Maint.Row, kUpkeepEntries, kListRows};
   const ListStepRecord step = StepListView(view, key, ListPaging::kMaintenance);
   if (step.change == ListChange::kNone) return;
-  DrawRow(MaintRow);
-  MaintEntry = ListCurrent(step.view);
-  MaintRow = step.view.row;
+  DrawRow(Maint.Row);
+  Maint.Entry = ListCurrent(step.view);
+  Maint.Row = step.view.row;
   MoveFieldsToRow();
   DrawAllRows();
   ShowCurrent();
@@ -295,9 +301,9 @@ void Cut() {
   bool any = false;
   for (int f = kDescriptionField; f <= kCommandField; ++f) any = any || !TrimmedValue(f).empty();
   if (any && !AnsweredYes(kCutQuestion)) return;
-  EntryClipboard = EntryOf(CurrentMenuRecord, MaintEntry);
-  ClipboardHelp = HelpLinesOfEntry(MaintMenu, MaintEntry);
-  RemoveMenuEntry(MaintEntry);
+  Maint.Clipboard = EntryOf(CurrentMenuRecord, Maint.Entry);
+  Maint.ClipboardHelp = HelpLinesOfEntry(Maint.Menu, Maint.Entry);
+  RemoveMenuEntry(Maint.Entry);
   RedrawAfterMove();
 }
 
@@ -306,11 +312,11 @@ void Insert(bool paste) {
                                 sizeof(MenuEntry::Description)))) {
     return;
   }
-  if (!StoreForm() || MaintEntry == kUpkeepEntries) return;
+  if (!StoreForm() || Maint.Entry == kUpkeepEntries) return;
   if (paste) {
-    InsertMenuEntry(MaintEntry, EntryClipboard, ClipboardHelp);
+    InsertMenuEntry(Maint.Entry, Maint.Clipboard, Maint.ClipboardHelp);
   } else {
-    InsertMenuEntry(MaintEntry, BlankMenuEntry(), {});
+    InsertMenuEntry(Maint.Entry, BlankMenuEntry(), {});
   }
   RedrawAfterMove();
 }
@@ -332,10 +338,10 @@ void TellMenuNotSaved(bool told_before) {
 }
 
 void SubMenu() {
-  if (Shadow.Kind == kEntrySubMenu) {
+  if (Maint.Shadow.Kind == kEntrySubMenu) {
     if (!StoreForm()) return;
-    const int sub = Shadow.SubMenu;
-    SaveMenuRecord(MaintMenu);
+    const int sub = Maint.Shadow.SubMenu;
+    SaveMenuRecord(Maint.Menu);
     LoadMenu(sub, 1);
     return;
   }
@@ -343,8 +349,8 @@ void SubMenu() {
     Notice(kNameSubMenuFirst);
     return;
   }
-  if (Shadow.Kind == kEntryCommandList && !AnsweredYes(kCommandListToSubMenu)) return;
-  if (Shadow.Kind == kEntryProgram && !AnsweredYes(kProgramToSubMenu)) return;
+  if (Maint.Shadow.Kind == kEntryCommandList && !AnsweredYes(kCommandListToSubMenu)) return;
+  if (Maint.Shadow.Kind == kEntryProgram && !AnsweredYes(kProgramToSubMenu)) return;
   // Finding the record, creating it and linking it from this menu are one step for the file, and
   // the new record is in the file before anything links to it.
   if (!LockMenuRecords()) return;
@@ -355,7 +361,7 @@ void SubMenu() {
     return;
   }
   const std::string title = TrimmedValue(kDescriptionField);
-  if (!WriteNewSubMenu(n, title, MaintMenu, MaintEntry)) {
+  if (!WriteNewSubMenu(n, title, Maint.Menu, Maint.Entry)) {
     WriteBlankMenuHead(n);  // a record cut short by the disk is no sub-menu
     UnlockMenuRecords();
     TellMenuNotSaved(told_before);
@@ -364,25 +370,25 @@ void SubMenu() {
   Value(kDriveField).clear();
   Value(kDirectoryField).clear();
   Value(kCommandField).clear();
-  Shadow.Kind = kEntrySubMenu;
-  Shadow.SubMenu = static_cast<int16_t>(n);
-  Shadow.Password.clear();
-  Shadow.HasHelp.clear();
+  Maint.Shadow.Kind = kEntrySubMenu;
+  Maint.Shadow.SubMenu = static_cast<int16_t>(n);
+  Maint.Shadow.Password.clear();
+  Maint.Shadow.HasHelp.clear();
   if (!StoreForm()) {
     WriteBlankMenuHead(n);
     UnlockMenuRecords();
     return;
   }
-  if (!SaveMenuRecord(MaintMenu)) {
+  if (!SaveMenuRecord(Maint.Menu)) {
     // Whatever of the record reached the file: the new record stays only if the file links it.
     // The menu is shown again as the file has it.
-    if (!MenuRecordLinks(MaintMenu, n)) WriteBlankMenuHead(n);
+    if (!MenuRecordLinks(Maint.Menu, n)) WriteBlankMenuHead(n);
     UnlockMenuRecords();
     TellMenuNotSaved(told_before);
-    LoadMenu(MaintMenu, MaintEntry);
+    LoadMenu(Maint.Menu, Maint.Entry);
     return;
   }
-  int position = MaintEntry;
+  int position = Maint.Entry;
   for (int i = 1; i <= kUpkeepEntries; ++i) {
     const MenuEntry& entry = EntryOf(CurrentMenuRecord, i);
     if (entry.Kind == kEntrySubMenu && entry.SubMenu == n) {
@@ -390,7 +396,7 @@ void SubMenu() {
       break;
     }
   }
-  if (position != MaintEntry) RelinkSubMenu(n, title, MaintMenu, position);
+  if (position != Maint.Entry) RelinkSubMenu(n, title, Maint.Menu, position);
   UnlockMenuRecords();
   LoadMenu(n, 1);
 }
@@ -408,45 +414,42 @@ void RunDosShell() {
 // carries the rest of its changes: a session given up with Esc keeps none of them in the help
 // file, and lines never land on another entry's number.
 void EditEntryHelp(const std::string& title) {
-  std::vector<std::string> lines = HelpLinesOfEntry(MaintMenu, MaintEntry);
+  std::vector<std::string> lines = HelpLinesOfEntry(Maint.Menu, Maint.Entry);
   if (EditHelpLines(title, lines))
-    EntryHelp[static_cast<size_t>(MaintEntry)] = EntryHelpRecord{0, true, lines};
+    EntryHelp[static_cast<size_t>(Maint.Entry)] = EntryHelpRecord{0, true, lines};
 }
-
-// The entry's description, for the title of the help editor F2 opens from the options screen.
-std::string OptionsTitle;
 
 bool OptionsKey(int& /*field*/, const std::string& key) {
   if (!IsExtendedKey(key, kScanF2)) return false;
-  EditEntryHelp(OptionsTitle);
+  EditEntryHelp(Maint.OptionsTitle);
   return true;
 }
 
 void EntryOptions() {
-  OptionsTitle = TrimmedValue(kDescriptionField);
-  const std::string saved_mask = FieldMask;
-  const int saved_field = MaintField;
+  Maint.OptionsTitle = TrimmedValue(kDescriptionField);
+  const std::string saved_mask = Maint.FieldMask;
+  const int saved_field = Maint.Field;
   ShowScreenFile(kOptionsScreenFile, kKeepEveryEntry);
-  FieldMask = OpenFieldMask(FormState.LastInput);
-  Value(kPasswordField) = Shadow.Password;
-  Value(kHasHelpField) = Shadow.HasHelp;
+  Maint.FieldMask = OpenFieldMask(FormState.LastInput);
+  Value(kPasswordField) = Maint.Shadow.Password;
+  Value(kHasHelpField) = Maint.Shadow.HasHelp;
   ShowFields(0, 0);
   ShowButtonGroup(kButtons);
   FormDialog dialog{.field = kPasswordField,
-                    .field_mask = FieldMask,
+                    .field_mask = Maint.FieldMask,
                     .shell_password = ShellPassword(),
                     .screen_key = OptionsKey};
   if (RunFormDialog(dialog) == FormDialogEnd::kSaved) {
-    Shadow.Password = TrimmedValue(kPasswordField);
-    Shadow.HasHelp = TrimmedValue(kHasHelpField);
+    Maint.Shadow.Password = TrimmedValue(kPasswordField);
+    Maint.Shadow.HasHelp = TrimmedValue(kHasHelpField);
   }
   CloseScreen();
-  FieldMask = saved_mask;
-  MaintField = saved_field;
+  Maint.FieldMask = saved_mask;
+  Maint.Field = saved_field;
 }
 
 void Browse() {
-  if (Shadow.Kind == kEntryCommandList || Shadow.Kind == kEntrySubMenu) return;
+  if (Maint.Shadow.Kind == kEntryCommandList || Maint.Shadow.Kind == kEntrySubMenu) return;
   std::string drive = TrimmedValue(kDriveField);
   if (drive.empty()) drive = TreeDrive;
   if (drive.empty()) drive = std::string(1, static_cast<char>('A' + platform::GetCurrentDrive()));
@@ -472,16 +475,16 @@ bool ActOnKey(const std::string& key) {
     switch (static_cast<uint8_t>(key[1])) {
       case kScanF2:
         if (!StoreForm()) return false;
-        SaveMenuRecord(MaintMenu);
-        if (MaintMenu != 1) {
+        SaveMenuRecord(Maint.Menu);
+        if (Maint.Menu != 1) {
           // A back link that names no record of the file leads to the main menu.
-          if (ParentMenuLink < 1 || !MenuRecordInFile(ParentMenuLink)) {
+          if (Maint.ParentMenuLink < 1 || !MenuRecordInFile(Maint.ParentMenuLink)) {
             LoadMenu(1, 1);
           } else {
-            LoadMenu(ParentMenuLink, ParentEntryLink);
+            LoadMenu(Maint.ParentMenuLink, Maint.ParentEntryLink);
           }
         } else {
-          LoadMenu(1, MaintEntry);
+          LoadMenu(1, Maint.Entry);
         }
         return false;
       case kScanF3:
@@ -507,7 +510,7 @@ bool ActOnKey(const std::string& key) {
         return false;
       case kScanF10:
         if (!StoreForm()) return false;
-        SaveMenuRecord(MaintMenu);
+        SaveMenuRecord(Maint.Menu);
         return true;
       case kScanPgDn:
         Page(ListKey::kPageDown);
@@ -520,25 +523,25 @@ bool ActOnKey(const std::string& key) {
     }
   }
   const bool down = IsExtendedKey(key, kScanDown);
-  if (MaintField == kDescriptionField && down) {
+  if (Maint.Field == kDescriptionField && down) {
     NextEntry();
     return false;
   }
-  if (MaintField == kCommandField &&
+  if (Maint.Field == kCommandField &&
       (down || IsCharacterKey(key, kEnter) || IsCharacterKey(key, kTab))) {
     NextEntry();
     return false;
   }
-  if (MaintField == kDescriptionField &&
+  if (Maint.Field == kDescriptionField &&
       (IsExtendedKey(key, kScanUp) || IsExtendedKey(key, kScanShiftTab))) {
     PreviousEntry();
     return false;
   }
-  if (IsCharacterKey(key, kEnter) && Shadow.Kind == kEntrySubMenu) {
+  if (IsCharacterKey(key, kEnter) && Maint.Shadow.Kind == kEntrySubMenu) {
     SubMenu();
     return false;
   }
-  NextField(MaintField, key, FieldMask);
+  NextField(Maint.Field, key, Maint.FieldMask);
   return false;
 }
 
@@ -559,10 +562,14 @@ std::string MaintListRowText(int n) {
   return Padded(row, kListWidth);
 }
 
+void ResetMenuMaintenance() {
+  Maint = MaintenanceRecord{};
+}
+
 void MenuMaintenance() {
   ShowScreenFile(kMaintScreenFile, kKeepEveryEntry);
   PasswordState = 0;
-  FieldMask = OpenFieldMask(FormState.LastInput);
+  Maint.FieldMask = OpenFieldMask(FormState.LastInput);
   for (int f = 1; f <= kFieldEntries; ++f) {
     if (f <= FormState.LastInput) Value(f).clear();
   }
@@ -576,7 +583,7 @@ void MenuMaintenance() {
   LoadMenu(1, 1);
   for (;;) {
     std::string key;
-    RunForm(MaintField, key, 0);
+    RunForm(Maint.Field, key, 0);
     if (ActOnKey(key)) break;
   }
   ClearClipboard();

@@ -15,6 +15,8 @@ inline constexpr const char* kMaintOpenElsewhere =
 // after a successful store and save), and closes it. CurrentMenuRecord holds the last record
 // loaded here when it returns.
 void MenuMaintenance();
+// Forgets the screen's state: the menu and entry it was on, the entry being edited, the clipboard.
+void ResetMenuMaintenance();
 
 // The list row of entry n as drawn: one blank, 25 characters of the description, then the kind's
 // columns; 78 characters, reaching text column 79.

@@ -31,9 +31,7 @@
 
 namespace launchr {
 
-std::string PendingKey;
-bool LeftButtonHeld = false;
-bool RightButtonHeld = false;
+MenuWaitRecord MenuWait;
 
 namespace {
 
@@ -217,7 +215,7 @@ void ActOnClick(int row, int column, WaitTimes& times, int& result) {
       NoteActivity(times.idle);
       break;
     case ClickKind::kKey:
-      PendingKey = action.key;
+      MenuWait.PendingKey = action.key;
       break;
     case ClickKind::kChoose:
       result = action.entry;
@@ -276,8 +274,8 @@ int WaitForChoice() {
       DropMenuIndex();
       ShowChangedMenu();
     }
-    std::string key = PendingKey.empty() ? ReadKey() : PendingKey;
-    PendingKey.clear();
+    std::string key = MenuWait.PendingKey.empty() ? ReadKey() : MenuWait.PendingKey;
+    MenuWait.PendingKey.clear();
     if (!key.empty()) {
       AlarmRinging = 0;
       NoteActivity(times.idle);
@@ -295,20 +293,20 @@ int WaitForChoice() {
     MouseStatus(row, column, left, right);
     if (left != 0) {
       // A click acts once however long the button is held; the clock waits meanwhile.
-      if (!LeftButtonHeld) {
+      if (!MenuWait.LeftButtonHeld) {
         if (FindLine.Open) {
           FindLineClick(row, column);
         } else {
           ActOnClick(row, column, times, result);
         }
       }
-      LeftButtonHeld = true;
+      MenuWait.LeftButtonHeld = true;
       continue;
     }
-    LeftButtonHeld = false;
+    MenuWait.LeftButtonHeld = false;
     // The right button goes back one menu per press, not one per poll while it is held.
-    const bool right_pressed = right != 0 && !RightButtonHeld;
-    RightButtonHeld = right != 0;
+    const bool right_pressed = right != 0 && !MenuWait.RightButtonHeld;
+    MenuWait.RightButtonHeld = right != 0;
     if (right_pressed && FindLine.Open) {
       CloseFindLine();
     } else if (right_pressed && CurrentMenu != 1) {

@@ -13,11 +13,15 @@ namespace launchr {
 // What WaitForChoice answers when the user asks to leave (F10).
 inline constexpr int kLeaveChoice = -999;
 
-// A key produced by a click on a function-key button, handled on the next pass as if typed.
-extern std::string PendingKey;
-// Whether each button was down at the previous poll, so that one press acts once.
-extern bool LeftButtonHeld;
-extern bool RightButtonHeld;
+// The wait's state from one pass to the next; ResetLaunchr clears it.
+struct MenuWaitRecord {
+  // A key produced by a click on a function-key button, handled on the next pass as if typed.
+  std::string PendingKey;
+  // Whether each button was down at the previous poll, so that one press acts once.
+  bool LeftButtonHeld{false};
+  bool RightButtonHeld{false};
+};
+extern MenuWaitRecord MenuWait;
 
 // Runs until the user chooses an entry (its number) or asks to leave (kLeaveChoice).
 int WaitForChoice();

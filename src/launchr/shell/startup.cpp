@@ -16,10 +16,13 @@
 #include "launchr/input/read_key.h"
 #include "launchr/screens/calculator.h"
 #include "launchr/screens/dir_tree.h"
+#include "launchr/screens/menu_maintenance.h"
+#include "launchr/shell/clock.h"
 #include "launchr/shell/dos_shell.h"
 #include "launchr/shell/find_line.h"
 #include "launchr/shell/launch_batch.h"
 #include "launchr/shell/main_menu.h"
+#include "launchr/shell/menu_wait.h"
 #include "launchr/shell/mouse.h"
 #include "launchr/shell/program_screen.h"
 #include "platform/bios/clock.h"
@@ -139,6 +142,9 @@ void ResetLaunchr() {
   ResetInputHub();
   ResetDirTree();
   FindLine = FindLineRecord{};
+  MenuWait = MenuWaitRecord{};
+  ResetClockState();
+  ResetMenuMaintenance();
   DropMenuIndex();
   FillHotKeyTable();
 }
