@@ -2,11 +2,21 @@
 
 #include "launchr/base/hot_key_table.h"
 #include "launchr/base/key_names.h"
+#include "launchr/base/shared_state.h"
+#include "launchr/forms/field_table.h"
 #include "launchr/forms/form_changes.h"
 #include "launchr/forms/next_field.h"
 #include "launchr/forms/run_form.h"
+#include "launchr/forms/show_screen.h"
 
 namespace launchr {
+
+void OpenFormScreen(std::string_view file_name) {
+  ShowScreenFile(file_name, kKeepEveryEntry);
+  PasswordState = kProtectionInForce;
+  for (int i = 1; i <= FormState.FieldCount; ++i) FieldValue[static_cast<size_t>(i)].clear();
+  ShowButtonGroup(1);
+}
 
 FormDialogEnd RunFormDialog(FormDialog& dialog) {
   std::string key;

@@ -27,6 +27,11 @@ struct FormDialog {
   bool (*field_passes)(int field){nullptr};
 };
 
+// Opens a settings form from its screen-definition file: every entry of the form beneath kept,
+// protected fields closed, every value empty and the buttons of group 1 shown. The caller fills
+// in the values and shows the fields.
+void OpenFormScreen(std::string_view file_name);
+
 // Runs the dialog until Esc leaves (kCancelled) or F10 is pressed on a field that passes
 // (kSaved). The caller saves, from the values still in the form, and closes the screen.
 FormDialogEnd RunFormDialog(FormDialog& dialog);

@@ -134,10 +134,7 @@ bool ColourKey(int& field, const std::string& key) {
 }
 
 void ColourSetup() {
-  ShowScreenFile(kColourScreenFile, kKeepEveryEntry);
-  PasswordState = kProtectionInForce;
-  for (int i = 1; i <= FormState.FieldCount; ++i) FieldValue[static_cast<size_t>(i)].clear();
-  ShowButtonGroup(1);
+  OpenFormScreen(kColourScreenFile);
   ReloadSettings();
   StoredColours = MenuColoursOf(Settings);
   const MenuColours& stored = StoredColours;

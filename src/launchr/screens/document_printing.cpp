@@ -71,12 +71,9 @@ PrintResult PrintDocument(std::string_view document, std::string_view port) {
 }
 
 void DocumentPrinting() {
-  ShowScreenFile(kPrintingScreenFile, kKeepEveryEntry);
-  PasswordState = kProtectionInForce;
-  for (int i = 1; i <= FormState.FieldCount; ++i) FieldValue[static_cast<size_t>(i)].clear();
+  OpenFormScreen(kPrintingScreenFile);
   FieldValue[kInvoiceField] = kFieldMarked;
   FieldValue[kLpt1Field] = kFieldMarked;
-  ShowButtonGroup(1);
   ShowFields(0, 0);
 
   bool print = false;

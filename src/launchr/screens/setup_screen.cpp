@@ -116,10 +116,7 @@ bool AlarmTimePasses(std::string_view value) {
 }
 
 void SetupScreen() {
-  ShowScreenFile(kSetupScreenFile, kKeepEveryEntry);
-  PasswordState = kProtectionInForce;
-  for (int i = 1; i <= FormState.FieldCount; ++i) FieldValue[static_cast<size_t>(i)].clear();
-  ShowButtonGroup(1);
+  OpenFormScreen(kSetupScreenFile);
   ReloadSettings();
   // The password fields open to the maintenance password, which the owner gave to get here.
   const std::string maintenance =
