@@ -78,15 +78,55 @@ TEST(FieldKinds, ACalculatorResultGoesOnlyIntoAnEmptyFieldThatCanHoldIt) {
     std::optional<std::string> pasted;
   };
   const Case cases[] = {
-      {'A', "", 10, "", "15", "15"},
-      {'A', "", 10, "x", "15", std::nullopt},        // the field holds something
-      {'L', "", 10, "", "15", std::nullopt},         // a kind that takes no number
-      {'N', "####", 10, "", "2.5", "2.5"},           // no point in the mask: as it is
-      {'N', "##.##", 10, "", "2.5", "250"},          // two decimals through the mask
-      {'F', "###.##", 5, "", "1.005", "100"},        // halves to the even integer
-      {'N', "##.###", 4, "", "12.5", std::nullopt},  // would need five places
-      {'A', "", 2, "", "123", std::nullopt},         // longer than the field
-      {'N', "##.##", 10, "", "", std::nullopt},      // an empty display
+      {.kind = 'A', .mask = "", .max_length = 10, .value = "", .result = "15", .pasted = "15"},
+      {.kind = 'A',
+       .mask = "",
+       .max_length = 10,
+       .value = "x",
+       .result = "15",
+       .pasted = std::nullopt},  // the field holds something
+      {.kind = 'L',
+       .mask = "",
+       .max_length = 10,
+       .value = "",
+       .result = "15",
+       .pasted = std::nullopt},  // a kind that takes no number
+      {.kind = 'N',
+       .mask = "####",
+       .max_length = 10,
+       .value = "",
+       .result = "2.5",
+       .pasted = "2.5"},  // no point in the mask: as it is
+      {.kind = 'N',
+       .mask = "##.##",
+       .max_length = 10,
+       .value = "",
+       .result = "2.5",
+       .pasted = "250"},  // two decimals through the mask
+      {.kind = 'F',
+       .mask = "###.##",
+       .max_length = 5,
+       .value = "",
+       .result = "1.005",
+       .pasted = "100"},  // halves to the even integer
+      {.kind = 'N',
+       .mask = "##.###",
+       .max_length = 4,
+       .value = "",
+       .result = "12.5",
+       .pasted = std::nullopt},  // would need five places
+      {.kind = 'A',
+       .mask = "",
+       .max_length = 2,
+       .value = "",
+       .result = "123",
+       .pasted = std::nullopt},  // longer than the field
+      {.kind = 'N',
+       .mask = "##.##",
+       .max_length = 10,
+       .value = "",
+       .result = "",
+       .pasted = std::nullopt},  // an empty display
   };
   for (const Case& c : cases) {
     const FieldDefinition f = Kind(c.kind, true, c.max_length);
