@@ -50,7 +50,8 @@ void TrackHelpOfLoadedRecord() {
   for (int i = 0; i <= kMenuEntryCount; ++i) {
     EntryHelp[static_cast<size_t>(i)] = EntryHelpRecord{static_cast<int16_t>(i), false, {}};
     const MenuEntry& entry = EntryOf(CurrentMenuRecord, std::max(i, 1));
-    if (i >= 1 && i <= kUpkeepEntries && entry.Kind == 'S') LoadedSubMenus.push_back(entry.SubMenu);
+    if (i >= 1 && i <= kUpkeepEntries && entry.Kind == kEntrySubMenu)
+      LoadedSubMenus.push_back(entry.SubMenu);
   }
 }
 
@@ -253,7 +254,8 @@ std::vector<int> ReclaimUnlinkedMenuRecords() {
     if (!ReadMenuRecord(n, record)) return reclaimed;  // unreadable: nothing is freed
     for (int i = 1; i <= kUpkeepEntries; ++i) {
       const MenuEntry& entry = EntryOf(record, i);
-      if (entry.Kind != 'S' || entry.SubMenu < 1 || entry.SubMenu > kMaxMenuRecords) continue;
+      if (entry.Kind != kEntrySubMenu || entry.SubMenu < 1 || entry.SubMenu > kMaxMenuRecords)
+        continue;
       if (linked[static_cast<size_t>(entry.SubMenu)]) continue;
       linked[static_cast<size_t>(entry.SubMenu)] = true;
       to_visit.push_back(entry.SubMenu);
