@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -65,6 +66,19 @@ bool WaitForExit(pid_t pid, int child_fd, int& status, int timeout_ms) {
 }
 
 }  // namespace
+
+std::string MakeRuntimeFolder(const std::string& xdg_runtime, const std::string& tmp) {
+  std::error_code ec;
+  std::string base = "/tmp";
+  if (!xdg_runtime.empty() && xdg_runtime[0] == '/' && fs::is_directory(xdg_runtime, ec)) {
+    base = xdg_runtime;
+  } else if (!tmp.empty() && tmp[0] == '/' && fs::is_directory(tmp, ec)) {
+    base = tmp;
+  }
+  std::string pattern = base + "/lnrpc-XXXXXX";
+  if (pattern.size() >= static_cast<size_t>(platform::kHostPathBytes)) return "";
+  return mkdtemp(pattern.data()) != nullptr ? pattern : "";
+}
 
 bool ResolveDrives(const PcOptions& options, const std::string& home, const std::string& xdg_data,
                    std::array<std::string, 26>& roots, std::string& error) {
@@ -172,6 +186,8 @@ Machine::~Machine() {
   PowerOff();
   if (memory_ != nullptr) platform::DestroySharedPcMemory(memory_, shm_name_);
   memory_ = nullptr;
+  std::error_code ec;
+  if (!runtime_dir_.empty()) fs::remove_all(runtime_dir_, ec);
 }
 
 void Machine::JoinEndWatcher() {
@@ -212,6 +228,11 @@ bool Machine::Create(const PcOptions& options, const std::array<std::string, 26>
   }
   node_ = options.node;
   CopyBounded(pc.machine.node, sizeof pc.machine.node, node_);
+  const char* xdg_runtime = std::getenv("XDG_RUNTIME_DIR");
+  const char* tmp = std::getenv("TMPDIR");
+  runtime_dir_ =
+      MakeRuntimeFolder(xdg_runtime != nullptr ? xdg_runtime : "", tmp != nullptr ? tmp : "");
+  CopyBounded(pc.machine.runtime_dir, sizeof pc.machine.runtime_dir, runtime_dir_);
   pc.mouse.driver_present.store(options.no_mouse ? 0 : 1);
   if (options.clock) {
     const ClockStart& c = *options.clock;

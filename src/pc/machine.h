@@ -36,6 +36,11 @@ inline constexpr const char* kPcTempDir = "C:\\TEMP";
 std::vector<std::string> BootEnvironment(char** host_environment, const std::string& shm_name,
                                          const std::string& node, const std::string& pc_path);
 
+// Makes the PC's runtime folder (a fresh "lnrpc-XXXXXX", readable by the user alone) in
+// XDG_RUNTIME_DIR, else in TMPDIR, else in /tmp; "" when it cannot. The machine removes it with
+// everything in it when it goes.
+std::string MakeRuntimeFolder(const std::string& xdg_runtime, const std::string& tmp);
+
 class Machine {
  public:
   Machine() = default;
@@ -71,6 +76,7 @@ class Machine {
   platform::PcMemory* memory_{nullptr};
   std::string shm_name_;
   std::string node_{"01"};
+  std::string runtime_dir_;  // the PC's runtime folder, "" when none could be made
   pid_t child_{-1};
   int child_fd_{-1};  // the interpreter's process descriptor, -1 where the kernel has none
   // Sleeps on child_fd_ and wakes the PC loop the moment the interpreter ends.

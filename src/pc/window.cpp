@@ -440,6 +440,23 @@ bool WindowPresenter::PresentCell(const SDL_Rect& cell) {
          Sdl().UpdateWindowSurfaceRects(window_, &on_window, 1) == 0;
 }
 
+void WindowPresenter::PublishPlace(platform::PcMemory& pc) const {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  Sdl().GetWindowPosition(window_, &x, &y);
+  Sdl().GetWindowSize(window_, &width, &height);
+  const bool full = full_screen_ || (Sdl().GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  platform::DisplayState& display = pc.display;
+  display.x.store(x, std::memory_order_relaxed);
+  display.y.store(y, std::memory_order_relaxed);
+  display.width.store(width, std::memory_order_relaxed);
+  display.height.store(height, std::memory_order_relaxed);
+  display.full_screen.store(full ? 1 : 0, std::memory_order_release);
+  display.has_window.store(1, std::memory_order_release);
+}
+
 bool WindowPresenter::Turn(platform::PcMemory& pc, const PcStatus& status) {
   if (!status.program_running || quit_) return false;  // switched off by itself, or closed
   // Every event waiting now (SDL_PollEvent would stop at the end of an earlier poll cycle and
@@ -452,6 +469,7 @@ bool WindowPresenter::Turn(platform::PcMemory& pc, const PcStatus& status) {
   if (audio_) audio_->Update(pc.speaker, status.uptime_ms);
   bell_.Update(pc.speaker.tone_count.load(std::memory_order_acquire), status.uptime_ms,
                audio_ == nullptr || !audio_->Audible());
+  PublishPlace(pc);
   if (!titled_) {
     Sdl().SetWindowTitle(window_, WindowTitle(pc.machine.node).c_str());
     titled_ = true;

@@ -68,6 +68,8 @@ class WindowPresenter : public Presenter {
   void MovePointer(platform::PcMemory& pc, int window_x, int window_y);
   void Draw();
   void ToggleFullScreen();
+  // Writes the window's place, size and full screen into the block, for DOSBox's window.
+  void PublishPlace(platform::PcMemory& pc) const;
   // Picks the software renderer where the only GL is a software one, which presents faster there.
   void AvoidSoftwareGl();
   // The frame's rectangle of a text cell.

@@ -14,7 +14,7 @@
 namespace platform {
 
 inline constexpr uint32_t kPcMemoryMagic = 0x50524E4Cu;  // "LNRP"
-inline constexpr uint32_t kPcMemoryVersion = 5;
+inline constexpr uint32_t kPcMemoryVersion = 6;
 
 // ---- video
 // ---------------------------------------------------------------------------------------
@@ -187,7 +187,23 @@ struct MachineState {
   // Bumped by a tool that changed the menu file on this PC's C: drive (lnrmenu): a LAUNCHR showing
   // its menu reads it again.
   std::atomic<uint32_t> menu_changes{0};
+  // The PC's own host folder for the files of this run (DOSBox's configuration), made by lnrpc
+  // and removed when it switches off; "" in a private block. NUL-terminated.
+  char runtime_dir[kHostPathBytes]{};
   OwnProgram own_programs[kOwnProgramCount]{};
+};
+
+// ---- the PC's window ---------------------------------------------------------------------------
+// Where the PC shows itself, for a program that opens a window of its own over it (DOSBox): the
+// window writes it as it opens, moves, changes size or goes full screen. A PC without a window
+// (headless, or seen only remotely) leaves has_window 0.
+struct DisplayState {
+  std::atomic<uint8_t> has_window{0};
+  std::atomic<uint8_t> full_screen{0};
+  std::atomic<int32_t> x{0};  // the window's place on the screen and its size, in screen points
+  std::atomic<int32_t> y{0};
+  std::atomic<int32_t> width{0};
+  std::atomic<int32_t> height{0};
 };
 
 struct PcMemory {
@@ -203,6 +219,7 @@ struct PcMemory {
   DosState dos;
   PrinterState printers;
   LogState log;
+  DisplayState display;
 };
 
 static_assert(std::atomic<int64_t>::is_always_lock_free, "shared atomics must be lock-free");
