@@ -34,5 +34,13 @@ inline constexpr const char* kMsgTerminateBatch = "Terminate batch job (Y/N)? ";
 inline constexpr const char* kMsgVersion = "LNRPC DOS Version 5.00";
 inline constexpr const char* kMsgOutsidePc =
     "This program runs on the LAUNCHR PC. Start the PC with: lnrpc";
+// A DOS program the PC does not run: the file's name, this, and the reason in parentheses.
+inline constexpr const char* kMsgDosProgram = " is a DOS program this PC cannot run itself";
+inline constexpr const char* kMsgDosNoDosbox = "install dosbox";
+inline constexpr const char* kMsgDosNoDisplay = "no display for dosbox";
+inline constexpr const char* kMsgDosEmpty = "the file is empty";
+inline constexpr const char* kMsgDosBusy = "dosbox is running one";
+inline constexpr const char* kMsgDosNoDosName = "its host name is no DOS name";
+inline constexpr const char* kMsgDosNotStarted = "dosbox did not start";
 
 }  // namespace command

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "command/dos_program.h"
 #include "command/messages.h"
 #include "command/output.h"
 #include "command/parse.h"
@@ -121,6 +122,7 @@ void RunExternal(Shell& shell, std::string_view word, std::string_view tail, boo
     StartBatch(shell, path, word, tail, call);
     return;
   }
+  if (RunIfDosProgram(shell, path, tail)) return;
   // Without files of its own the program gets the interpreter's redirected input or output (a
   // pipe's file).
   RedirectedFiles files;
