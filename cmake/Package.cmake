@@ -80,8 +80,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # lnrpc loads the VNC server library only when it serves viewers, and SDL and the X library only
 # when it opens a window, so no linked library names them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libvncserver1, libsdl2-2.0-0, libx11-6")
-# lnrpc serves the PC to web browsers through them when asked to.
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "novnc, websockify")
+# lnrpc serves the PC to web browsers through novnc and websockify when asked to, and runs DOS
+# programs in dosbox.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "novnc, websockify, dosbox")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -22,6 +22,9 @@ for lib in libsdl2 libpng libc6 libstdc++; do
   [[ $depends == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
 done
 
+suggests=$(dpkg-deb -f "$deb" Suggests)
+[[ $suggests == *dosbox* ]] || fail "Suggests lacks dosbox, which runs DOS programs: $suggests"
+
 lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1 ||
   { cat "$work/lintian.txt"; fail "lintian reports errors"; }
 grep '^E:' "$work/lintian.txt" && fail "lintian reports errors"
