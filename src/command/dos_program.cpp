@@ -9,6 +9,22 @@
 #include "platform/dos/program_kind.h"
 
 namespace command {
+namespace {
+
+// Why DOSBox did not run a program, as the message says it.
+struct DosboxRefusal {
+  platform::DosboxRun run;
+  const char* reason;
+};
+constexpr DosboxRefusal kRefusals[] = {
+    {platform::DosboxRun::kNoDosbox, kMsgDosNoDosbox},
+    {platform::DosboxRun::kNoDisplay, kMsgDosNoDisplay},
+    {platform::DosboxRun::kBusy, kMsgDosBusy},
+    {platform::DosboxRun::kNoDosName, kMsgDosNoDosName},
+    {platform::DosboxRun::kNotStarted, kMsgDosNotStarted},
+};
+
+}  // namespace
 
 std::string DosProgramMessage(std::string_view file_name, std::string_view reason) {
   return std::string(file_name) + kMsgDosProgram + " (" + std::string(reason) + ")";
@@ -26,25 +42,14 @@ bool RunIfDosProgram(Shell& shell, const std::string& dos_path, std::string_view
 
   const char* reason = kMsgDosEmpty;
   if (kind == platform::ProgramKind::kDos) {
-    switch (platform::RunInDosbox(dos_path, tail)) {
-      case platform::DosboxRun::kRan:
-        shell.error_level = 0;
-        return true;
-      case platform::DosboxRun::kNoDosbox:
-        reason = kMsgDosNoDosbox;
-        break;
-      case platform::DosboxRun::kNoDisplay:
-        reason = kMsgDosNoDisplay;
-        break;
-      case platform::DosboxRun::kBusy:
-        reason = kMsgDosBusy;
-        break;
-      case platform::DosboxRun::kNoDosName:
-        reason = kMsgDosNoDosName;
-        break;
-      case platform::DosboxRun::kNotStarted:
-        reason = kMsgDosNotStarted;
-        break;
+    const platform::DosboxRun run = platform::RunInDosbox(dos_path, tail);
+    if (run == platform::DosboxRun::kRan) {
+      shell.error_level = 0;
+      return true;
+    }
+    reason = kMsgDosNotStarted;
+    for (const DosboxRefusal& refusal : kRefusals) {
+      if (refusal.run == run) reason = refusal.reason;
     }
   }
   StartOfLine();

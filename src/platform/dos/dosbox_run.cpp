@@ -12,10 +12,12 @@
 #include "platform/dos/dosbox_run.h"
 
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -162,6 +164,8 @@ pid_t StartDosbox(const std::string& program, const std::vector<std::string>& ar
     // Only async-signal-safe calls from here to the exec.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(127);  // the interpreter is already gone
+    // The interpreter's own files (a DOS handle, a redirected file) stay out of DOSBox.
+    syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
