@@ -53,7 +53,7 @@ bool RunIfDosProgram(Shell& shell, const std::string& dos_path, std::string_view
     }
   }
   StartOfLine();
-  PrintLine(DosProgramMessage(name, reason));
+  PrintLineToConsole(DosProgramMessage(name, reason));
   return true;
 }
 

@@ -108,6 +108,14 @@ TEST_F(DosProgramTest, HostOrDosByContentsAndOneLineForWhatCannotRun) {
   }
 }
 
+TEST_F(DosProgramTest, TheMessageGoesToTheScreenWhateverTheOutputIs) {
+  Write("HI.COM", "\xC3");
+  platform::SetVideoMode(platform::VideoMode::kText);
+  RunLine("hi > OUT.TXT");
+  EXPECT_EQ(Screen(), command::DosProgramMessage("HI.COM", command::kMsgDosNoDosbox));
+  EXPECT_EQ(Read("OUT.TXT"), "");
+}
+
 TEST_F(DosProgramTest, APcWithoutAWindowNeedsAVideoDriverForDosbox) {
   // A dosbox along the PATH, which must not be started.
   WriteProgram("BIN/dosbox", "echo started > '" + (root_ / "STARTED").string() + "'");
