@@ -4,7 +4,9 @@
 // removes, and DOSBox is started with "-conf" naming it: given a configuration file, DOSBox reads
 // neither the user's own (~/.dosbox) nor a dosbox.conf where it starts, and writes none. It starts
 // in that folder, so that what it may leave (its captures) goes there too. A lock on a file there
-// lets one DOS program run at a time on the PC.
+// lets one DOS program run at a time on the PC. The configuration's [autoexec] ends with "exit",
+// so DOSBox needs no -exit (which only follows a program named on its command line); -noconsole
+// is for Windows builds alone.
 //
 // DOSBox stays in the PC's process group, so switching the PC off stops it with everything else,
 // and it is told to die with the interpreter (PR_SET_PDEATHSIG), so that a PC killed outright
@@ -170,8 +172,9 @@ pid_t StartDosbox(const std::string& program, const std::vector<std::string>& ar
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
     for (int sig : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT}) signal(sig, SIG_DFL);
-    const int null_fd = open("/dev/null", O_RDONLY);
-    const int log_fd = open(log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int null_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    int log_fd = open(log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (log_fd < 0) log_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
     int code = 0;
     if (null_fd < 0 || dup2(null_fd, 0) < 0 || chdir(folder.c_str()) != 0) code = errno;
     if (code == 0 && log_fd >= 0 && (dup2(log_fd, 1) < 0 || dup2(log_fd, 2) < 0)) code = errno;
