@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -148,3 +149,67 @@ TEST_F(MachineTest, AMissingInterpreterIsReported) {
 }
 
 }  // namespace
+
+TEST(MachineRuntimeFolder, MadeForTheUserAloneInTheFirstUsableBase) {
+  char pattern[] = "/tmp/lnr-runtime-XXXXXX";
+  const fs::path base = mkdtemp(pattern);
+  fs::create_directories(base / "xdg");
+  fs::create_directories(base / "tmp");
+  struct Case {
+    const char* what;
+    std::string xdg;
+    std::string tmp;
+    fs::path parent;
+  };
+  const Case cases[] = {
+      {.what = "XDG_RUNTIME_DIR",
+       .xdg = (base / "xdg").string(),
+       .tmp = (base / "tmp").string(),
+       .parent = base / "xdg"},
+      {.what = "a missing XDG_RUNTIME_DIR gives way to TMPDIR",
+       .xdg = (base / "gone").string(),
+       .tmp = (base / "tmp").string(),
+       .parent = base / "tmp"},
+      {.what = "a relative one too",
+       .xdg = "xdg",
+       .tmp = (base / "tmp").string(),
+       .parent = base / "tmp"},
+      {.what = "neither: /tmp", .xdg = "", .tmp = "", .parent = "/tmp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string made = pc::MakeRuntimeFolder(c.xdg, c.tmp);
+    ASSERT_FALSE(made.empty());
+    EXPECT_EQ(fs::path(made).parent_path(), c.parent);
+    EXPECT_EQ(fs::path(made).filename().string().rfind("lnrpc-", 0), 0u);
+    struct stat info {};
+    ASSERT_EQ(stat(made.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    fs::remove(made);
+  }
+  fs::remove_all(base);
+}
+
+TEST_F(MachineTest, TheRuntimeFolderGoesWithTheMachine) {
+  const fs::path runtime = dir_ / "run";
+  fs::create_directories(runtime);
+  const char* old = std::getenv("XDG_RUNTIME_DIR");
+  const std::string saved = old != nullptr ? old : "";
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  std::string folder;
+  {
+    pc::Machine m;
+    std::string error;
+    ASSERT_TRUE(m.Create(pc::PcOptions{}, roots_, error)) << error;
+    folder = m.memory().machine.runtime_dir;
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(fs::path(folder).parent_path(), runtime);
+    std::ofstream(fs::path(folder) / "dosbox.conf") << "[autoexec]\n";
+  }
+  if (old != nullptr) {
+    setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+  } else {
+    unsetenv("XDG_RUNTIME_DIR");
+  }
+  EXPECT_FALSE(fs::exists(folder));
+}
