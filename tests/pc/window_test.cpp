@@ -567,13 +567,22 @@ TEST_F(WindowTest, FullScreenWithoutAWindowManagerFillsTheDisplayAndLeavingResto
   // Opened centred at twice the PC's size.
   const SDL_Rect windowed{(whole.w - 1280) / 2, (whole.h - 960) / 2, 1280, 960};
   ASSERT_TRUE(shown_at(windowed));
+  // The block says where the window is and whether it is full screen, for DOSBox's window.
+  const auto published = [&] {
+    const platform::DisplayState& d = memory_->display;
+    return Geometry(SDL_Rect{d.x, d.y, d.width, d.height}) + (d.full_screen ? " full" : "");
+  };
+  EXPECT_EQ(memory_->display.has_window.load(), 1);
+  EXPECT_EQ(published(), Geometry(windowed));
   for (int round = 0; round < 2; ++round) {  // the second time round as the first
     alt_enter();
     EXPECT_TRUE(shown_at(whole)) << "full screen, round " << round;
     EXPECT_TRUE(window_->full_screen());
+    EXPECT_EQ(published(), Geometry(whole) + " full");
     alt_enter();
     EXPECT_TRUE(shown_at(windowed)) << "back in the window, round " << round;
     EXPECT_FALSE(window_->full_screen());
+    EXPECT_EQ(published(), Geometry(windowed));
   }
   EXPECT_TRUE(TakeKeys().empty()) << "Alt+Enter is the host's";
 }
