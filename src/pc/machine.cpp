@@ -75,7 +75,7 @@ std::string MakeRuntimeFolder(const std::string& xdg_runtime, const std::string&
   } else if (!tmp.empty() && tmp[0] == '/' && fs::is_directory(tmp, ec)) {
     base = tmp;
   }
-  std::string pattern = base + "/lnrpc-XXXXXX";
+  std::string pattern = base + "/" + platform::kRuntimeFolderPrefix + "XXXXXX";
   if (pattern.size() >= static_cast<size_t>(platform::kHostPathBytes)) return "";
   return mkdtemp(pattern.data()) != nullptr ? pattern : "";
 }

@@ -178,6 +178,12 @@ wait "$pc"
 exec 2>&3 3>&-
 pc=
 wait_until 10 no_dosbox_left || fail "DOSBox still runs after its PC was killed"
+# The next PC to boot removes the killed one's block, and its runtime folder with it.
+boot next "$prompt
+type exit{Enter}
+wait-exit 5000"
+finish next
+runtime_empty || fail "the killed PC's runtime folder is still there: $(ls -A "$work/run")"
 
 [ $status = 0 ] && echo "DOS programs: DOSBox ran them on the PC's drives; messages without it"
 exit $status
