@@ -205,6 +205,15 @@ const BatchCase kCases[] = {
      .line = "t",
      .screen = "Too many parameters - B.TXT\nend",
      .after = {}},
+    // Outside a PC the host's PATH is PATH, so the one set here leads to no dosbox.
+    {.what = "a real DOS program is named and said to be one, with the package that runs it",
+     .before = {{"GAME.EXE", std::string("MZ\x90\x00\x03\x00", 6)},
+                {"EMPTY.COM", ""},
+                {"T.BAT", "@echo off\r\npath C:\\NONE\r\ngame\r\nempty\r\necho end\r\n"}},
+     .line = "t",
+     .screen = "GAME.EXE is a DOS program this PC cannot run itself (install dosbox)\n"
+               "EMPTY.COM is a DOS program this PC cannot run itself (the file is empty)\nend",
+     .after = {}},
 };
 
 // A drive's serial number comes from its host folder, which is new for every test.
