@@ -106,7 +106,8 @@ TEST_F(DosboxRunTest, RunsWithAConfigurationOfItsOwnAndShowsWhatRuns) {
   EXPECT_FALSE(std::filesystem::exists(run_ + "/dosbox.conf"));
   EXPECT_THAT(Row(10), HasSubstr("HELLO.COM is a DOS program: it runs in DOSBox."));
   EXPECT_THAT(Row(12), HasSubstr("The PC carries on when DOSBox ends."));
-  EXPECT_EQ(KeyboardWaiting(), 0);  // what was typed meanwhile was for nobody
+  EXPECT_EQ(KeyboardWaiting(), 0);          // what was typed meanwhile was for nobody
+  EXPECT_EQ(Pc().video.cursor_visible, 1);  // hidden while DOSBox ran, back afterwards
 }
 
 TEST_F(DosboxRunTest, DosboxsWindowGoesWhereThePcsIs) {
@@ -175,6 +176,7 @@ TEST_F(DosboxRunTest, OneDosProgramAtATime) {
   const bool came_up = poll(&ready, 1, 10000) == 1;
   EXPECT_TRUE(came_up);
   if (came_up) {
+    EXPECT_EQ(Pc().video.cursor_visible, 0);  // no cursor under the text while DOSBox runs
     EXPECT_EQ(RunInDosbox("C:\\HELLO.COM", ""), DosboxRun::kBusy);
     const int release = open(go.c_str(), O_WRONLY);  // the stand-in opens it next
     if (release >= 0) {

@@ -141,6 +141,9 @@ void ShowRunningScreen(const std::string& name, bool window) {
   ConsoleWrite(window ? "The PC carries on when DOSBox's window closes."
                       : "The PC carries on when DOSBox ends.");
   ConsoleSetCursor(14, 0);
+  // Nothing is typed here meanwhile: no cursor blinks under the text.
+  Pc().video.cursor_visible = 0;
+  MarkVideoChanged();
 }
 
 // Starts DOSBox and hands back its process id, or -1 with the reason in `error`. The child dies
@@ -277,6 +280,8 @@ DosboxRun RunInDosbox(std::string_view dos_path, std::string_view tail) {
   }
   // Keys typed at the PC while DOSBox had the program were meant for nobody here.
   KeyboardDiscard();
+  pc.video.cursor_visible = 1;
+  MarkVideoChanged();
   std::error_code ignored;
   fs::remove(config_path, ignored);
   return result;
