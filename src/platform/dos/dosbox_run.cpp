@@ -23,6 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -44,23 +45,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A variable's value in an environment list; nullptr when it has none.
-const std::string* Find(const std::vector<std::string>& env, std::string_view name,
-                        size_t& value_at) {
-  for (const std::string& entry : env) {
-    if (entry.size() > name.size() && entry.compare(0, name.size(), name) == 0 &&
-        entry[name.size()] == '=') {
-      value_at = name.size() + 1;
-      return &entry;
-    }
-  }
-  return nullptr;
-}
-
+// Whether an environment list names the variable with a value that is not empty.
 bool HasValue(const std::vector<std::string>& env, std::string_view name) {
-  size_t at = 0;
-  const std::string* entry = Find(env, name, at);
-  return entry != nullptr && entry->size() > at;
+  return std::any_of(env.begin(), env.end(), [name](const std::string& entry) {
+    return entry.size() > name.size() + 1 && entry.compare(0, name.size(), name) == 0 &&
+           entry[name.size()] == '=';
+  });
 }
 
 void Set(std::vector<std::string>& env, std::string_view name, const std::string& value) {
@@ -146,12 +136,12 @@ void ShowRunningScreen(const std::string& name, bool window) {
   MarkVideoChanged();
 }
 
-// Starts DOSBox and hands back its process id, or -1 with the reason in `error`. The child dies
+// Starts DOSBox and hands back its process id, or -1 when it could not be started. The child dies
 // with this thread (PR_SET_PDEATHSIG) and keeps the PC's process group; an exec failure comes back
 // through a pipe that closes on a successful exec.
 pid_t StartDosbox(const std::string& program, const std::vector<std::string>& args,
                   const std::vector<std::string>& env, const std::string& folder,
-                  const std::string& log_path, int& error) {
+                  const std::string& log_path) {
   std::vector<char*> argv;
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
@@ -159,10 +149,7 @@ pid_t StartDosbox(const std::string& program, const std::vector<std::string>& ar
   for (const std::string& entry : env) envp.push_back(const_cast<char*>(entry.c_str()));
   envp.push_back(nullptr);
   int report[2] = {-1, -1};
-  if (pipe2(report, O_CLOEXEC) != 0) {
-    error = errno;
-    return -1;
-  }
+  if (pipe2(report, O_CLOEXEC) != 0) return -1;
   const pid_t parent = getpid();
   const pid_t pid = fork();
   if (pid == 0) {
@@ -189,11 +176,9 @@ pid_t StartDosbox(const std::string& program, const std::vector<std::string>& ar
     (void)put;
     _exit(127);
   }
-  const int fork_error = errno;
   close(report[1]);
   if (pid < 0) {
     close(report[0]);
-    error = fork_error;
     return -1;
   }
   int code = 0;
@@ -205,7 +190,6 @@ pid_t StartDosbox(const std::string& program, const std::vector<std::string>& ar
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    error = code;
     return -1;
   }
   return pid;
@@ -268,9 +252,8 @@ DosboxRun RunInDosbox(std::string_view dos_path, std::string_view tail) {
   if (!setup.sound && !HasValue(env, "SDL_AUDIODRIVER")) Set(env, "SDL_AUDIODRIVER", "dummy");
 
   ShowRunningScreen(FileName(program.dos_path), setup.window.shown);
-  int error = 0;
   const pid_t pid = StartDosbox(dosbox, {dosbox, "-conf", config_path}, env, folder.path(),
-                                folder.path() + "/dosbox.log", error);
+                                folder.path() + "/dosbox.log");
   DosboxRun result = DosboxRun::kNotStarted;
   if (pid > 0) {
     int status = 0;
