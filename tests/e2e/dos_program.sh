@@ -4,7 +4,7 @@
 # with its command tail, and LAUNCHR comes back on the same entry; DOSBox never reads the user's
 # own configuration. A PC switched off, or killed, while DOSBox runs leaves nothing behind. Without
 # dosbox, or without a display for it, one line says why.
-# Usage: dos_program.sh LNRPC MENU_FIXTURE_DIR
+# Usage: dos_program.sh LNRPC MENU_FIXTURE_DIR (KEEP=1 keeps the work folder to look at)
 set -u
 lnrpc=$1 menus=$2
 work=$(mktemp -d "${TMPDIR:-/tmp}/lnr-dos.XXXXXX")
