@@ -62,6 +62,26 @@ TEST(ProgramKind, TheFilesFirstBytesDecideAndTheNameOnlyForAHeaderlessCom) {
   }
 }
 
+TEST(ProgramKind, TheHostsMarksAreAnElfImageOrAScriptsLine) {
+  const struct {
+    std::string bytes;
+    bool host;
+  } cases[] = {
+      {.bytes = "\x7F"
+                "ELF\x02",
+       .host = true},
+      {.bytes = "#!", .host = true},
+      {.bytes = "#!/bin/sh", .host = true},
+      {.bytes = "\x7F"
+                "EL",
+       .host = false},
+      {.bytes = "#", .host = false},
+      {.bytes = "MZ", .host = false},
+      {.bytes = "", .host = false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MarksHostProgram(c.bytes), c.host) << c.bytes;
+}
+
 class ProgramKindFile : public DosFixture {};
 
 TEST_F(ProgramKindFile, FilesAreReadForTheirFirstBytes) {

@@ -16,6 +16,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/dos/program_kind.h"
+
 namespace platform {
 
 namespace {
@@ -85,11 +87,7 @@ bool IsHostProgram(int dir_fd, const std::string& path, std::string_view name,
   char magic[4] = {};
   const ssize_t got = read(fd, magic, sizeof magic);
   close(fd);
-  if (got >= 2 && magic[0] == '#' && magic[1] == '!') return true;
-  return got == 4 && std::memcmp(magic,
-                                 "\x7F"
-                                 "ELF",
-                                 4) == 0;
+  return got > 0 && MarksHostProgram(std::string_view(magic, static_cast<size_t>(got)));
 }
 
 bool IsDotless(std::string_view name) {

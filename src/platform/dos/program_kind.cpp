@@ -25,14 +25,16 @@ bool HasComExtension(std::string_view dos_name) {
 
 }  // namespace
 
+bool MarksHostProgram(std::string_view first_bytes) {
+  return StartsWith(first_bytes,
+                    "\x7F"
+                    "ELF") ||
+         StartsWith(first_bytes, "#!");
+}
+
 ProgramKind ProgramKindOf(std::string_view first_bytes, std::string_view dos_name) {
   if (first_bytes.empty()) return ProgramKind::kEmpty;
-  if (StartsWith(first_bytes,
-                 "\x7F"
-                 "ELF") ||
-      StartsWith(first_bytes, "#!")) {
-    return ProgramKind::kHost;
-  }
+  if (MarksHostProgram(first_bytes)) return ProgramKind::kHost;
   if (StartsWith(first_bytes, "MZ") || StartsWith(first_bytes, "ZM")) return ProgramKind::kDos;
   return HasComExtension(dos_name) ? ProgramKind::kDos : ProgramKind::kHost;
 }

@@ -12,6 +12,9 @@ enum class ProgramKind {
   kEmpty,  // an empty file: nothing to run; refused as a DOS program that cannot run
 };
 
+// Whether a file's first bytes mark a host program: an ELF image, or "#!" for a script.
+bool MarksHostProgram(std::string_view first_bytes);
+
 // The kind of a program whose file starts with `first_bytes` (at least its first four bytes, when
 // it has that many) and whose DOS name is `dos_name` (only its extension counts).
 ProgramKind ProgramKindOf(std::string_view first_bytes, std::string_view dos_name);
