@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,12 +14,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "pc/pc_wake.h"
 #include "platform/bios/clock.h"
 #include "platform/bios/keyboard.h"
 #include "platform/core/ascii.h"
 #include "platform/core/pc.h"
+#include "platform/core/process_identity.h"
 #include "platform/core/shared_pc.h"
 #include "platform/dos/default_drives.h"
 #include "platform/dos/host_environment.h"
@@ -67,17 +70,65 @@ bool WaitForExit(pid_t pid, int child_fd, int& status, int timeout_ms) {
 
 }  // namespace
 
-std::string MakeRuntimeFolder(const std::string& xdg_runtime, const std::string& tmp) {
+namespace {
+
+constexpr const char kRuntimePrefix[] = "lnrpc-";
+// The file in a runtime folder that names the PC it belongs to: its process id, start (clock
+// ticks since boot) and process-id namespace, as decimal numbers on one line.
+constexpr const char kRuntimeOwnerFile[] = "owner";
+
+// Whether a folder in the runtime base is one a PC made: "lnrpc-" and the six characters mkdtemp
+// put there, a real folder (no link) of this user's.
+bool IsRuntimeFolder(const fs::path& folder) {
+  const std::string name = folder.filename().string();
+  const size_t prefix = sizeof kRuntimePrefix - 1;
+  if (name.size() != prefix + 6 || name.compare(0, prefix, kRuntimePrefix) != 0) return false;
+  struct stat info {};
+  return lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid();
+}
+
+// True when the folder's owner file names a PC of this process-id namespace that has ended. A
+// folder without one (a PC that is making it this moment) is never taken for abandoned.
+bool RuntimeOwnerGone(const fs::path& folder) {
+  std::ifstream in(folder / kRuntimeOwnerFile);
+  uint64_t pid = 0;
+  uint64_t start = 0;
+  uint64_t space = 0;
+  if (!(in >> pid >> start >> space) || pid == 0 || pid > 0x7FFFFFFFu || start == 0) return false;
+  return space == platform::ProcessIdNamespace() &&
+         !platform::ProcessRunning(static_cast<uint32_t>(pid), start);
+}
+
+}  // namespace
+
+std::string RuntimeBase(const std::string& xdg_runtime, const std::string& tmp) {
   std::error_code ec;
-  std::string base = "/tmp";
   if (!xdg_runtime.empty() && xdg_runtime[0] == '/' && fs::is_directory(xdg_runtime, ec)) {
-    base = xdg_runtime;
-  } else if (!tmp.empty() && tmp[0] == '/' && fs::is_directory(tmp, ec)) {
-    base = tmp;
+    return xdg_runtime;
   }
-  std::string pattern = base + "/" + platform::kRuntimeFolderPrefix + "XXXXXX";
+  if (!tmp.empty() && tmp[0] == '/' && fs::is_directory(tmp, ec)) return tmp;
+  return "/tmp";
+}
+
+int RemoveAbandonedRuntimeFolders(const std::string& base) {
+  int removed = 0;
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(base, ec)) {
+    if (!IsRuntimeFolder(entry.path()) || !RuntimeOwnerGone(entry.path())) continue;
+    std::error_code gone;
+    if (fs::remove_all(entry.path(), gone) > 0 && !gone) ++removed;
+  }
+  return removed;
+}
+
+std::string MakeRuntimeFolder(const std::string& base) {
+  std::string pattern = base + "/" + kRuntimePrefix + "XXXXXX";
   if (pattern.size() >= static_cast<size_t>(platform::kHostPathBytes)) return "";
-  return mkdtemp(pattern.data()) != nullptr ? pattern : "";
+  if (mkdtemp(pattern.data()) == nullptr) return "";
+  std::ofstream(fs::path(pattern) / kRuntimeOwnerFile)
+      << getpid() << ' ' << platform::ProcessStartTicks(getpid()) << ' '
+      << platform::ProcessIdNamespace() << '\n';
+  return pattern;
 }
 
 bool ResolveDrives(const PcOptions& options, const std::string& home, const std::string& xdg_data,
@@ -230,8 +281,11 @@ bool Machine::Create(const PcOptions& options, const std::array<std::string, 26>
   CopyBounded(pc.machine.node, sizeof pc.machine.node, node_);
   const char* xdg_runtime = std::getenv("XDG_RUNTIME_DIR");
   const char* tmp = std::getenv("TMPDIR");
-  runtime_dir_ =
-      MakeRuntimeFolder(xdg_runtime != nullptr ? xdg_runtime : "", tmp != nullptr ? tmp : "");
+  const std::string base =
+      RuntimeBase(xdg_runtime != nullptr ? xdg_runtime : "", tmp != nullptr ? tmp : "");
+  // Those of PCs that were killed go first, as their shared blocks do.
+  RemoveAbandonedRuntimeFolders(base);
+  runtime_dir_ = MakeRuntimeFolder(base);
   CopyBounded(pc.machine.runtime_dir, sizeof pc.machine.runtime_dir, runtime_dir_);
   pc.mouse.driver_present.store(options.no_mouse ? 0 : 1);
   if (options.clock) {

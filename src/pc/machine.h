@@ -36,10 +36,17 @@ inline constexpr const char* kPcTempDir = "C:\\TEMP";
 std::vector<std::string> BootEnvironment(char** host_environment, const std::string& shm_name,
                                          const std::string& node, const std::string& pc_path);
 
-// Makes the PC's runtime folder (a fresh "lnrpc-XXXXXX", readable by the user alone) in
-// XDG_RUNTIME_DIR, else in TMPDIR, else in /tmp; "" when it cannot. The machine removes it with
+// Where the PC's runtime folder goes: XDG_RUNTIME_DIR, else TMPDIR, else /tmp (absolute folders
+// that exist only).
+std::string RuntimeBase(const std::string& xdg_runtime, const std::string& tmp);
+// Makes the PC's runtime folder in `base`: a fresh "lnrpc-XXXXXX", readable by the user alone,
+// holding an "owner" file that names this process; "" when it cannot. The machine removes it with
 // everything in it when it goes.
-std::string MakeRuntimeFolder(const std::string& xdg_runtime, const std::string& tmp);
+std::string MakeRuntimeFolder(const std::string& base);
+// Removes the runtime folders in `base` whose PCs have ended without removing them (a PC that was
+// killed): only folders of this user's named as a PC names them, never a link, never one whose
+// PC runs or that names none. Returns how many went.
+int RemoveAbandonedRuntimeFolders(const std::string& base);
 
 class Machine {
  public:

@@ -178,7 +178,7 @@ wait "$pc"
 exec 2>&3 3>&-
 pc=
 wait_until 10 no_dosbox_left || fail "DOSBox still runs after its PC was killed"
-# The next PC to boot removes the killed one's block, and its runtime folder with it.
+# The next PC to boot removes the runtime folder the killed one left.
 boot next "$prompt
 type exit{Enter}
 wait-exit 5000"

@@ -3,7 +3,9 @@
 #include "pc/machine.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,9 +15,11 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "platform/bios/clock.h"
 #include "platform/core/pc.h"
+#include "platform/core/process_identity.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -178,15 +182,84 @@ TEST(MachineRuntimeFolder, MadeForTheUserAloneInTheFirstUsableBase) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string made = pc::MakeRuntimeFolder(c.xdg, c.tmp);
+    const std::string made = pc::MakeRuntimeFolder(pc::RuntimeBase(c.xdg, c.tmp));
     ASSERT_FALSE(made.empty());
     EXPECT_EQ(fs::path(made).parent_path(), c.parent);
     EXPECT_EQ(fs::path(made).filename().string().rfind("lnrpc-", 0), 0u);
     struct stat info {};
     ASSERT_EQ(stat(made.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
-    fs::remove(made);
+    // It names its PC, this process, so no other PC takes it for abandoned.
+    std::ifstream owner(fs::path(made) / "owner");
+    uint64_t pid = 0;
+    uint64_t start = 0;
+    owner >> pid >> start;
+    EXPECT_EQ(pid, static_cast<uint64_t>(getpid()));
+    EXPECT_EQ(start, platform::ProcessStartTicks(getpid()));
+    EXPECT_EQ(pc::RemoveAbandonedRuntimeFolders(c.parent.string()), 0);
+    EXPECT_TRUE(fs::exists(made));
+    fs::remove_all(made);
   }
+  fs::remove_all(base);
+}
+
+// A process that has ended: its id and the start it had.
+std::pair<uint32_t, uint64_t> EndedProcess() {
+  const pid_t child = fork();
+  if (child == 0) {
+    pause();
+    _exit(0);
+  }
+  const uint64_t start = platform::ProcessStartTicks(child);
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  return {static_cast<uint32_t>(child), start};
+}
+
+TEST(MachineRuntimeFolder, OnlyTheFoldersOfEndedPcsAreRemoved) {
+  char pattern[] = "/tmp/lnr-runtime-XXXXXX";
+  const fs::path base = mkdtemp(pattern);
+  const auto [ended_pid, ended_start] = EndedProcess();
+  ASSERT_NE(ended_start, 0u);
+  const std::string space = std::to_string(platform::ProcessIdNamespace());
+  const std::string ended =
+      std::to_string(ended_pid) + " " + std::to_string(ended_start) + " " + space + "\n";
+  const std::string running = std::to_string(getpid()) + " " +
+                              std::to_string(platform::ProcessStartTicks(getpid())) + " " + space +
+                              "\n";
+  struct Case {
+    const char* name;
+    const char* owner;  // nullptr: no owner file
+    std::string text;
+    bool removed;
+  };
+  const Case cases[] = {
+      {.name = "lnrpc-Ab12Cd", .owner = "owner", .text = ended, .removed = true},
+      {.name = "lnrpc-Ef34Gh", .owner = "owner", .text = running, .removed = false},
+      {.name = "lnrpc-Ij56Kl", .owner = nullptr, .text = "", .removed = false},  // being made
+      {.name = "lnrpc-Mn78Op", .owner = "owner", .text = "garbled", .removed = false},
+      {.name = "lnrpc-Qr90St",
+       .owner = "owner",
+       .text = std::to_string(ended_pid) + " " + std::to_string(ended_start) + " 1\n",
+       .removed = false},  // another namespace's PC: nothing to tell here
+      {.name = "lnrpc-longer-name", .owner = "owner", .text = ended, .removed = false},
+      {.name = "mine-Uv12Wx", .owner = "owner", .text = ended, .removed = false},
+  };
+  for (const Case& c : cases) {
+    fs::create_directories(base / c.name);
+    std::ofstream(base / c.name / "dosbox.conf") << "[autoexec]\n";
+    if (c.owner != nullptr) std::ofstream(base / c.name / c.owner) << c.text;
+  }
+  // A link named as a runtime folder, to a folder of an ended PC's: neither goes.
+  fs::create_directories(base / "target");
+  std::ofstream(base / "target" / "owner") << ended;
+  fs::create_directory_symlink(base / "target", base / "lnrpc-Yz34Ab");
+  EXPECT_EQ(pc::RemoveAbandonedRuntimeFolders(base.string()), 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(fs::exists(base / c.name), !c.removed);
+  }
+  EXPECT_TRUE(fs::exists(base / "target" / "owner"));
   fs::remove_all(base);
 }
 

@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -102,17 +101,13 @@ uint32_t EndedProcessId() {
 }
 
 // Makes a block in a process that then ends without removing it, as a killed PC leaves its block.
-std::string BlockOfAnEndedPc(const std::string& runtime_dir = "") {
+std::string BlockOfAnEndedPc() {
   int pipe_fds[2] = {-1, -1};
   if (pipe(pipe_fds) != 0) return "";
   const pid_t pid = fork();
   if (pid == 0) {
     std::string name;
-    PcMemory* pc = CreateSharedPcMemory(name);
-    if (pc != nullptr) {
-      std::strncpy(pc->machine.runtime_dir, runtime_dir.c_str(),
-                   sizeof pc->machine.runtime_dir - 1);
-    }
+    CreateSharedPcMemory(name);
     (void)!write(pipe_fds[1], name.data(), name.size());
     _exit(0);
   }
@@ -268,17 +263,8 @@ TEST_F(SharedPcTest, BlockRecordsItsPcsStart) {
 TEST_F(SharedPcTest, OnlyBlocksOfEndedPcsAreRemoved) {
   block_ = CreateSharedPcMemory(name_);  // this process's own PC: running
   ASSERT_NE(block_, nullptr);
-  // The ended PCs' runtime folders: one as a PC makes it, one no PC would make.
-  char runtime_pattern[] = "/tmp/lnrpc-XXXXXX";
-  char other_pattern[] = "/tmp/lnr-not-runtime-XXXXXX";
-  ASSERT_NE(mkdtemp(runtime_pattern), nullptr);
-  ASSERT_NE(mkdtemp(other_pattern), nullptr);
-  const std::string runtime = runtime_pattern;
-  const std::string not_runtime = other_pattern;
-  std::ofstream(runtime + "/dosbox.conf") << "[autoexec]\n";
-  const std::string ended = BlockOfAnEndedPc(runtime);
+  const std::string ended = BlockOfAnEndedPc();
   ASSERT_FALSE(ended.empty());
-  ASSERT_FALSE(BlockOfAnEndedPc(not_runtime).empty());
   // (A program refusing such a block is the "its PC has ended" case above: any lnrpc starting
   // meanwhile may already have removed this one.)
   const std::string dead_pid = std::to_string(EndedProcessId());
@@ -300,9 +286,6 @@ TEST_F(SharedPcTest, OnlyBlocksOfEndedPcsAreRemoved) {
   RemoveAbandonedPcMemory();
   EXPECT_FALSE(BlockExists(ended));
   EXPECT_TRUE(BlockExists(name_));
-  EXPECT_FALSE(std::filesystem::exists(runtime)) << "the ended PC's runtime folder goes with it";
-  EXPECT_TRUE(std::filesystem::exists(not_runtime)) << "a folder no PC makes is never removed";
-  std::filesystem::remove_all(not_runtime);
   EXPECT_EQ(block_->magic, kPcMemoryMagic);
   for (const Case& c : raw) {
     SCOPED_TRACE(c.name);

@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <mutex>
 #include <new>
 #include <string>
@@ -190,24 +189,7 @@ uint32_t NamedOwner(const char* entry) {
 // True when the block's PC has certainly ended. A block of this version says who made it and
 // when; any other (an older version, or one whose creator has not filled it in yet) goes by the
 // id in its name alone, so that it is kept while any process has that id.
-// A runtime folder a PC made (kRuntimeFolderPrefix and six characters), a folder of this user's
-// and no link: only such a folder goes with the block that names it.
-void RemoveRuntimeFolder(const std::string& folder) {
-  const size_t slash = folder.rfind('/');
-  if (folder.empty() || folder[0] != '/' || slash == std::string::npos) return;
-  const std::string base = folder.substr(slash + 1);
-  const size_t prefix = std::strlen(kRuntimeFolderPrefix);
-  if (base.size() != prefix + 6 || base.compare(0, prefix, kRuntimeFolderPrefix) != 0) return;
-  struct stat info {};
-  if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid()) {
-    return;
-  }
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
-}
-
-// Whether the block's PC has ended; the runtime folder it names comes back when it has.
-bool OwnerGone(const std::string& name, uint32_t named_owner, std::string& runtime_dir) {
+bool OwnerGone(const std::string& name, uint32_t named_owner) {
   const int fd = shm_open(name.c_str(), O_RDONLY, 0);
   if (fd < 0) return false;
   struct stat info {};
@@ -227,10 +209,6 @@ bool OwnerGone(const std::string& name, uint32_t named_owner, std::string& runti
                pc->size_bytes == sizeof(PcMemory) && pid == named_owner && start != 0;
       const uint64_t space = pc->machine.pc_pid_namespace.load(std::memory_order_acquire);
       if (filled) gone = space == ProcessIdNamespace() && !ProcessRunning(pid, start);
-      if (gone) {
-        const char* field = pc->machine.runtime_dir;
-        runtime_dir.assign(field, strnlen(field, sizeof pc->machine.runtime_dir));
-      }
       munmap(address, sizeof(PcMemory));
     }
   }
@@ -248,11 +226,7 @@ int RemoveAbandonedPcMemory() {
     const uint32_t owner = NamedOwner(entry->d_name);
     if (owner == 0) continue;
     const std::string name = std::string("/") + entry->d_name;
-    std::string runtime_dir;
-    if (OwnerGone(name, owner, runtime_dir) && shm_unlink(name.c_str()) == 0) {
-      ++removed;
-      RemoveRuntimeFolder(runtime_dir);
-    }
+    if (OwnerGone(name, owner) && shm_unlink(name.c_str()) == 0) ++removed;
   }
   closedir(folder);
   return removed;

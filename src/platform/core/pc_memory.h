@@ -165,7 +165,6 @@ struct LogState {
 // sharing one drive each run their own build, the one that matches their block, and neither
 // rewrites a program the other runs.
 inline constexpr int kOwnProgramCount = 2;
-inline constexpr const char* kRuntimeFolderPrefix = "lnrpc-";
 struct OwnProgram {
   char drive_file[kHostPathBytes]{};  // NUL-terminated host paths; "" when unused
   char installed[kHostPathBytes]{};
@@ -189,8 +188,8 @@ struct MachineState {
   // its menu reads it again.
   std::atomic<uint32_t> menu_changes{0};
   // The PC's own host folder for the files of this run (DOSBox's configuration), made by lnrpc
-  // (kRuntimeFolderPrefix and six characters) and removed when it switches off, or with the block
-  // of a PC that was killed; "" in a private block. NUL-terminated.
+  // and removed when it switches off (or by the next PC, when it was killed); "" in a private
+  // block. NUL-terminated.
   char runtime_dir[kHostPathBytes]{};
   OwnProgram own_programs[kOwnProgramCount]{};
 };

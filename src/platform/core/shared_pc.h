@@ -14,8 +14,8 @@ namespace platform {
 PcMemory* CreateSharedPcMemory(std::string& name_out);
 
 // Removes the blocks left behind by PCs that have ended without removing theirs (a PC that was
-// killed), and the runtime folder each names. A block whose PC still runs is never touched, nor
-// one of another user. Returns how many were removed.
+// killed). A block whose PC still runs is never touched, nor one of another user. Returns how many
+// were removed.
 int RemoveAbandonedPcMemory();
 
 // Tells the running PCs of this user whose C: drive is the host directory `drive_c` that their
