@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/bios/keyboard.h"
+#include "platform/dos/process.h"
 #include "platform/dos_fixture.h"
 
 namespace platform {
@@ -93,7 +94,9 @@ TEST_F(DosboxRunTest, RunsWithAConfigurationOfItsOwnAndShowsWhatRuns) {
   FakeDosbox();
   setenv("PATH", bin_.c_str(), 1);
   ASSERT_TRUE(KeyboardStore(KeyStroke{'x', 0x2D}));
+  Pc().dos.last_exit_code = 3;  // a program before it failed
   EXPECT_EQ(RunInDosbox("C:\\HELLO.COM", " abc"), DosboxRun::kRan);
+  EXPECT_EQ(LastExitCode(), 0);  // DOSBox passes none on: the program ended well
   EXPECT_EQ(Slurp(top_ + "/args"), "-conf\n" + run_ + "/dosbox.conf\n");
   const std::string config = Slurp(top_ + "/conf");
   EXPECT_THAT(config, HasSubstr("mount C \"" + root_ + "\"\nC:\ncd \\\nC:\\HELLO.COM abc\nexit\n"));

@@ -261,6 +261,11 @@ DosboxRun RunInDosbox(std::string_view dos_path, std::string_view tail) {
     }
     result = DosboxRun::kRan;
   }
+  if (result == DosboxRun::kRan) {
+    ForgetLineLookups();  // the program may have changed the directories
+    // DOSBox passes no exit code on: the program counts as one that ended well.
+    pc.dos.last_exit_code.store(0, std::memory_order_release);
+  }
   // Keys typed at the PC while DOSBox had the program were meant for nobody here.
   KeyboardDiscard();
   pc.video.cursor_visible = 1;
