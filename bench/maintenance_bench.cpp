@@ -70,7 +70,12 @@ void BM_BrowserReadsTree(benchmark::State& state) {
   }
   state.counters["directories"] = launchr::TreeCount;
 }
-BENCHMARK(BM_BrowserReadsTree)->Arg(100)->Arg(500)->Arg(1490)->Arg(1500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BrowserReadsTree)
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(1490)
+    ->Arg(1500)
+    ->Unit(benchmark::kMillisecond);
 
 // The program list of one folder as large as a host's /usr/bin, and as large as the list holds.
 void BM_BrowserListsFiles(benchmark::State& state) {
