@@ -27,7 +27,7 @@ std::string TakeText(char* text) {
   return out;
 }
 
-// The XDG data directories, the user's first, as the desktop-entry specification has them.
+// The XDG data directories, the user's first (XDG_DATA_HOME, then XDG_DATA_DIRS).
 std::vector<std::string> DataDirectories() {
   std::vector<std::string> dirs;
   const char* home = std::getenv("HOME");
@@ -71,10 +71,9 @@ bool NamesCurrentDesktop(GKeyFile* keys, const char* key) {
   return false;
 }
 
-// The application a desktop entry describes, read as the desktop-entry specification has it and
-// as GLib reads it: none when it is no application, is hidden, or its TryExec program is missing.
-// (GLib's own desktop-entry reading walks every data directory to name the entry, and follows
-// links round a loop there for ever.)
+// The application a desktop entry describes, read as GLib reads desktop entries: none when it is no
+// application, is hidden, or its TryExec program is missing. (GLib's own desktop-entry reading
+// walks every data directory to name the entry, and follows links round a loop there for ever.)
 std::optional<DesktopApp> ReadDesktopFile(const std::string& path, const std::string& id) {
   GKeyFile* keys = g_key_file_new();
   std::optional<DesktopApp> app;
