@@ -8,7 +8,7 @@
 #include "launchr/base/fixed_text.h"
 #include "launchr/data/help_file.h"
 #include "launchr/data/menu_tree.h"
-#include "platform/core/cp437_glyphs.h"
+#include "platform/core/cp437.h"
 #include "tools/menu_import.h"
 
 namespace lnrmenu {
@@ -27,10 +27,13 @@ struct HelpKey {
   int entry{0};
 };
 
+launchr::HelpLine LineAt(const std::string& bytes, size_t p) {
+  return launchr::DecodeHelpLine(reinterpret_cast<const uint8_t*>(bytes.data()) + p,
+                                 std::min(launchr::kHelpLineBytes, bytes.size() - p));
+}
+
 HelpKey KeyAt(const std::string& bytes, size_t p) {
-  launchr::HelpLine line =
-      launchr::DecodeHelpLine(reinterpret_cast<const uint8_t*>(bytes.data()) + p,
-                              std::min(launchr::kHelpLineBytes, bytes.size() - p));
+  const launchr::HelpLine line = LineAt(bytes, p);
   return {line.HelpMenu, line.HelpEntry};
 }
 
@@ -57,18 +60,8 @@ std::string Quoted(const std::string& cp437) {
       char escape[8];
       std::snprintf(escape, sizeof escape, "\\u%04X", byte);
       out += escape;
-    } else if (byte < 0x80) {
-      out += c;
     } else {
-      const uint32_t cp = platform::kCp437Glyphs[byte];
-      if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-      } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-      }
+      out += platform::Cp437ToUtf8(byte);
     }
   }
   return out + "\"";
@@ -105,7 +98,7 @@ const char* MarkName(ImportMark mark) {
   return nullptr;
 }
 
-TextEntry EntryText(const MenuEntry& entry, const HelpImage& help, int m, int e) {
+TextEntry EntryText(const MenuEntry& entry, const std::vector<std::string>& help) {
   TextEntry text;
   text.kind = entry.Kind;
   text.description = launchr::FixedText(entry.Description, sizeof entry.Description);
@@ -115,8 +108,7 @@ TextEntry EntryText(const MenuEntry& entry, const HelpImage& help, int m, int e)
   text.submenu = entry.SubMenu;
   text.password = launchr::FixedText(entry.Password, sizeof entry.Password);
   text.reserved = launchr::RawFixedText(entry.Reserved, sizeof entry.Reserved);
-  for (const std::string& line : help.Lines(m, e))
-    text.help.push_back(launchr::TrimTrailingBlanks(line));
+  for (const std::string& line : help) text.help.push_back(launchr::TrimTrailingBlanks(line));
   const bool flag = launchr::FlagSet(entry.HasHelp);
   if (flag != !text.help.empty()) text.has_help = flag;
   return text;
@@ -130,19 +122,16 @@ bool EntryIsBlank(const MenuEntry& entry) {
 
 // ---- HelpImage ----
 
-std::vector<std::string> HelpImage::Lines(int m, int e) const {
-  std::vector<std::string> lines;
-  if (m < 1 || e < 1) return lines;
-  for (size_t p = 0; p < bytes_.size() && lines.size() < size_t{launchr::kMaxHelpLines};
-       p += launchr::kHelpLineBytes) {
-    const HelpKey key = KeyAt(bytes_, p);
-    if (key.menu != m || key.entry != e) continue;
-    const launchr::HelpLine line =
-        launchr::DecodeHelpLine(reinterpret_cast<const uint8_t*>(bytes_.data()) + p,
-                                std::min(launchr::kHelpLineBytes, bytes_.size() - p));
-    lines.push_back(launchr::RawFixedText(line.HelpText, launchr::kHelpTextWidth));
+std::map<std::pair<int, int>, std::vector<std::string>> HelpImage::LinesByEntry() const {
+  std::map<std::pair<int, int>, std::vector<std::string>> all;
+  for (size_t p = 0; p < bytes_.size(); p += launchr::kHelpLineBytes) {
+    const launchr::HelpLine line = LineAt(bytes_, p);
+    if (line.HelpMenu < 1 || line.HelpEntry < 1) continue;
+    std::vector<std::string>& lines = all[{line.HelpMenu, line.HelpEntry}];
+    if (lines.size() < size_t{launchr::kMaxHelpLines})
+      lines.push_back(launchr::RawFixedText(line.HelpText, launchr::kHelpTextWidth));
   }
-  return lines;
+  return all;
 }
 
 std::vector<int> HelpImage::EntriesOf(int m) const {
@@ -196,6 +185,7 @@ MenuText ReadMenuText(const std::string& menu_bytes, const HelpImage& help) {
         std::min(launchr::kMenuRecordBytes, menu_bytes.size() - offset));
   };
   if (record_count < 1) return text;
+  const auto help_lines = help.LinesByEntry();  // one pass over the help file for the whole tree
   // Breadth first from the main menu: a record is taken once, the first link to it wins.
   std::vector<int> queue{1};
   std::set<int> taken{1};
@@ -211,7 +201,9 @@ MenuText ReadMenuText(const std::string& menu_bytes, const HelpImage& help) {
     }
     for (int i = 1; i <= last; ++i) {
       const MenuEntry& entry = launchr::EntryOf(record, i);
-      menu.entries.push_back(EntryText(entry, help, n, i));
+      const auto lines = help_lines.find({n, i});
+      menu.entries.push_back(
+          EntryText(entry, lines != help_lines.end() ? lines->second : std::vector<std::string>{}));
       const int s = entry.SubMenu;
       if (entry.Kind == 'S' && s >= 1 && s <= record_count && taken.insert(s).second &&
           !launchr::IsBlankText(

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "launchr/data/menu_file.h"
@@ -58,8 +59,9 @@ class HelpImage {
   explicit HelpImage(std::string bytes) : bytes_(std::move(bytes)) {}
   const std::string& Bytes() const { return bytes_; }
 
-  // The lines of (m, e) in file order, at most 21, each the whole 78-character field.
-  std::vector<std::string> Lines(int m, int e) const;
+  // The lines of every (menu, entry) pair that has some, in file order, at most 21 a pair, each the
+  // whole 78-character field; read in one pass.
+  std::map<std::pair<int, int>, std::vector<std::string>> LinesByEntry() const;
   // Every entry number of menu m that has lines.
   std::vector<int> EntriesOf(int m) const;
   // Replaces the lines of (m, e) as the help file's own writer does: the pair's records and free
