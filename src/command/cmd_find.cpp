@@ -21,6 +21,9 @@ namespace {
 constexpr int kFoundLevel = 0;
 constexpr int kNotFoundLevel = 1;
 constexpr int kFailedLevel = 2;
+// A longer line is searched in pieces of this size, so that a file without line ends is never
+// held whole.
+constexpr size_t kMaxFindLineBytes = size_t{1} << 20;
 
 struct FindRequest {
   bool invert{false};       // /V
@@ -102,10 +105,10 @@ class Finder {
     size_t number = 0;
     std::string line;
     while (!ShellMustEnd(shell) && !platform::ConsoleBreakPending() &&
-           platform::DosReadLine(handle, line)) {
+           platform::DosReadLine(handle, line, kMaxFindLineBytes)) {
       ++number;
-      const std::string& looked_in = request_.ignore_case ? platform::AsciiUpper(line) : line;
-      const bool holds = looked_in.find(wanted_) != std::string::npos;
+      const bool holds = (request_.ignore_case ? platform::AsciiUpper(line).find(wanted_)
+                                               : line.find(wanted_)) != std::string::npos;
       if (holds == request_.invert) continue;
       ++found;
       if (request_.count) continue;

@@ -3,6 +3,7 @@
 // reverses the order. Lines that compare equal keep the order they came in.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "command/builtins.h"
@@ -65,14 +66,14 @@ constexpr size_t kMaxSortBytes = size_t{64} << 20;
 bool ReadLines(Shell& shell, int handle, std::vector<std::string>& lines) {
   std::string line;
   size_t held_bytes = 0;
-  while (!ShellMustEnd(shell) && platform::DosReadLine(handle, line)) {
+  while (!ShellMustEnd(shell) && platform::DosReadLine(handle, line, kMaxSortBytes + 1)) {
     if (platform::ConsoleBreakPending()) return false;
     held_bytes += line.size() + 2;
     if (held_bytes > kMaxSortBytes) {
       PrintLineToConsole(kMsgInsufficientMemory);
       return false;
     }
-    lines.push_back(line);
+    lines.push_back(std::move(line));
   }
   return !ShellMustEnd(shell) && !platform::ConsoleBreakPending();
 }

@@ -23,9 +23,8 @@ std::vector<std::string> SpellingsOf(std::string_view upper) {
     const char* text = *entry;
     size_t i = 0;
     for (; i < length; ++i) {
-      char c = text[i];
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      if (c != upper[i]) break;  // the entry's end (NUL) or '=' never matches a name's letter
+      if (platform::AsciiUpper(text[i]) != upper[i])
+        break;  // the entry's end (NUL) or '=' never matches a name's letter
     }
     if (i == length && text[length] == '=') names.emplace_back(text, length);
   }

@@ -244,7 +244,7 @@ void DosCloseAll() {
   }
 }
 
-bool DosReadLine(int handle, std::string& line) {
+bool DosReadLine(int handle, std::string& line, size_t max_bytes) {
   line.clear();
   OpenFile* file = LookupHandle(handle);
   if (file == nullptr || file->mode == OpenMode::kWrite || file->kind == FileKind::kDevice) {
@@ -272,6 +272,10 @@ bool DosReadLine(int handle, std::string& line) {
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     for (ssize_t i = 0; i < got; ++i) {
+      if (line.size() >= max_bytes) {
+        stop = true;
+        break;
+      }
       const char c = chunk[i];
       if (c == 26) {  // Ctrl+Z ends the text; it stays unread so every later call stops at it
         stop = true;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -55,8 +56,11 @@ enum class LockKind { kShared, kExclusive };
 bool DosRegionLockedByOther(int handle, int64_t offset, int64_t length, LockKind kind);
 
 // Text form: reads the next line without its end. A line ends at CR LF, a lone CR or a lone LF;
-// a Ctrl+Z (26) ends the text. Returns false at the end of the file with nothing read.
-[[nodiscard]] bool DosReadLine(int handle, std::string& line);
+// a Ctrl+Z (26) ends the text. Returns false at the end of the file with nothing read. A line
+// reaching `max_bytes` ends there, and the rest comes as the next line, so that a file without
+// line ends is never held whole.
+[[nodiscard]] bool DosReadLine(int handle, std::string& line,
+                               size_t max_bytes = std::numeric_limits<size_t>::max());
 // Writes text followed by CR LF.
 [[nodiscard]] int DosWriteLine(int handle, std::string_view text);
 
