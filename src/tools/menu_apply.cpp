@@ -175,16 +175,19 @@ bool PlanApply(const MenuText& given, const std::string& stored_menu, const Help
   for (const TextMenu& menu : wanted.menus) {
     if (menu.record != 0) taken.insert(menu.record);
   }
-  auto live = [&](int n) {
-    return !launchr::IsBlankText(
-        launchr::RawFixedText(StoredRecord(stored_menu, n).Title, launchr::kMenuTitleWidth));
-  };
+  std::set<int> live;  // records holding a menu now (a title that is not blank)
+  for (int n = 1; n <= launchr::kMaxMenuRecords; ++n) {
+    if (static_cast<size_t>(n - 1) * launchr::kMenuRecordBytes >= stored_menu.size()) break;
+    if (!launchr::IsBlankText(
+            launchr::RawFixedText(StoredRecord(stored_menu, n).Title, launchr::kMenuTitleWidth)))
+      live.insert(n);
+  }
   std::map<std::string, int> record_of_id;
   for (TextMenu& menu : wanted.menus) {
     if (menu.record == 0) {
       for (int pass = 0; pass < 2 && menu.record == 0; ++pass) {
         for (int n = 2; n <= launchr::kMaxMenuRecords && menu.record == 0; ++n) {
-          if (taken.count(n) == 0 && (pass == 1 || !live(n))) menu.record = n;
+          if (taken.count(n) == 0 && (pass == 1 || live.count(n) == 0)) menu.record = n;
         }
       }
       if (menu.record == 0) {
@@ -223,9 +226,7 @@ bool PlanApply(const MenuText& given, const std::string& stored_menu, const Help
     plan.menu_changed = true;
   };
   auto replace_help = [&](int m, int e, const std::vector<std::string>& lines) {
-    const std::string before = plan.help.Bytes();
-    plan.help.Replace(m, e, lines);
-    plan.help_changed = plan.help_changed || plan.help.Bytes() != before;
+    if (plan.help.Replace(m, e, lines)) plan.help_changed = true;
   };
 
   std::vector<TextMenu> ordered = wanted.menus;

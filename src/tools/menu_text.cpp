@@ -143,14 +143,15 @@ std::vector<int> HelpImage::EntriesOf(int m) const {
   return {entries.begin(), entries.end()};
 }
 
-void HelpImage::Replace(int m, int e, const std::vector<std::string>& given) {
-  if (m < 1 || m > kLargestHelpNumber || e < 1 || e > kLargestHelpNumber) return;
+bool HelpImage::Replace(int m, int e, const std::vector<std::string>& given) {
+  if (m < 1 || m > kLargestHelpNumber || e < 1 || e > kLargestHelpNumber) return false;
   // Lines after the last non-blank one are not stored.
   size_t n = 0;
   for (size_t i = 0; i < given.size() && i < size_t{launchr::kMaxHelpLines}; ++i) {
     if (!launchr::IsBlankText(given[i])) n = i + 1;
   }
   size_t w = 0;
+  bool changed = false;
   const std::string free_record = HelpRecordBytes(0, 0, "");
   for (size_t p = 0; p < bytes_.size(); p += launchr::kHelpLineBytes) {
     const HelpKey key = KeyAt(bytes_, p);
@@ -160,7 +161,11 @@ void HelpImage::Replace(int m, int e, const std::vector<std::string>& given) {
     if (w == n && !own) continue;
     const std::string record = w == n ? free_record : HelpRecordBytes(m, e, given[w++]);
     // A partial last record is written whole.
-    if (p + record.size() > bytes_.size()) bytes_.resize(p + record.size(), ' ');
+    if (p + record.size() > bytes_.size()) {
+      bytes_.resize(p + record.size(), ' ');
+      changed = true;
+    }
+    changed = changed || bytes_.compare(p, record.size(), record) != 0;
     bytes_.replace(p, record.size(), record);
   }
   // New records go after the last whole record (a partial one is completed with blanks first).
@@ -168,7 +173,9 @@ void HelpImage::Replace(int m, int e, const std::vector<std::string>& given) {
     const size_t whole = (bytes_.size() + launchr::kHelpLineBytes - 1) / launchr::kHelpLineBytes;
     bytes_.resize(whole * launchr::kHelpLineBytes, ' ');
     while (w < n) bytes_ += HelpRecordBytes(m, e, given[w++]);
+    changed = true;
   }
+  return changed;
 }
 
 // ---- reading the tree ----

@@ -66,7 +66,8 @@ class HelpImage {
   std::vector<int> EntriesOf(int m) const;
   // Replaces the lines of (m, e) as the help file's own writer does: the pair's records and free
   // records are reused in file order, then records are appended; left-over ones become free.
-  void Replace(int m, int e, const std::vector<std::string>& lines);
+  // True when a byte of the file changed.
+  bool Replace(int m, int e, const std::vector<std::string>& lines);
 
  private:
   std::string bytes_;

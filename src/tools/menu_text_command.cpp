@@ -134,8 +134,11 @@ int ApplyMenus(const std::string& file, bool dry_run) {
     if (!launchr::ReadMenuFileBytes(menu_bytes))
       return Fail("cannot read C:\\LAUNCHR\\launchr.CF1");
   }
-  const std::string help_bytes = ReadDosFile(launchr::kHelpFileName);
   const bool had_help = DosFileExists(launchr::kHelpFileName);
+  std::string help_bytes;
+  if (had_help && !platform::DosReadWholeFile(launchr::kHelpFileName, help_bytes)) {
+    return Fail("cannot read C:\\LAUNCHR\\launchr.CF2");
+  }
   ApplyPlan plan;
   if (!PlanApply(wanted, menu_bytes, HelpImage(help_bytes), ReadDosFile(launchr::kSettingsFileName),
                  plan, error)) {
