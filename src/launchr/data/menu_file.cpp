@@ -419,12 +419,12 @@ bool WriteBlankMenuHead(int n) {
 bool LockMenuRecords() {
   if (MenuFileHandle < 0) return false;
   if (RecordLockDepth == 0) {
-    ReopenMenuFileIfReplaced();
     if (platform::DosLockRegion(MenuFileHandle, 0, kRecordLockLength,
                                 platform::LockKind::kExclusive) != platform::kDosOk) {
       return false;
     }
-    // Replaced while this workstation waited for the lock: take the new file's lock instead.
+    // Replaced before the lock was taken (or while this workstation waited for it): the new file's
+    // lock instead.
     if (ReopenMenuFileIfReplaced() &&
         platform::DosLockRegion(MenuFileHandle, 0, kRecordLockLength,
                                 platform::LockKind::kExclusive) != platform::kDosOk) {

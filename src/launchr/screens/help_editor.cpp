@@ -167,9 +167,4 @@ bool EditHelpLines(std::string_view title, std::vector<std::string>& lines) {
   return save;
 }
 
-void HelpEditor(std::string_view title, int m, int e) {
-  std::vector<std::string> lines = ReadHelpLines(m, e, kMaxHelpLines);
-  if (EditHelpLines(title, lines)) WriteHelpLines(m, e, lines);
-}
-
 }  // namespace launchr

@@ -10,11 +10,8 @@ namespace launchr {
 
 inline constexpr const char* kEditorScreenFile = "editor.scr";
 
-// Edits the help lines of (m, e) of the entry help file; they are written back on F10 only.
-void HelpEditor(std::string_view title, int m, int e);
-
-// The same editor on lines held by the caller: `lines` gives at most 21 lines and receives the
-// edited ones when the owner leaves with F10 (true); Esc leaves them as they were (false).
+// The entry help editor on lines held by the caller: `lines` gives at most 21 lines and receives
+// the edited ones when the owner leaves with F10 (true); Esc leaves them as they were (false).
 bool EditHelpLines(std::string_view title, std::vector<std::string>& lines);
 
 }  // namespace launchr

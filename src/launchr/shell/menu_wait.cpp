@@ -278,7 +278,6 @@ int WaitForChoice() {
     MenuWait.PendingKey.clear();
     if (!key.empty()) {
       AlarmRinging = 0;
-      NoteActivity(times.idle);
       // The find line takes the keys while it is open; a key it closes for acts on the menu.
       if (FindLine.Open) key = FindLineKey(key);
       if (!key.empty()) ActOnKey(key, result);
