@@ -48,7 +48,9 @@ GlHost ProbeGlHost(SDL_Window* window) {
   const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE");
   host.forced_software = forced != nullptr && forced[0] != '\0' && std::strcmp(forced, "0") != 0 &&
                          std::strcmp(forced, "false") != 0;
+  if (host.forced_software) return host;  // software whatever else is found
   host.gpu_device = GpuDeviceNode();
+  if (!host.gpu_device) return host;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (Sdl().GetWindowWMInfo(window, &info) != SDL_TRUE) return host;
@@ -66,6 +68,7 @@ GlHost ProbeGlHost(SDL_Window* window) {
       int error = 0;
       if (x.QueryExtension(info.info.x11.display, name, &opcode, &event, &error)) {
         host.x_direct_gl = true;
+        break;
       }
     }
   }

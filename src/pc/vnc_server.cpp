@@ -545,7 +545,7 @@ void VncServer::Present(bool whole) {
     Vnc().MarkRectAsModified(screen_, 0, 0, kFrameWidth, kFrameHeight);
     return;
   }
-  // The picture in tiles of 16 x 16 pixels: each run of changed tiles along a row of tiles gives
+  // The picture in tiles of 64 x 32 pixels: each run of changed tiles along a row of tiles gives
   // the rectangle around its changed pixels, and the rectangles make one region, marked at once so
   // that each viewer gets the whole change in one update. Scattered small changes (the saver's)
   // then cost little more than their own pixels.
