@@ -1,12 +1,15 @@
 # lnr_add_tests(LIBS lib...): one GoogleTest executable per *_test.cpp in the calling folder, so
-# that a test file of one area never blocks the build of another.
+# that a test file of one area never blocks the build of another. The folder's path under tests/
+# names its tests: tests/launchr/forms/run_form_test.cpp holds launchr.forms.RunFormTest.*.
 function(lnr_add_tests)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
-  get_filename_component(area ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "." area ${folder})
+  string(REPLACE "/" "_" target_prefix ${folder})
   foreach(source ${sources})
     get_filename_component(name ${source} NAME_WE)
-    set(target ${area}_${name})
+    set(target ${target_prefix}_${name})
     add_executable(${target} ${source})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} lnr_platform_testing GTest::gtest GTest::gmock GTest::gtest_main)
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)

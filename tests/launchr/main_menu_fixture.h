@@ -4,9 +4,9 @@
 
 #include "launchr/data/menu_file.h"
 #include "launchr/data/settings_file.h"
+#include "launchr/launchr_fixture.h"
 #include "launchr/shell/menu_wait.h"
 #include "launchr/shell/mouse.h"
-#include "launchr_fixture.h"
 #include "platform/bios/vga.h"
 
 namespace launchr_test {
