@@ -8,7 +8,7 @@ namespace lnrmenu {
 
 std::vector<ImportedEntry> ImportableEntries(const std::vector<DesktopApp>& apps, DosView& view,
                                              std::vector<SkippedApp>& skipped) {
-  const DosLocation installation{'C', kInstallationDir, ""};
+  const DosLocation installation{kInstallationDrive, kInstallationDir, ""};
   std::vector<ImportedEntry> entries;
   std::set<std::string> batch_names;
   for (const DesktopApp& app : apps) {

@@ -16,7 +16,8 @@ struct SkippedApp {
 
 // The desktop file id of the PC's own entry, which is never imported.
 inline constexpr const char kOwnDesktopId[] = "lnrpc.desktop";
-// The installation's folder on C:, where the menu file and the batch files live.
+// The installation's drive and folder, where the menu file and the batch files live.
+inline constexpr char kInstallationDrive = 'C';
 inline constexpr const char kInstallationDir[] = "LAUNCHR";
 // A batch line longer than this is more than the command interpreter reads.
 inline constexpr size_t kMaxBatchLine = 1000;

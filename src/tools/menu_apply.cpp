@@ -5,6 +5,7 @@
 #include <set>
 
 #include "launchr/base/fixed_text.h"
+#include "launchr/data/menu_file.h"
 #include "launchr/data/menu_tree.h"
 #include "launchr/data/settings_file.h"
 
@@ -26,7 +27,7 @@ std::map<int, Link> ParentLinks(const MenuText& text) {
   for (const TextMenu& menu : text.menus) {
     for (size_t i = 0; i < menu.entries.size(); ++i) {
       const TextEntry& entry = menu.entries[i];
-      if (entry.kind == 'S' && entry.submenu >= 1)
+      if (entry.kind == launchr::kEntrySubMenu && entry.submenu >= 1)
         parents.emplace(entry.submenu, Link{menu.record, static_cast<int>(i) + 1});
     }
   }
@@ -48,7 +49,8 @@ MenuEntry EntryOfText(const TextEntry& text) {
   launchr::PutFixedText(entry.Command, sizeof entry.Command, text.command);
   entry.Kind = text.kind;
   entry.SubMenu = static_cast<int16_t>(text.submenu);
-  entry.HasHelp = text.has_help.value_or(!text.help.empty()) ? 'X' : ' ';
+  entry.HasHelp =
+      text.has_help.value_or(!text.help.empty()) ? launchr::kFlagSet : launchr::kFlagClear;
   launchr::PutFixedText(entry.Password, sizeof entry.Password, text.password.value_or(""));
   launchr::PutFixedText(entry.Reserved, sizeof entry.Reserved, text.reserved);
   return entry;

@@ -210,18 +210,12 @@ std::string ReservedWithMark(ImportMark mark) {
 ImportMark MarkOfReserved(std::string_view reserved) {
   if (reserved.size() <= kMarkPrefixLength || reserved.substr(0, kMarkPrefixLength) != kMarkPrefix)
     return ImportMark::kNone;
-  switch (reserved[kMarkPrefixLength]) {
-    case 'G':
-      return ImportMark::kGraphical;
-    case 'T':
-      return ImportMark::kTerminal;
-    case 'S':
-      return ImportMark::kCategory;
-    case 'M':
-      return ImportMark::kMore;
-    default:
-      return ImportMark::kNone;
+  const char code = reserved[kMarkPrefixLength];
+  for (const ImportMark mark :
+       {ImportMark::kGraphical, ImportMark::kTerminal, ImportMark::kCategory, ImportMark::kMore}) {
+    if (code == static_cast<char>(mark)) return mark;
   }
+  return ImportMark::kNone;
 }
 
 }  // namespace lnrmenu

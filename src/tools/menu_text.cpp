@@ -69,13 +69,13 @@ std::string Quoted(const std::string& cp437) {
 
 const char* KindName(char kind) {
   switch (kind) {
-    case 'P':
+    case launchr::kEntryProgram:
       return "program";
-    case 'S':
+    case launchr::kEntrySubMenu:
       return "submenu";
-    case 'C':
+    case launchr::kEntryCommandList:
       return "commands";
-    case ' ':
+    case launchr::kEntryUnused:
       return "unused";
     default:
       return nullptr;
@@ -212,7 +212,8 @@ MenuText ReadMenuText(const std::string& menu_bytes, const HelpImage& help) {
       menu.entries.push_back(
           EntryText(entry, lines != help_lines.end() ? lines->second : std::vector<std::string>{}));
       const int s = entry.SubMenu;
-      if (entry.Kind == 'S' && s >= 1 && s <= record_count && taken.insert(s).second &&
+      if (entry.Kind == launchr::kEntrySubMenu && s >= 1 && s <= record_count &&
+          taken.insert(s).second &&
           !launchr::IsBlankText(
               launchr::RawFixedText(record_of(s).Title, launchr::kMenuTitleWidth))) {
         queue.push_back(s);

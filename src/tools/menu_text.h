@@ -17,7 +17,7 @@
 namespace lnrmenu {
 
 struct TextEntry {
-  char kind{' '};  // 'P' program, 'S' sub-menu, 'C' command list, ' ' unused, or another code
+  char kind{launchr::kEntryUnused};  // one of launchr's kEntry codes, or another code
   std::string description;
   char drive{' '};
   std::string directory;

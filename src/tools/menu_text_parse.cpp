@@ -7,6 +7,7 @@
 #include <set>
 
 #include "launchr/data/help_file.h"
+#include "launchr/data/menu_file.h"
 #include "launchr/data/menu_tree.h"
 #include "platform/core/cp437_glyphs.h"
 #include "tools/menu_import.h"
@@ -95,12 +96,15 @@ void OnlyKeys(const toml::table& table, std::initializer_list<std::string_view> 
 
 char KindCode(const toml::node& node) {
   const std::string kind = Text(node, "kind", 40);
-  if (kind == "program") return 'P';
-  if (kind == "submenu") return 'S';
-  if (kind == "commands") return 'C';
-  if (kind == "unused") return ' ';
-  // Any other one-character code is kept as it is (LAUNCHR treats it as an unused slot).
-  if (kind.size() == 1 && kind != "X" && kind != "L") return kind[0];
+  if (kind == "program") return launchr::kEntryProgram;
+  if (kind == "submenu") return launchr::kEntrySubMenu;
+  if (kind == "commands") return launchr::kEntryCommandList;
+  if (kind == "unused") return launchr::kEntryUnused;
+  // Any other one-character code is kept as it is (LAUNCHR treats it as an unused slot), except
+  // the two the menu display appends, which are never stored.
+  if (kind.size() == 1 && kind[0] != launchr::kEntryExitToDos &&
+      kind[0] != launchr::kEntryPreviousMenu)
+    return kind[0];
   Refuse(node, "kind \"" + kind + "\" is none of program, submenu, commands, unused");
 }
 
@@ -143,11 +147,11 @@ TextEntry ReadEntry(const toml::table& table) {
       entry.submenu = static_cast<int>(Number(*n, "submenu", -32768, 32767));
     }
   }
-  if (entry.kind == 'S' && entry.submenu == 0 && entry.submenu_id.empty())
+  if (entry.kind == launchr::kEntrySubMenu && entry.submenu == 0 && entry.submenu_id.empty())
     Refuse(table, "a submenu entry needs submenu = the record (or id) of its menu");
-  if (entry.kind == 'S' && entry.description.empty())
+  if (entry.kind == launchr::kEntrySubMenu && entry.description.empty())
     Refuse(table, "a submenu entry needs a description");
-  if (entry.kind != 'S' && !entry.submenu_id.empty())
+  if (entry.kind != launchr::kEntrySubMenu && !entry.submenu_id.empty())
     Refuse(*table.get("submenu"), "only a submenu entry links to a menu by its id");
   const toml::node* mark = table.get("mark");
   const toml::node* reserved = table.get("reserved");
@@ -225,7 +229,7 @@ void CheckLinks(const MenuText& text) {
   std::vector<int> parent(text.menus.size(), -1);
   for (size_t k = 0; k < text.menus.size(); ++k) {
     for (const TextEntry& entry : text.menus[k].entries) {
-      if (entry.kind != 'S') continue;
+      if (entry.kind != launchr::kEntrySubMenu) continue;
       size_t target = 0;
       if (!entry.submenu_id.empty()) {
         const auto found = by_id.find(entry.submenu_id);

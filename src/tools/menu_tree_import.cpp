@@ -30,13 +30,13 @@ ImportMark MarkOf(const MenuEntry& entry) {
 }
 
 bool Used(const MenuEntry& entry) {
-  return entry.Kind != ' ' && entry.Kind != '\0';
+  return entry.Kind != launchr::kEntryUnused && entry.Kind != '\0';
 }
 
 MenuEntry SubMenuEntry(const std::string& title, ImportMark mark) {
   MenuEntry entry = launchr::BlankMenuEntry();
   Put(entry.Description, title);
-  entry.Kind = 'S';
+  entry.Kind = launchr::kEntrySubMenu;
   Put(entry.Reserved, ReservedWithMark(mark));
   return entry;
 }
@@ -53,7 +53,7 @@ void CollectImportedMenu(int record_number, std::vector<MenuEntry>& owner, std::
     const MenuEntry& entry = launchr::EntryOf(record, i);
     if (!Used(entry)) continue;
     const ImportMark mark = MarkOf(entry);
-    if (mark == ImportMark::kMore && entry.Kind == 'S') {
+    if (mark == ImportMark::kMore && entry.Kind == launchr::kEntrySubMenu) {
       CollectImportedMenu(entry.SubMenu, owner, records);
     } else if (mark == ImportMark::kNone) {
       owner.push_back(entry);
@@ -74,7 +74,7 @@ int FreeRecord(const std::set<int>& taken) {
 }
 
 bool Relink(const MenuEntry& entry, int parent_menu, int parent_entry) {
-  if (entry.Kind != 'S' || entry.SubMenu < 1) return true;
+  if (entry.Kind != launchr::kEntrySubMenu || entry.SubMenu < 1) return true;
   return launchr::WriteMenuHead(
       entry.SubMenu, std::string_view(entry.Description, sizeof entry.Description),
       static_cast<int16_t>(parent_menu), static_cast<int16_t>(parent_entry));
@@ -84,7 +84,7 @@ bool Relink(const MenuEntry& entry, int parent_menu, int parent_entry) {
 std::string DescribeEntry(const MenuEntry& e, int depth) {
   std::string line(static_cast<size_t>(depth) * 2, ' ');
   line += Get(e.Description);
-  if (e.Kind == 'P') {
+  if (e.Kind == launchr::kEntryProgram) {
     if (line.size() < 46) line.resize(46, ' ');
     line += std::string(1, e.Drive) + ":\\" + Get(e.Directory);
     if (line.back() != '\\') line += '\\';
@@ -114,7 +114,7 @@ MenuEntry ProgramMenuEntry(const ImportedEntry& imported) {
   entry.Drive = imported.drive;
   Put(entry.Directory, imported.directory);
   Put(entry.Command, imported.command);
-  entry.Kind = 'P';
+  entry.Kind = launchr::kEntryProgram;
   Put(entry.Reserved,
       ReservedWithMark(imported.terminal ? ImportMark::kTerminal : ImportMark::kGraphical));
   return entry;
@@ -126,7 +126,7 @@ PreviousImport ReadPreviousImport() {
   if (!launchr::ReadMenuRecord(kMainMenu, main)) return previous;
   for (int i = 1; i <= kEntriesPerMenu; ++i) {
     const MenuEntry& entry = launchr::EntryOf(main, i);
-    if (entry.Kind != 'S' || MarkOf(entry) != ImportMark::kCategory) continue;
+    if (entry.Kind != launchr::kEntrySubMenu || MarkOf(entry) != ImportMark::kCategory) continue;
     std::vector<MenuEntry>& owner = previous.owner_entries[Get(entry.Description)];
     CollectImportedMenu(entry.SubMenu, owner, previous.records);
   }
@@ -200,7 +200,7 @@ bool WriteMenuPlan(const MenuPlan& plan, const PreviousImport& previous, WriteSu
   for (int i = 1; i <= kEntriesPerMenu; ++i) {
     const MenuEntry& entry = launchr::EntryOf(main, i);
     if (!Used(entry)) continue;
-    if (entry.Kind == 'S' && MarkOf(entry) == ImportMark::kCategory) {
+    if (entry.Kind == launchr::kEntrySubMenu && MarkOf(entry) == ImportMark::kCategory) {
       const auto found = category_of_title.find(Get(entry.Description));
       if (found == category_of_title.end() || placed.count(found->second) != 0) continue;
       slots.push_back(Slot{entry, found->second, 0});
