@@ -9,22 +9,22 @@
 namespace launchr {
 
 bool IsCheckBoxKind(char kind) {
-  return kind == 'C';
+  return kind == kKindCheckBox;
 }
 
 bool IsRadioButtonKind(char kind) {
-  return kind >= '1' && kind <= '9';
+  return kind >= kKindFirstRadioGroup && kind <= kKindLastRadioGroup;
 }
 
 bool KindAccepts(const FieldDefinition& f, char c) {
   switch (f.kind) {
-    case 'N':
+    case kKindNumber:
       return c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9');
-    case 'F':
+    case kKindDigits:
       return (c >= '0' && c <= '9') || (f.right_aligned && c == '-');
-    case 'L':
+    case kKindLetters:
       return c >= 'A' && c <= 'Z';
-    case 'Y':
+    case kKindYesNo:
       return c == 'Y' || c == 'N';
     default:
       return true;
@@ -33,16 +33,17 @@ bool KindAccepts(const FieldDefinition& f, char c) {
 
 std::string NormalisedValue(char kind, std::string_view value) {
   std::string normalised(value);
-  if (kind == 'N' && !IsBlankText(normalised)) normalised = RoundedNumberValue(normalised);
+  if (kind == kKindNumber && !IsBlankText(normalised)) normalised = RoundedNumberValue(normalised);
   return TrimBlanks(normalised);
 }
 
 std::optional<std::string> PastedValue(const FieldDefinition& f, std::string_view mask,
                                        std::string_view value, std::string_view result) {
-  if (result.empty() || (f.kind != 'A' && f.kind != 'N' && f.kind != 'F')) return std::nullopt;
+  if (result.empty() || (f.kind != kKindAnyText && f.kind != kKindNumber && f.kind != kKindDigits))
+    return std::nullopt;
   if (static_cast<int>(result.size()) > f.max_length || !value.empty()) return std::nullopt;
   const size_t point = mask.find('.');
-  if (f.kind == 'A' || point == std::string_view::npos) return std::string(result);
+  if (f.kind == kKindAnyText || point == std::string_view::npos) return std::string(result);
   const int decimals = static_cast<int>(
       std::count(mask.begin() + static_cast<std::ptrdiff_t>(point) + 1, mask.end(), f.placeholder));
   std::string scaled = ScaledInteger(result, decimals);

@@ -14,6 +14,16 @@
 
 namespace launchr {
 
+// The codes of FieldDefinition.kind.
+inline constexpr char kKindAnyText = 'A';
+inline constexpr char kKindNumber = 'N';
+inline constexpr char kKindDigits = 'F';
+inline constexpr char kKindLetters = 'L';
+inline constexpr char kKindYesNo = 'Y';
+inline constexpr char kKindCheckBox = 'C';
+inline constexpr char kKindFirstRadioGroup = '1';
+inline constexpr char kKindLastRadioGroup = '9';
+
 // The value of a check box that is ticked and of the radio button selected in its group; a field
 // that is not marked is empty.
 inline constexpr std::string_view kFieldMarked = "X";

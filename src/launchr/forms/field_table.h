@@ -10,7 +10,7 @@
 //   22     kind           23     placeholder of the mask
 //   24     not interpreted           25     auto-advance "1"
 //   26-28  caret position at entry (a button: its group)
-//   29     alignment "1" = right      30     protection "N", "P" or other
+//   29     alignment "1" = right      30     protection: kNotProtected, kProtectedHidden or other
 //   31-37  not interpreted
 //   38..   mask (up to the first comma) or button caption; after the comma the help name
 #pragma once
@@ -63,6 +63,12 @@ char LineColumn(std::string_view line, int column);
 // A numeric column: the number at its start with blanks ignored (an optional sign, then digits);
 // a blank column, or one that starts with anything else, reads as 0.
 int LineNumber(std::string_view line, int first, int last);
+
+// The codes of FieldDefinition.protection. While field protection is in force, a field marked
+// kNotProtected is edited as ever, one marked kProtectedHidden is drawn empty and passed over, and
+// one with any other code is shown but passed over.
+inline constexpr char kNotProtected = 'N';
+inline constexpr char kProtectedHidden = 'P';
 
 // Decoded columns of a field line.
 struct FieldDefinition {

@@ -60,7 +60,7 @@ void Redraw(EditRecord& e, bool active) {
   if (IsCheckBox(e) || IsRadioButton(e)) {
     DrawField(f.row, f.column, 2, fg, bg, e.value, style,
               IsCheckBox(e) ? kFieldCheckBox : kFieldRadioButton);
-  } else if (f.protection == 'P' && FieldProtectionInForce()) {
+  } else if (f.protection == kProtectedHidden && FieldProtectionInForce()) {
     // As wide as ShowFields draws it, so that entering the field does not change its width.
     DrawField(f.row, f.column, ShownFieldWidth(f), fg, bg, "", style, kFieldText);
   } else {
@@ -173,7 +173,7 @@ bool TypeCharacter(EditRecord& e, char c, bool insert_mode) {
     e.value.insert(at, 1, c);
     advanced = MoveRight(e);
   } else if (f.right_aligned) {
-    if (c == '-' && f.kind == 'F') {
+    if (c == '-' && f.kind == kKindDigits) {
       if (!e.value.empty() && e.value[0] == '-') {
         e.value.erase(0, 1);
       } else if (ValueLength(e) < f.max_length) {
@@ -329,7 +329,7 @@ void RunForm(int index, std::string& key, int hide) {
       key = k;
       break;
     }
-    if (e.field.protection != 'N' && FieldProtectionInForce()) {
+    if (e.field.protection != kNotProtected && FieldProtectionInForce()) {
       key = k;
       break;
     }

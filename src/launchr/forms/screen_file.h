@@ -3,7 +3,8 @@
 // Lines end in CR LF and are taken as read, trailing blanks included. In this order:
 //   1. the header line (columns below);
 //   2. the body: bottom - top - 1 lines, printed in the rows strictly between top and bottom;
-//   3. the separator line: an "X" at character p draws a separator in screen row p (1 to 25);
+//   3. the separator line: kSeparatorMark at character p draws a separator in screen row p
+//      (1 to 25);
 //   4. entry pairs to the end of the file: a field line (see field_table.h) and a remark line whose
 //      text from its first comma on, trailing blanks removed, is appended to the field line.
 //
@@ -17,6 +18,8 @@
 #include <vector>
 
 namespace launchr {
+
+inline constexpr char kSeparatorMark = 'X';
 
 // The header line's columns; colours as written in the file (not yet mapped).
 struct ScreenHeader {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "launchr/base/shared_state.h"
+#include "launchr/forms/field_kinds.h"
 #include "launchr/forms/field_table.h"
 #include "launchr/forms/screen_file.h"
 #include "launchr/forms/window_stack.h"
@@ -54,7 +55,7 @@ void DrawBody(const ScreenFileRecord& file, int x1, int x2) {
   if (!file.has_separator) return;
   const int marks = std::min(static_cast<int>(file.separator.size()), kSeparatorRows);
   for (int p = 1; p <= marks; ++p) {
-    if (file.separator[static_cast<size_t>(p - 1)] != 'X') continue;
+    if (file.separator[static_cast<size_t>(p - 1)] != kSeparatorMark) continue;
     const int ys = CellY(p);
     for (int d = 6; d <= 7; ++d)
       DrawLine(x1 + 6, ys + d, x2 - 6, ys + d, kFrameLight, kLineStraight);
@@ -187,11 +188,11 @@ void ShowFields(int first, int last) {
     const int fg = MapFormColour(f.foreground);
     const int bg = MapFormColour(f.background);
     const std::string value = TrimTrailingBlanks(FieldValue[static_cast<size_t>(i)]);
-    if (f.kind == 'C') {
+    if (IsCheckBoxKind(f.kind)) {
       DrawField(f.row, f.column, 2, fg, bg, value, kFieldFlat, kFieldCheckBox);
       continue;
     }
-    if (f.kind >= '1' && f.kind <= '9') {
+    if (IsRadioButtonKind(f.kind)) {
       DrawField(f.row, f.column, 2, fg, bg, value, kFieldFlat, kFieldRadioButton);
       continue;
     }
@@ -202,7 +203,7 @@ void ShowFields(int first, int last) {
       mask.assign(static_cast<size_t>(width), ' ');
       placeholder = ' ';
     }
-    if (f.protection == 'P' && FieldProtectionInForce()) {
+    if (f.protection == kProtectedHidden && FieldProtectionInForce()) {
       DrawField(f.row, f.column, width, fg, bg, "", kFieldFlat, kFieldText);
       continue;
     }

@@ -68,9 +68,9 @@ void CursorStep() {
     const int x = Edit.column * 8;
     GetRegion(Edit.column + 1, Cursor.y, Edit.column + 1, Cursor.y + 15, Cursor.cell);
     if (Edit.insert) {
-      DrawLine(x, Cursor.y + 13, x + 7, Cursor.y + 15, kCursorColour, "BF");
+      DrawLine(x, Cursor.y + 13, x + 7, Cursor.y + 15, kCursorColour, kLineFilledBox);
     } else {
-      DrawLine(x, Cursor.y, x + 7, Cursor.y + 15, kCursorColour, "BF");
+      DrawLine(x, Cursor.y, x + 7, Cursor.y + 15, kCursorColour, kLineFilledBox);
     }
     Cursor.column = Edit.column;
     Cursor.shown = true;
