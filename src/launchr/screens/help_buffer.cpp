@@ -40,6 +40,198 @@ void MoveLinesDown(EditBufferRecord& b, int from) {
   for (int i = kEditLines; i > from; --i) Line(b, i) = Line(b, i - 1);
 }
 
+// How far a step moves the cursor once its edit is made: lines down (negative: up) and columns
+// right (negative: left).
+struct CursorMoveRecord {
+  int lines{0};
+  int columns{0};
+};
+
+// The columns from `column` to the line's first non-blank character; 0 on a blank line.
+int ToFirstNonBlank(const std::string& line, int column) {
+  const int first = FirstNonBlank(line);
+  return first == 0 ? 0 : first - column;
+}
+
+// Up, Down, Left and Right move the cursor one place; Home to the line's first non-blank
+// character, End past its last one (neither moves on a blank line).
+CursorMoveRecord CursorKeyMove(const EditBufferRecord& b, EditKey key) {
+  const std::string& line = b.lines[static_cast<size_t>(b.line)];
+  switch (key) {
+    case EditKey::kUp:
+      return {-1, 0};
+    case EditKey::kDown:
+      return {1, 0};
+    case EditKey::kLeft:
+      return {0, -1};
+    case EditKey::kRight:
+      return {0, 1};
+    case EditKey::kHome:
+      return {0, ToFirstNonBlank(line, b.column)};
+    case EditKey::kEnd: {
+      const int last = LastNonBlank(line);
+      return {0, last == 0 ? 0 : last + 1 - b.column};
+    }
+    default:
+      return {};
+  }
+}
+
+// Backspace: the character left of the cursor goes and the rest of the line closes up behind it.
+// False in column 1.
+bool DeleteLeft(EditBufferRecord& b, EditEffectRecord& e, CursorMoveRecord& move) {
+  std::string& line = Line(b, b.line);
+  const int c = b.column;
+  if (c == 1) return false;
+  move.columns = -1;
+  e.shift_from = c + 1;
+  e.shift_to = kEditLastTextColumn;
+  e.shift_by = -1;
+  line = line.substr(0, static_cast<size_t>(c - 2)) + line.substr(static_cast<size_t>(c - 1)) + " ";
+  return true;
+}
+
+// Del where only blanks follow the cursor: the next line's text joins the line at the cursor and
+// the lines below it move up. False when the joined text would not fit.
+bool JoinNextLine(EditBufferRecord& b, EditEffectRecord& e) {
+  std::string& line = Line(b, b.line);
+  const int c = b.column;
+  const std::string& next = Line(b, b.line + 1);
+  const int first = FirstNonBlank(next);
+  const std::string joined = first == 0
+                                 ? std::string()
+                                 : next.substr(static_cast<size_t>(first - 1),
+                                               static_cast<size_t>(LastNonBlank(next) - first + 1));
+  if (static_cast<int>(joined.size()) + c - 1 > kEditWidth) return false;
+  line = Fitted(line.substr(0, static_cast<size_t>(c - 1)) + joined);
+  MoveLinesUp(b, b.line + 1);
+  e.reprint_from = b.row;
+  return true;
+}
+
+// Del: the character under the cursor goes and the rest of the line closes up, or the next line
+// joins this one (JoinNextLine). False in the last column.
+bool DeleteRight(EditBufferRecord& b, EditEffectRecord& e) {
+  std::string& line = Line(b, b.line);
+  const int c = b.column;
+  if (c == kEditWidth) return false;
+  const bool rest_blank =
+      line.find_first_not_of(' ', static_cast<size_t>(c - 1)) == std::string::npos;
+  if (rest_blank && b.line < kEditLines) return JoinNextLine(b, e);
+  e.shift_from = c + 2;
+  e.shift_to = kEditLastTextColumn;
+  e.shift_by = -1;
+  line = line.substr(0, static_cast<size_t>(c - 1)) + line.substr(static_cast<size_t>(c)) + " ";
+  return true;
+}
+
+// Ctrl-Y: the line is kept as the cut line and the lines below it move up.
+void CutLine(EditBufferRecord& b, EditEffectRecord& e) {
+  b.cut_line = Line(b, b.line);
+  MoveLinesUp(b, b.line);
+  e.reprint_from = b.row;
+}
+
+// Shift-Ins: the cut line is put in above the cursor's line, which moves down with those below
+// it; nothing happens on the last line or when the last line is not blank.
+void PasteLine(EditBufferRecord& b, EditEffectRecord& e) {
+  if (Line(b, kEditLines) != kBlankLine || b.line > kEditLines - 1) return;
+  MoveLinesDown(b, b.line);
+  Line(b, b.line) = Fitted(b.cut_line);
+  e.reprint_from = b.row;
+}
+
+// Enter: the cursor goes to the next line, under the first non-blank character of its own line.
+// Unless that would push a non-blank last line out, the line is split at the cursor: the rest of
+// it becomes a new line below, starting in the column the cursor moves to (or its own, whichever
+// comes first).
+CursorMoveRecord SplitLine(EditBufferRecord& b, EditEffectRecord& e) {
+  std::string& line = Line(b, b.line);
+  const int c = b.column;
+  const CursorMoveRecord move{1, ToFirstNonBlank(line, c)};
+  if (Line(b, kEditLines) == kBlankLine && b.line < kEditLines) {
+    MoveLinesDown(b, b.line + 1);
+    const std::string rest = line.substr(static_cast<size_t>(c - 1));
+    const int at = move.columns <= 0 ? c + move.columns : c;
+    Line(b, b.line + 1) = Fitted(std::string(static_cast<size_t>(at - 1), ' ') + rest);
+    line = Fitted(line.substr(0, static_cast<size_t>(c - 1)));
+    e.reprint_from = b.row;
+  }
+  return move;
+}
+
+// Ctrl-Home and Ctrl-End: the cursor goes to column 1 of the first or the last line, and the
+// window shows the first or the last rows whole.
+void JumpToEnd(EditBufferRecord& b, EditKey key, EditEffectRecord& e) {
+  b.column = 1;
+  e.reprint_from = 1;
+  if (key == EditKey::kTop) {
+    b.line = b.row = 1;
+    e.reprint_top = 1;
+  } else {
+    b.line = kEditLines;
+    b.row = kEditRows;
+    e.reprint_top = kEditLines - kEditRows + 1;
+  }
+}
+
+// Typed text at the cursor: inserted (shifting the rest of the line right), or written over the
+// line; the cursor moves past it. False for no text, for an insert that would push non-blank
+// characters off the end, and for text that would run past the last column.
+bool TypeText(EditBufferRecord& b, std::string_view text, EditEffectRecord& e,
+              CursorMoveRecord& move) {
+  std::string& line = Line(b, b.line);
+  const int c = b.column;
+  const int k = static_cast<int>(text.size());
+  if (k == 0) return false;
+  if (b.insert) {
+    if (line.compare(static_cast<size_t>(kEditWidth - k), static_cast<size_t>(k),
+                     std::string(static_cast<size_t>(k), ' ')) != 0) {
+      return false;
+    }
+    if (kEditLastTextColumn - k > c) {
+      e.shift_from = c + 1;
+      e.shift_to = kEditLastTextColumn - k;
+      e.shift_by = k;
+    }
+    line = Fitted(line.substr(0, static_cast<size_t>(c - 1)) + std::string(text) +
+                  line.substr(static_cast<size_t>(c - 1)));
+    e.force_cursor = true;
+  } else {
+    if (k + c - 1 > kEditWidth) return false;
+    line.replace(static_cast<size_t>(c - 1), static_cast<size_t>(k), text);
+  }
+  move.columns = k;
+  e.text = std::string(text);
+  e.text_column = c + 1;
+  return true;
+}
+
+// Moves the cursor after an edit. Moving off the window's top or bottom row scrolls it, where
+// there is a line to scroll to; the column stays within the line.
+void MoveCursor(EditBufferRecord& b, CursorMoveRecord move, EditEffectRecord& e) {
+  e.reprint_top = b.line - b.row + 1;
+  b.line += move.lines;
+  b.row += move.lines;
+  b.column += move.columns;
+  if (b.row < 1) {
+    if (b.line >= 1) {
+      e.scroll = 1;
+    } else {
+      b.line = 1;
+    }
+    b.row = 1;
+  } else if (b.row > kEditRows) {
+    if (b.line <= kEditLines) {
+      e.scroll = -1;
+    } else {
+      b.line = kEditLines;
+    }
+    b.row = kEditRows;
+  }
+  b.column = std::clamp(b.column, 1, kEditWidth);
+}
+
 }  // namespace
 
 EditBufferRecord BlankEditBuffer() {
@@ -94,156 +286,48 @@ EditEffectRecord StepEditBuffer(EditBufferRecord& b, EditKey key, std::string_vi
   EditEffectRecord e;
   e.handled = true;
   e.row = b.row;
-  std::string& line = Line(b, b.line);
-  const int c = b.column;
-  int dl = 0;
-  int dc = 0;
+  CursorMoveRecord move;
+  bool done = true;
   switch (key) {
     case EditKey::kUp:
-      dl = -1;
-      break;
     case EditKey::kDown:
-      dl = 1;
-      break;
     case EditKey::kLeft:
-      dc = -1;
-      break;
     case EditKey::kRight:
-      dc = 1;
+    case EditKey::kHome:
+    case EditKey::kEnd:
+      move = CursorKeyMove(b, key);
       break;
     case EditKey::kBackspace:
-      if (c == 1) return EditEffectRecord{};
-      dc = -1;
-      e.shift_from = c + 1;
-      e.shift_to = kEditLastTextColumn;
-      e.shift_by = -1;
-      line = line.substr(0, static_cast<size_t>(c - 2)) + line.substr(static_cast<size_t>(c - 1)) +
-             " ";
+      done = DeleteLeft(b, e, move);
       break;
-    case EditKey::kDelete: {
-      if (c == kEditWidth) return EditEffectRecord{};
-      const bool rest_blank =
-          line.find_first_not_of(' ', static_cast<size_t>(c - 1)) == std::string::npos;
-      if (rest_blank && b.line < kEditLines) {
-        const std::string& next = Line(b, b.line + 1);
-        const int first = FirstNonBlank(next);
-        const std::string joined =
-            first == 0 ? std::string()
-                       : next.substr(static_cast<size_t>(first - 1),
-                                     static_cast<size_t>(LastNonBlank(next) - first + 1));
-        if (static_cast<int>(joined.size()) + c - 1 > kEditWidth) return EditEffectRecord{};
-        line = Fitted(line.substr(0, static_cast<size_t>(c - 1)) + joined);
-        MoveLinesUp(b, b.line + 1);
-        e.reprint_from = b.row;
-      } else {
-        e.shift_from = c + 2;
-        e.shift_to = kEditLastTextColumn;
-        e.shift_by = -1;
-        line =
-            line.substr(0, static_cast<size_t>(c - 1)) + line.substr(static_cast<size_t>(c)) + " ";
-      }
+    case EditKey::kDelete:
+      done = DeleteRight(b, e);
       break;
-    }
     case EditKey::kCutLine:
-      b.cut_line = line;
-      MoveLinesUp(b, b.line);
-      e.reprint_from = b.row;
+      CutLine(b, e);
       break;
     case EditKey::kInsert:
       b.insert = !b.insert;
       break;
     case EditKey::kPasteLine:
-      if (Line(b, kEditLines) != kBlankLine || b.line > kEditLines - 1) break;
-      MoveLinesDown(b, b.line);
-      Line(b, b.line) = Fitted(b.cut_line);
-      e.reprint_from = b.row;
+      PasteLine(b, e);
       break;
-    case EditKey::kEnter: {
-      dl = 1;
-      const int first = FirstNonBlank(line);
-      dc = first == 0 ? 0 : first - c;
-      if (Line(b, kEditLines) == kBlankLine && b.line < kEditLines) {
-        MoveLinesDown(b, b.line + 1);
-        const std::string rest = line.substr(static_cast<size_t>(c - 1));
-        const int at = dc <= 0 ? c + dc : c;
-        Line(b, b.line + 1) = Fitted(std::string(static_cast<size_t>(at - 1), ' ') + rest);
-        line = Fitted(line.substr(0, static_cast<size_t>(c - 1)));
-        e.reprint_from = b.row;
-      }
+    case EditKey::kEnter:
+      move = SplitLine(b, e);
       break;
-    }
-    case EditKey::kHome: {
-      const int first = FirstNonBlank(line);
-      dc = first == 0 ? 0 : first - c;
-      break;
-    }
-    case EditKey::kEnd: {
-      const int last = LastNonBlank(line);
-      dc = last == 0 ? 0 : last + 1 - c;
-      break;
-    }
     case EditKey::kTop:
-      b.line = b.row = b.column = 1;
-      e.reprint_from = 1;
-      e.reprint_top = 1;
-      return e;
     case EditKey::kBottom:
-      b.line = kEditLines;
-      b.row = kEditRows;
-      b.column = 1;
-      e.reprint_from = 1;
-      e.reprint_top = kEditLines - kEditRows + 1;
+      JumpToEnd(b, key, e);
       return e;
-    case EditKey::kText: {
-      const int k = static_cast<int>(text.size());
-      if (k == 0) return EditEffectRecord{};
-      if (b.insert) {
-        if (line.compare(static_cast<size_t>(kEditWidth - k), static_cast<size_t>(k),
-                         std::string(static_cast<size_t>(k), ' ')) != 0) {
-          return EditEffectRecord{};
-        }
-        dc = k;
-        if (kEditLastTextColumn - k > c) {
-          e.shift_from = c + 1;
-          e.shift_to = kEditLastTextColumn - k;
-          e.shift_by = k;
-        }
-        line = Fitted(line.substr(0, static_cast<size_t>(c - 1)) + std::string(text) +
-                      line.substr(static_cast<size_t>(c - 1)));
-        e.force_cursor = true;
-      } else {
-        if (k + c - 1 > kEditWidth) return EditEffectRecord{};
-        dc = k;
-        line.replace(static_cast<size_t>(c - 1), static_cast<size_t>(k), text);
-      }
-      e.text = std::string(text);
-      e.text_column = c + 1;
+    case EditKey::kText:
+      done = TypeText(b, text, e, move);
       break;
-    }
     case EditKey::kOther:
-      return EditEffectRecord{};
+      done = false;
+      break;
   }
-
-  e.reprint_top = b.line - b.row + 1;
-  b.line += dl;
-  b.row += dl;
-  b.column += dc;
-  if (b.row < 1) {
-    if (b.line >= 1) {
-      e.scroll = 1;
-    } else {
-      b.line = 1;
-    }
-    b.row = 1;
-  } else if (b.row > kEditRows) {
-    if (b.line <= kEditLines) {
-      e.scroll = -1;
-    } else {
-      b.line = kEditLines;
-    }
-    b.row = kEditRows;
-  }
-  b.column = std::clamp(b.column, 1, kEditWidth);
+  if (!done) return EditEffectRecord{};
+  MoveCursor(b, move, e);
   return e;
 }
 
