@@ -31,9 +31,9 @@ MenuEntry SampleEntry() {
   entry.Drive = 'D';
   launchr::PutFixedText(entry.Directory, 50, "APPS\\WP");
   launchr::PutFixedText(entry.Command, 50, "WP.EXE /R");
-  entry.Kind = 'P';
+  entry.Kind = launchr::kEntryProgram;
   entry.SubMenu = 0x0102;
-  entry.HasHelp = 'X';
+  entry.HasHelp = launchr::kFlagSet;
   launchr::PutFixedText(entry.Password, 8, "SECRET");
   return entry;
 }

@@ -24,14 +24,14 @@ MenuEntry Program(const std::string& description) {
   launchr::PutFixedText(entry.Description, 40, description);
   entry.Drive = 'C';
   launchr::PutFixedText(entry.Command, 50, "PROG.EXE");
-  entry.Kind = 'P';
+  entry.Kind = launchr::kEntryProgram;
   return entry;
 }
 
 MenuEntry SubMenuEntry(const std::string& description, int sub) {
   MenuEntry entry = launchr::BlankMenuEntry();
   launchr::PutFixedText(entry.Description, 40, description);
-  entry.Kind = 'S';
+  entry.Kind = launchr::kEntrySubMenu;
   entry.SubMenu = static_cast<int16_t>(sub);
   return entry;
 }
@@ -365,7 +365,7 @@ TEST_F(MenuTreeTest, AKillDuringATreeDeletionNeverLeavesALinkToAFreedRecord) {
     std::string why;
     EXPECT_TRUE(TreeLinksOnlyLiveRecords(why)) << "round " << round << ": " << why;
     const MenuRecord now = Get(1);
-    const bool linked = EntryOf(now, 1).Kind == 'S';
+    const bool linked = EntryOf(now, 1).Kind == launchr::kEntrySubMenu;
     EXPECT_EQ(launchr::FixedText(EntryOf(now, linked ? 2 : 1).Description, 40), "KEPT");
     // What the kill left unlinked is reclaimed, and the tree still holds.
     launchr::ReclaimUnlinkedMenuRecords();

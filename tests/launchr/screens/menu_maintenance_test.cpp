@@ -39,7 +39,7 @@ MenuEntry Program(const std::string& description) {
   PutFixedText(entry.Description, 40, description);
   entry.Drive = 'C';
   PutFixedText(entry.Command, 50, "PROG.EXE");
-  entry.Kind = 'P';
+  entry.Kind = launchr::kEntryProgram;
   return entry;
 }
 
@@ -121,7 +121,7 @@ TEST_F(MenuMaintenanceTest, F7MakesASubMenuAndF2ComesBack) {
 TEST_F(MenuMaintenanceTest, CutSubMenuEntryIsNotPastedIntoAnotherLoad) {
   MenuEntry sub = BlankMenuEntry();
   PutFixedText(sub.Description, 40, "SUB");
-  sub.Kind = 'S';
+  sub.Kind = launchr::kEntrySubMenu;
   sub.SubMenu = 2;
   PutMain({{1, sub}, {2, Program("TWO")}});
   MenuRecord record = BlankMenuRecord();
@@ -140,7 +140,7 @@ TEST_F(MenuMaintenanceTest, CutSubMenuEntryIsNotPastedIntoAnotherLoad) {
 TEST_F(MenuMaintenanceTest, F2FromASubMenuWithABrokenBackLinkGoesToTheMainMenu) {
   MenuEntry sub = BlankMenuEntry();
   PutFixedText(sub.Description, 40, "SUB");
-  sub.Kind = 'S';
+  sub.Kind = launchr::kEntrySubMenu;
   sub.SubMenu = 2;
   PutMain({{1, sub}});
   MenuRecord record = BlankMenuRecord();
@@ -214,7 +214,7 @@ TEST_F(MenuMaintenanceTest, HelpWrittenInASessionThatIsCancelledIsNotKept) {
 TEST_F(MenuMaintenanceTest, ListRowsShowEachKind) {
   MenuEntry sub = BlankMenuEntry();
   PutFixedText(sub.Description, 40, "A SUB MENU WITH A VERY LONG NAME");
-  sub.Kind = 'S';
+  sub.Kind = launchr::kEntrySubMenu;
   MenuEntry program = Program("WORD");
   PutFixedText(program.Directory, 50, "APPS\\WORD");
   CurrentMenuRecord = NewMainMenuRecord();
@@ -275,7 +275,7 @@ TEST_F(MenuMaintenanceTest, F7OnTwoWorkstationsKeepsBothSubMenus) {
   // The other workstation made TOOLS a sub-menu (record 2) after this one read the main menu:
   // as it would have left the file.
   MenuRecord theirs = Record(1);
-  EntryOf(theirs, 2).Kind = 'S';
+  EntryOf(theirs, 2).Kind = launchr::kEntrySubMenu;
   EntryOf(theirs, 2).SubMenu = 2;
   std::fill(std::begin(EntryOf(theirs, 2).Command), std::end(EntryOf(theirs, 2).Command), ' ');
   // This workstation read the main menu before that, then makes GAMES a sub-menu.
@@ -283,14 +283,14 @@ TEST_F(MenuMaintenanceTest, F7OnTwoWorkstationsKeepsBothSubMenus) {
   TrackHelpOfLoadedRecord();
   ASSERT_TRUE(WriteMenuRecord(1, theirs));
   ASSERT_TRUE(WriteNewSubMenu(2, "TOOLS", 1, 2));
-  EntryOf(CurrentMenuRecord, 3).Kind = 'S';
+  EntryOf(CurrentMenuRecord, 3).Kind = launchr::kEntrySubMenu;
   EntryOf(CurrentMenuRecord, 3).SubMenu = 3;
   ASSERT_TRUE(WriteNewSubMenu(3, "GAMES", 1, 3));
   ASSERT_TRUE(SaveMenuRecord(1));
   const MenuRecord main = Record(1);
   std::vector<int> linked;
   for (int i = 1; i <= kUpkeepEntries; ++i) {
-    if (EntryOf(main, i).Kind == 'S') linked.push_back(EntryOf(main, i).SubMenu);
+    if (EntryOf(main, i).Kind == launchr::kEntrySubMenu) linked.push_back(EntryOf(main, i).SubMenu);
   }
   std::sort(linked.begin(), linked.end());
   EXPECT_EQ(linked, (std::vector<int>{2, 3}));

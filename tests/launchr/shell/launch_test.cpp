@@ -25,7 +25,7 @@ MenuEntry ProgramEntry(char drive, const std::string& directory, const std::stri
   entry.Drive = drive;
   launchr::PutFixedText(entry.Directory, 50, directory);
   launchr::PutFixedText(entry.Command, 50, command);
-  entry.Kind = 'P';
+  entry.Kind = launchr::kEntryProgram;
   return entry;
 }
 

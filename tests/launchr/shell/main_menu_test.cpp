@@ -47,7 +47,7 @@ launchr::MenuRecord RecordWith(const std::string& title, int used, int parent_me
   for (int i = 1; i <= used; ++i) {
     launchr::MenuEntry& entry = launchr::EntryOf(record, i);
     launchr::PutFixedText(entry.Description, 40, "ENTRY " + std::to_string(i));
-    entry.Kind = 'P';
+    entry.Kind = launchr::kEntryProgram;
   }
   return record;
 }
@@ -115,10 +115,10 @@ TEST_F(MainMenuTest, DisplayCopyAppendsTheWayOutAndCentresDescriptions) {
     char kind;
   };
   const Case cases[] = {
-      {1, 4, "EXIT TO DOS", 'X'},
-      {2, 4, "PREVIOUS MENU", 'L'},
-      {3, 101, "PREVIOUS MENU", 'L'},
-      {4, 1, "PREVIOUS MENU", 'L'},
+      {1, 4, "EXIT TO DOS", launchr::kEntryExitToDos},
+      {2, 4, "PREVIOUS MENU", launchr::kEntryPreviousMenu},
+      {3, 101, "PREVIOUS MENU", launchr::kEntryPreviousMenu},
+      {4, 1, "PREVIOUS MENU", launchr::kEntryPreviousMenu},
   };
   for (const Case& c : cases) {
     Enter(c.menu, 1);
@@ -528,8 +528,8 @@ TEST_F(MainMenuTest, EntryPasswordPairTable) {
 
 TEST_F(MainMenuTest, HelpIsShownOnlyWithTheFlagAndSomeLines) {
   launchr::MenuRecord main = RecordWith("MAIN MENU", 3);
-  launchr::EntryOf(main, 1).HasHelp = 'X';
-  launchr::EntryOf(main, 3).HasHelp = 'X';
+  launchr::EntryOf(main, 1).HasHelp = launchr::kFlagSet;
+  launchr::EntryOf(main, 3).HasHelp = launchr::kFlagSet;
   Write(1, main);
   ASSERT_TRUE(launchr::WriteHelpLines(1, 1, {"HELP OF ONE"}));
   ASSERT_TRUE(launchr::WriteHelpLines(1, 2, {"HELP OF TWO"}));
@@ -578,7 +578,7 @@ class WaitTest : public MainMenuTest {
     MainMenuTest::SetUp();
     Write(1, RecordWith("MAIN MENU", 3));
     launchr::MenuRecord main = RecordWith("MAIN MENU", 3);
-    launchr::EntryOf(main, 3).Kind = 'S';
+    launchr::EntryOf(main, 3).Kind = launchr::kEntrySubMenu;
     launchr::EntryOf(main, 3).SubMenu = 2;
     Write(1, main);
     Write(2, RecordWith("SUB", 12, 1, 3));
@@ -668,7 +668,7 @@ TEST_F(WaitTest, ChoicesOpenSubMenusAndComeBackToTheEntryThatLedThere) {
 
 TEST_F(WaitTest, SubMenuEnteredDeepComesBackScrolledToItsEntry) {
   launchr::MenuRecord main = RecordWith("MAIN MENU", 30);
-  launchr::EntryOf(main, 25).Kind = 'S';
+  launchr::EntryOf(main, 25).Kind = launchr::kEntrySubMenu;
   launchr::EntryOf(main, 25).SubMenu = 2;
   Write(1, main);
   Write(2, RecordWith("SUB", 2, 1, 25));
@@ -804,7 +804,7 @@ TEST_F(WaitTest, CtrlOShowsTheScreenTheLastProgramLeft) {
 // again while it waits, and a sub-menu that is gone gives way to the main menu.
 TEST_F(WaitTest, AMenuChangedElsewhereIsShownAgain) {
   launchr::MenuRecord main = RecordWith("MAIN MENU", 3);
-  launchr::EntryOf(main, 3).Kind = 'S';
+  launchr::EntryOf(main, 3).Kind = launchr::kEntrySubMenu;
   launchr::EntryOf(main, 3).SubMenu = 2;
   launchr::PutFixedText(launchr::EntryOf(main, 1).Description, 40, "IMPORTED PROGRAM");
   const auto shown = [] { return launchr::TrimBlanks(Description(1)) == "IMPORTED PROGRAM"; };

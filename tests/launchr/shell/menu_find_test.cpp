@@ -471,7 +471,7 @@ TEST_F(FindLineTest, AWayTheFileNoLongerHoldsIsNotFollowed) {
   // Another workstation turns ACCOUNTS into a program entry, the file's length unchanged.
   launchr::MenuRecord main;
   ASSERT_TRUE(launchr::ReadMenuRecord(1, main));
-  launchr::EntryOf(main, 1).Kind = 'P';
+  launchr::EntryOf(main, 1).Kind = launchr::kEntryProgram;
   ASSERT_TRUE(launchr::WriteMenuRecord(1, main));
   launchr::MenuIndex.FileChanges = launchr::MenuFileChangeCount();  // this run did not write it
   Enter(4, 1);

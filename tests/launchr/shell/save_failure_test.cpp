@@ -206,7 +206,7 @@ TEST_F(SaveFailureTest, ALaunchOnAFullDiskKeepsTheBatchFileWholeAndSaysWhy) {
   launchr::PutFixedText(entry.Description, 40, "EDITOR");
   entry.Drive = 'C';
   launchr::PutFixedText(entry.Command, 50, "ED.EXE A VERY LONG TAIL THAT NEEDS ROOM");
-  entry.Kind = 'P';
+  entry.Kind = launchr::kEntryProgram;
   EXPECT_FALSE(launchr::LaunchEntry(2));
   EXPECT_EQ(Host("MAIN01.BAT"), start_form);
   ASSERT_EQ(g_notices.size(), 1u);
