@@ -43,18 +43,30 @@ TEST_F(BatchFileTest, SplitsLinesAtLineEndsAndStopsAtCtrlZ) {
     std::vector<int64_t> next_offsets;
   };
   const Case cases[] = {
-      {"crlf", "one\r\ntwo\r\n", {"one", "two"}, {5, 10}},
-      {"lone lf", "one\ntwo\n", {"one", "two"}, {4, 8}},
-      {"no final line end", "one\r\ntwo", {"one", "two"}, {5, 8}},
-      {"empty lines", "\r\n\r\nx\r\n", {"", "", "x"}, {2, 4, 7}},
-      {"ctrl z ends the text", std::string("one\r\ntw\x1Ao\r\nthree\r\n"), {"one", "tw"}, {5, 7}},
-      {"ctrl z first",
-       std::string("\x1A"
-                   "one\r\n"),
-       {},
-       {}},
-      {"empty file", "", {}, {}},
-      {"cr inside a line is dropped", "a\rb\r\n", {"ab"}, {5}},
+      {.name = "crlf", .bytes = "one\r\ntwo\r\n", .lines = {"one", "two"}, .next_offsets = {5, 10}},
+      {.name = "lone lf", .bytes = "one\ntwo\n", .lines = {"one", "two"}, .next_offsets = {4, 8}},
+      {.name = "no final line end",
+       .bytes = "one\r\ntwo",
+       .lines = {"one", "two"},
+       .next_offsets = {5, 8}},
+      {.name = "empty lines",
+       .bytes = "\r\n\r\nx\r\n",
+       .lines = {"", "", "x"},
+       .next_offsets = {2, 4, 7}},
+      {.name = "ctrl z ends the text",
+       .bytes = std::string("one\r\ntw\x1Ao\r\nthree\r\n"),
+       .lines = {"one", "tw"},
+       .next_offsets = {5, 7}},
+      {.name = "ctrl z first",
+       .bytes = std::string("\x1A"
+                            "one\r\n"),
+       .lines = {},
+       .next_offsets = {}},
+      {.name = "empty file", .bytes = "", .lines = {}, .next_offsets = {}},
+      {.name = "cr inside a line is dropped",
+       .bytes = "a\rb\r\n",
+       .lines = {"ab"},
+       .next_offsets = {5}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -114,19 +126,25 @@ TEST_F(BatchFileTest, RewriteOfTheSameSizeIsReadWhateverItsTimes) {
     std::function<void()> rewrite;
   };
   const Case cases[] = {
-      {"at once, in place", false, [&] { Write("T.BAT", second); }},
-      {"at once, in place, an old file", true, [&] { Write("T.BAT", second); }},
-      {"its time put back", true,
-       [&] {
-         Write("T.BAT", second);
-         ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), an_hour_ago, 0), 0);
-       }},
-      {"renamed over it with the same times", true,
-       [&] {
-         Write("NEW.TMP", second);
-         ASSERT_EQ(utimensat(AT_FDCWD, (root_ / "NEW.TMP").c_str(), an_hour_ago, 0), 0);
-         fs::rename(root_ / "NEW.TMP", path);
-       }},
+      {.name = "at once, in place", .old_file = false, .rewrite = [&] { Write("T.BAT", second); }},
+      {.name = "at once, in place, an old file",
+       .old_file = true,
+       .rewrite = [&] { Write("T.BAT", second); }},
+      {.name = "its time put back",
+       .old_file = true,
+       .rewrite =
+           [&] {
+             Write("T.BAT", second);
+             ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), an_hour_ago, 0), 0);
+           }},
+      {.name = "renamed over it with the same times",
+       .old_file = true,
+       .rewrite =
+           [&] {
+             Write("NEW.TMP", second);
+             ASSERT_EQ(utimensat(AT_FDCWD, (root_ / "NEW.TMP").c_str(), an_hour_ago, 0), 0);
+             fs::rename(root_ / "NEW.TMP", path);
+           }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -181,25 +181,35 @@ TEST_F(BuiltinsTest, FindAndSortReadWhatTheyAreGiven) {
     int error_level;  // -1: SORT leaves it as it was
   };
   const Case cases[] = {
-      {"find \"\"\"hi\"\"\" q.txt", "\n---------- Q.TXT\nsay \"hi\"", 0},
-      {"find \"end\" q.txt /C", "\n---------- Q.TXT: 1", 0},
-      {"find q.txt \"end\"", "FIND: Parameter format not correct", 2},  // the text comes first
-      {"find /v /n \"quote\" q.txt",
-       "\n---------- Q.TXT\n[1]say \"hi\"\n[3]last line without an end", 0},
-      {"find \"LAST\" q.txt", "\n---------- Q.TXT", 1},
-      {"find /I \"LAST\" q.txt", "\n---------- Q.TXT\nlast line without an end", 0},
-      {"find \"x\" *.txt /c", "\n---------- Q.TXT: 0\n\n---------- S.TXT: 0", 1},
-      {"find hi q.txt", "FIND: Parameter format not correct", 2},
-      {"find \"hi q.txt", "FIND: Parameter format not correct", 2},
-      {"find", "FIND: Parameter format not correct", 2},
-      {"find /x \"hi\" q.txt", "FIND: Invalid switch", 2},
+      {.line = "find \"\"\"hi\"\"\" q.txt",
+       .screen = "\n---------- Q.TXT\nsay \"hi\"",
+       .error_level = 0},
+      {.line = "find \"end\" q.txt /C", .screen = "\n---------- Q.TXT: 1", .error_level = 0},
+      // the text comes first
+      {.line = "find q.txt \"end\"",
+       .screen = "FIND: Parameter format not correct",
+       .error_level = 2},
+      {.line = "find /v /n \"quote\" q.txt",
+       .screen = "\n---------- Q.TXT\n[1]say \"hi\"\n[3]last line without an end",
+       .error_level = 0},
+      {.line = "find \"LAST\" q.txt", .screen = "\n---------- Q.TXT", .error_level = 1},
+      {.line = "find /I \"LAST\" q.txt",
+       .screen = "\n---------- Q.TXT\nlast line without an end",
+       .error_level = 0},
+      {.line = "find \"x\" *.txt /c",
+       .screen = "\n---------- Q.TXT: 0\n\n---------- S.TXT: 0",
+       .error_level = 1},
+      {.line = "find hi q.txt", .screen = "FIND: Parameter format not correct", .error_level = 2},
+      {.line = "find \"hi q.txt", .screen = "FIND: Parameter format not correct", .error_level = 2},
+      {.line = "find", .screen = "FIND: Parameter format not correct", .error_level = 2},
+      {.line = "find /x \"hi\" q.txt", .screen = "FIND: Invalid switch", .error_level = 2},
       // The order of equal lines is kept, and a Ctrl+Z ends the text.
-      {"sort s.txt", "a\nA\nb\nB", -1},
-      {"sort /r < s.txt", "b\nB\na\nA", -1},
-      {"sort /+0 s.txt", "Invalid switch - /+0", -1},
-      {"sort /x s.txt", "Invalid switch - /x", -1},
-      {"sort s.txt q.txt", "Too many parameters - Q.TXT", -1},
-      {"sort none.txt", command::kMsgFileNotFound, -1},
+      {.line = "sort s.txt", .screen = "a\nA\nb\nB", .error_level = -1},
+      {.line = "sort /r < s.txt", .screen = "b\nB\na\nA", .error_level = -1},
+      {.line = "sort /+0 s.txt", .screen = "Invalid switch - /+0", .error_level = -1},
+      {.line = "sort /x s.txt", .screen = "Invalid switch - /x", .error_level = -1},
+      {.line = "sort s.txt q.txt", .screen = "Too many parameters - Q.TXT", .error_level = -1},
+      {.line = "sort none.txt", .screen = command::kMsgFileNotFound, .error_level = -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -35,14 +35,14 @@ TEST_F(DateTimeTest, DateFromTheLine) {
     const char* date;
   };
   const Case cases[] = {
-      {"date 12-20-26", "", "2026-12-20"},
-      {"date 1/2/1999", "", "1999-1-2"},
-      {"date 2.29.2028", "", "2028-2-29"},
-      {"date 2-29-2027", "Invalid date", "2028-2-29"},
-      {"date 13-01-26", "Invalid date", "2028-2-29"},
-      {"date 1-1-1979", "Invalid date", "2028-2-29"},
-      {"date 12-20", "Invalid date", "2028-2-29"},
-      {"date x", "Invalid date", "2028-2-29"},
+      {.line = "date 12-20-26", .screen = "", .date = "2026-12-20"},
+      {.line = "date 1/2/1999", .screen = "", .date = "1999-1-2"},
+      {.line = "date 2.29.2028", .screen = "", .date = "2028-2-29"},
+      {.line = "date 2-29-2027", .screen = "Invalid date", .date = "2028-2-29"},
+      {.line = "date 13-01-26", .screen = "Invalid date", .date = "2028-2-29"},
+      {.line = "date 1-1-1979", .screen = "Invalid date", .date = "2028-2-29"},
+      {.line = "date 12-20", .screen = "Invalid date", .date = "2028-2-29"},
+      {.line = "date x", .screen = "Invalid date", .date = "2028-2-29"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -73,11 +73,16 @@ TEST_F(DateTimeTest, TimeFromTheLineAndAskedFor) {
     const char* time;
   };
   const Case cases[] = {
-      {"time 9:30", true, "9:30:0"},           {"time 23:59:58", true, "23:59:58"},
-      {"time 2:05p", true, "14:5:0"},          {"time 12:00a", true, "0:0:0"},
-      {"time 12:15:30.50p", true, "12:15:30"}, {"time 7", true, "7:0:0"},
-      {"time 24:00", false, "7:0:0"},          {"time 13:00p", false, "7:0:0"},
-      {"time 10:60", false, "7:0:0"},          {"time 10:", false, "7:0:0"},
+      {.line = "time 9:30", .valid = true, .time = "9:30:0"},
+      {.line = "time 23:59:58", .valid = true, .time = "23:59:58"},
+      {.line = "time 2:05p", .valid = true, .time = "14:5:0"},
+      {.line = "time 12:00a", .valid = true, .time = "0:0:0"},
+      {.line = "time 12:15:30.50p", .valid = true, .time = "12:15:30"},
+      {.line = "time 7", .valid = true, .time = "7:0:0"},
+      {.line = "time 24:00", .valid = false, .time = "7:0:0"},
+      {.line = "time 13:00p", .valid = false, .time = "7:0:0"},
+      {.line = "time 10:60", .valid = false, .time = "7:0:0"},
+      {.line = "time 10:", .valid = false, .time = "7:0:0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -16,15 +16,15 @@ TEST(ParseTest, CommandWordAndRawTail) {
     const char* tail;
   };
   const Case cases[] = {
-      {"launchr   2 7 5", "launchr", "   2 7 5"},
-      {"launchr 1   ", "launchr", " 1   "},
-      {"  dir/w", "dir", "/w"},
-      {"call ED.EXE NOTES.TXT", "call", " ED.EXE NOTES.TXT"},
-      {"C:\\DOS\\EDIT.COM x", "C:\\DOS\\EDIT.COM", " x"},
-      {"MAIN01.BAT 2 1 5", "MAIN01.BAT", " 2 1 5"},
-      {"echo.", "echo.", ""},
-      {"set a=b", "set", " a=b"},
-      {"", "", ""},
+      {.line = "launchr   2 7 5", .word = "launchr", .tail = "   2 7 5"},
+      {.line = "launchr 1   ", .word = "launchr", .tail = " 1   "},
+      {.line = "  dir/w", .word = "dir", .tail = "/w"},
+      {.line = "call ED.EXE NOTES.TXT", .word = "call", .tail = " ED.EXE NOTES.TXT"},
+      {.line = "C:\\DOS\\EDIT.COM x", .word = "C:\\DOS\\EDIT.COM", .tail = " x"},
+      {.line = "MAIN01.BAT 2 1 5", .word = "MAIN01.BAT", .tail = " 2 1 5"},
+      {.line = "echo.", .word = "echo.", .tail = ""},
+      {.line = "set a=b", .word = "set", .tail = " a=b"},
+      {.line = "", .word = "", .tail = ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -49,9 +49,18 @@ TEST(ParseTest, BuiltinNamesAndTheirSpecialDelimiters) {
     size_t name_length;
   };
   const Case cases[] = {
-      {"echo", "ECHO", 4},   {"ECHO.", "ECHO", 4}, {"cd..", "CD", 2},       {"cd\\dos", "CD", 2},
-      {"chdir", "CHDIR", 5}, {"Goto", "GOTO", 4},  {"echox", nullptr, 0},   {"cdx", nullptr, 0},
-      {"type.", nullptr, 0}, {"dir", "DIR", 3},    {"launchr", nullptr, 0}, {"", nullptr, 0},
+      {.word = "echo", .name = "ECHO", .name_length = 4},
+      {.word = "ECHO.", .name = "ECHO", .name_length = 4},
+      {.word = "cd..", .name = "CD", .name_length = 2},
+      {.word = "cd\\dos", .name = "CD", .name_length = 2},
+      {.word = "chdir", .name = "CHDIR", .name_length = 5},
+      {.word = "Goto", .name = "GOTO", .name_length = 4},
+      {.word = "echox", .name = nullptr, .name_length = 0},
+      {.word = "cdx", .name = nullptr, .name_length = 0},
+      {.word = "type.", .name = nullptr, .name_length = 0},
+      {.word = "dir", .name = "DIR", .name_length = 3},
+      {.word = "launchr", .name = nullptr, .name_length = 0},
+      {.word = "", .name = nullptr, .name_length = 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
@@ -77,16 +86,16 @@ TEST(ParseTest, BatchLineSubstitution) {
     const char* expanded;
   };
   const Case cases[] = {
-      {"launchr   %1 %2 %3", 0, "launchr   2 7 5"},
-      {"launchr 1 %1 %2 %3", 0, "launchr 1 2 7 5"},
-      {"%0 %4 %9.", 0, "MAIN01.BAT  ."},
-      {"100%% sure", 0, "100% sure"},
-      {"[%LNRTEST_VAR%] [%lnrtest_var%]", 0, "[value] [value]"},
-      {"[%LNRTEST_UNSET%]", 0, "[]"},
-      {"50% off", 0, "50 off"},
-      {"end%", 0, "end"},
-      {"%1 %2", 1, "7 5"},
-      {"%0", 9, ""},
+      {.line = "launchr   %1 %2 %3", .shift = 0, .expanded = "launchr   2 7 5"},
+      {.line = "launchr 1 %1 %2 %3", .shift = 0, .expanded = "launchr 1 2 7 5"},
+      {.line = "%0 %4 %9.", .shift = 0, .expanded = "MAIN01.BAT  ."},
+      {.line = "100%% sure", .shift = 0, .expanded = "100% sure"},
+      {.line = "[%LNRTEST_VAR%] [%lnrtest_var%]", .shift = 0, .expanded = "[value] [value]"},
+      {.line = "[%LNRTEST_UNSET%]", .shift = 0, .expanded = "[]"},
+      {.line = "50% off", .shift = 0, .expanded = "50 off"},
+      {.line = "end%", .shift = 0, .expanded = "end"},
+      {.line = "%1 %2", .shift = 1, .expanded = "7 5"},
+      {.line = "%0", .shift = 9, .expanded = ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -104,13 +113,16 @@ TEST(ParseTest, StartupOptions) {
     const char* line;
   };
   const Case cases[] = {
-      {"", false, false, ""},
-      {"/P", true, false, ""},
-      {" /p", true, false, ""},
-      {"/C launchr   2 7 5", false, true, " launchr   2 7 5"},
-      {"/cdir", false, true, "dir"},
-      {"C:\\ /P", true, false, ""},
-      {"/P /C ver", true, true, " ver"},
+      {.tail = "", .permanent = false, .run_one_line = false, .line = ""},
+      {.tail = "/P", .permanent = true, .run_one_line = false, .line = ""},
+      {.tail = " /p", .permanent = true, .run_one_line = false, .line = ""},
+      {.tail = "/C launchr   2 7 5",
+       .permanent = false,
+       .run_one_line = true,
+       .line = " launchr   2 7 5"},
+      {.tail = "/cdir", .permanent = false, .run_one_line = true, .line = "dir"},
+      {.tail = "C:\\ /P", .permanent = true, .run_one_line = false, .line = ""},
+      {.tail = "/P /C ver", .permanent = true, .run_one_line = true, .line = " ver"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tail);

@@ -59,14 +59,24 @@ TEST_F(PromptTest, EditingKeys) {
     const char* ran;    // what the line showed when it ran
   };
   const Case cases[] = {
-      {"backspace", "echo abc\b\bxy\r", "C:\\>echo axy", "axy"},
-      {"backspace on an empty line", "\b\becho ok\r", "C:\\>echo ok", "ok"},
-      {"esc clears the line",
-       "echo wrong\x1b"
-       "echo right\r",
-       "C:\\>echo right", "right"},
-      {"ctrl c abandons the line", "echo no\x03", "C:\\>echo no^C", "C:\\>"},
-      {"ctrl break abandons the line", std::string("echo no") + '\0', "C:\\>echo no^C", "C:\\>"},
+      {.name = "backspace", .keys = "echo abc\b\bxy\r", .shown = "C:\\>echo axy", .ran = "axy"},
+      {.name = "backspace on an empty line",
+       .keys = "\b\becho ok\r",
+       .shown = "C:\\>echo ok",
+       .ran = "ok"},
+      {.name = "esc clears the line",
+       .keys = "echo wrong\x1b"
+               "echo right\r",
+       .shown = "C:\\>echo right",
+       .ran = "right"},
+      {.name = "ctrl c abandons the line",
+       .keys = "echo no\x03",
+       .shown = "C:\\>echo no^C",
+       .ran = "C:\\>"},
+      {.name = "ctrl break abandons the line",
+       .keys = std::string("echo no") + '\0',
+       .shown = "C:\\>echo no^C",
+       .ran = "C:\\>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

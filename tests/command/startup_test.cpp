@@ -73,14 +73,15 @@ TEST(StartupTail, OptionsAmongOtherWordsAndStrayCharacters) {
   const std::string found((std::istreambuf_iterator<char>(fixture)), {});
   ASSERT_EQ(found.size(), 5u);
   const Case cases[] = {
-      {"/P", true, false, ""},
-      {"C:\\ /p", true, false, ""},
-      {"/c echo hi", false, true, " echo hi"},
-      {"/", false, false, ""},
-      {"/P /", true, false, ""},
-      {"C:\\DOS/", false, false, ""},
-      {"/X/P", true, false, ""},
-      {found, false, false, ""},  // a tail the fuzzer found: it once never ended
+      {.tail = "/P", .permanent = true, .run_one_line = false, .line = ""},
+      {.tail = "C:\\ /p", .permanent = true, .run_one_line = false, .line = ""},
+      {.tail = "/c echo hi", .permanent = false, .run_one_line = true, .line = " echo hi"},
+      {.tail = "/", .permanent = false, .run_one_line = false, .line = ""},
+      {.tail = "/P /", .permanent = true, .run_one_line = false, .line = ""},
+      {.tail = "C:\\DOS/", .permanent = false, .run_one_line = false, .line = ""},
+      {.tail = "/X/P", .permanent = true, .run_one_line = false, .line = ""},
+      // a tail the fuzzer found: it once never ended
+      {.tail = found, .permanent = false, .run_one_line = false, .line = ""},
   };
   for (const Case& c : cases) {
     const command::StartupOptions options = command::ParseStartup(c.tail);

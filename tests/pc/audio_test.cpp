@@ -209,8 +209,12 @@ TEST(SpeakerAudio, ChoosesTheDummyDriverOnlyWhenTheHostHasNoSound) {
     const char* driver;
   };
   const Case cases[] = {
-      {"", false, false, "dummy"}, {"", true, false, ""},      {"", false, true, ""},
-      {"", true, true, ""},        {"alsa", false, false, ""}, {"dummy", false, false, ""},
+      {.requested = "", .server = false, .card = false, .driver = "dummy"},
+      {.requested = "", .server = true, .card = false, .driver = ""},
+      {.requested = "", .server = false, .card = true, .driver = ""},
+      {.requested = "", .server = true, .card = true, .driver = ""},
+      {.requested = "alsa", .server = false, .card = false, .driver = ""},
+      {.requested = "dummy", .server = false, .card = false, .driver = ""},
   };
   for (const Case& c : cases) {
     SoundHost host;

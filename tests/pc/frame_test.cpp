@@ -256,10 +256,26 @@ TEST_F(FrameTest, RedrawingTheCursorCellMatchesAFullRendering) {
     bool cursor_visible;
   };
   const Case cases[] = {
-      {"plain", 0x1E, false, true, true},
-      {"blinking character, hidden phase", 0x9E, false, false, true},
-      {"pointer over the cursor", 0x1E, true, true, true},
-      {"cursor switched off", 0x1E, false, true, false},
+      {.what = "plain",
+       .attribute = 0x1E,
+       .pointer_on_cell = false,
+       .blink_on = true,
+       .cursor_visible = true},
+      {.what = "blinking character, hidden phase",
+       .attribute = 0x9E,
+       .pointer_on_cell = false,
+       .blink_on = false,
+       .cursor_visible = true},
+      {.what = "pointer over the cursor",
+       .attribute = 0x1E,
+       .pointer_on_cell = true,
+       .blink_on = true,
+       .cursor_visible = true},
+      {.what = "cursor switched off",
+       .attribute = 0x1E,
+       .pointer_on_cell = false,
+       .blink_on = true,
+       .cursor_visible = false},
   };
   for (const Case& c : cases) {
     SetUp();

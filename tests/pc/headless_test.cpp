@@ -190,14 +190,24 @@ TEST_F(Headless, FailedExpectationsSayWhichWithTheScreensText) {
     const char* message;
   };
   const Case cases[] = {
-      {"wait-text \"READY\" 300\n", 300, "test.lnr:1: \"READY\" did not appear within 300 ms"},
-      {"expect-text \"READY\"\n", 0, "test.lnr:1: \"READY\" is not on the screen"},
-      {"wait 1\nexpect-no-text \"Bad command\"\n", 1,
-       "test.lnr:2: \"Bad command\" is on the screen"},
-      {"wait-gone \"Bad command\" 300\n", 300,
-       "test.lnr:1: \"Bad command\" did not go within 300 ms"},
-      {"wait-exit 200\n", 200, "test.lnr:1: the PC did not switch itself off within 200 ms"},
-      {"expect-tone 440\n", 0, "no tone of 440 Hz has sounded (heard: none)"},
+      {.script = "wait-text \"READY\" 300\n",
+       .at_ms = 300,
+       .message = "test.lnr:1: \"READY\" did not appear within 300 ms"},
+      {.script = "expect-text \"READY\"\n",
+       .at_ms = 0,
+       .message = "test.lnr:1: \"READY\" is not on the screen"},
+      {.script = "wait 1\nexpect-no-text \"Bad command\"\n",
+       .at_ms = 1,
+       .message = "test.lnr:2: \"Bad command\" is on the screen"},
+      {.script = "wait-gone \"Bad command\" 300\n",
+       .at_ms = 300,
+       .message = "test.lnr:1: \"Bad command\" did not go within 300 ms"},
+      {.script = "wait-exit 200\n",
+       .at_ms = 200,
+       .message = "test.lnr:1: the PC did not switch itself off within 200 ms"},
+      {.script = "expect-tone 440\n",
+       .at_ms = 0,
+       .message = "no tone of 440 Hz has sounded (heard: none)"},
   };
   for (const Case& c : cases) {
     TearDown();  // a fresh PC and report for each case

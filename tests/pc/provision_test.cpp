@@ -218,10 +218,12 @@ TEST(ProvisionSources, FindTheDataStagedInABuildOrInstalledUnderShare) {
     const char* expected;
   };
   const Case cases[] = {
-      {true, false, "install-data/LAUNCHR"},
-      {false, true, "share/launchr"},
-      {true, true, "install-data/LAUNCHR"},    // a build folder keeps its own staging
-      {false, false, "install-data/LAUNCHR"},  // neither: where a build stages it
+      {.staged = true, .installed = false, .expected = "install-data/LAUNCHR"},
+      {.staged = false, .installed = true, .expected = "share/launchr"},
+      // a build folder keeps its own staging
+      {.staged = true, .installed = true, .expected = "install-data/LAUNCHR"},
+      // neither: where a build stages it
+      {.staged = false, .installed = false, .expected = "install-data/LAUNCHR"},
   };
   for (const Case& c : cases) {
     fs::remove_all(dir);

@@ -104,8 +104,11 @@ TEST(ScreenText, EveryGlyphIsFoundAloneAtTheEdgesInEitherColours) {
     int ink;
     int paper;
   };
-  const Placement placements[] = {
-      {0, 0, 15, 1}, {632, 464, 1, 15}, {317, 211, 0, 7}, {601, 3, 12, 0}, {5, 463, 7, 8}};
+  const Placement placements[] = {{.x = 0, .y = 0, .ink = 15, .paper = 1},
+                                  {.x = 632, .y = 464, .ink = 1, .paper = 15},
+                                  {.x = 317, .y = 211, .ink = 0, .paper = 7},
+                                  {.x = 601, .y = 3, .ink = 12, .paper = 0},
+                                  {.x = 5, .y = 463, .ink = 7, .paper = 8}};
   auto same_picture = [](int a, int b) {
     bool same = true;
     bool inverse = true;

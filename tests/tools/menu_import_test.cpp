@@ -93,19 +93,19 @@ TEST(MenuImport, BuildsTheDosCommandTail) {
     const char* tail;
   };
   const Case cases[] = {
-      {{}, true, ""},
-      {{"--new-window"}, true, "--new-window"},
-      {{"-a", "b"}, true, "-a b"},
-      {{"two words"}, true, "\"two words\""},
-      {{""}, true, "\"\""},
-      {{"50%"}, true, "50%%"},  // a batch file would expand a lone %
-      {{"caf\xC3\xA9"}, true, "caf\x82"},
-      {{"a>b"}, false, ""},
-      {{"a|b"}, false, ""},
-      {{"<in"}, false, ""},
-      {{"say \"hi\""}, false, ""},
-      {{"line\nbreak"}, false, ""},  // a new line would be a new batch line
-      {{"snow\xE2\x98\x83"}, false, ""},
+      {.args = {}, .ok = true, .tail = ""},
+      {.args = {"--new-window"}, .ok = true, .tail = "--new-window"},
+      {.args = {"-a", "b"}, .ok = true, .tail = "-a b"},
+      {.args = {"two words"}, .ok = true, .tail = "\"two words\""},
+      {.args = {""}, .ok = true, .tail = "\"\""},
+      {.args = {"50%"}, .ok = true, .tail = "50%%"},  // a batch file would expand a lone %
+      {.args = {"caf\xC3\xA9"}, .ok = true, .tail = "caf\x82"},
+      {.args = {"a>b"}, .ok = false, .tail = ""},
+      {.args = {"a|b"}, .ok = false, .tail = ""},
+      {.args = {"<in"}, .ok = false, .tail = ""},
+      {.args = {"say \"hi\""}, .ok = false, .tail = ""},
+      {.args = {"line\nbreak"}, .ok = false, .tail = ""},  // a new line would be a new batch line
+      {.args = {"snow\xE2\x98\x83"}, .ok = false, .tail = ""},
   };
   for (const Case& c : cases) {
     std::string tail = "stale";

@@ -135,17 +135,19 @@ TEST(PsfFont, DamagedOrUnsuitableFontsAreRefused) {
     bool parses;
   };
   const Case cases[] = {
-      {"empty", "", false},
-      {"not a font", "hello, world, this is text", false},
-      {"PSF1 header only", good1.substr(0, 3), false},
-      {"PSF1 glyphs cut", good1.substr(0, 4 + 255 * 16), false},
-      {"PSF1 table cut", good1.substr(0, good1.size() - 1), false},
-      {"PSF2 header cut", good2.substr(0, 31), false},
-      {"PSF2 glyphs cut", good2.substr(0, 32 + 100), false},
-      {"PSF2 table cut", good2.substr(0, good2.size() - 1), false},
-      {"PSF2 bad UTF-8", Psf2(8, 16, 1, {0}).substr(0, 48) + "\xE2\x95\xFF", false},
-      {"PSF2 zero width", Psf2(0, 16, 256, {}), false},
-      {"PSF2 9 x 16 parses", Psf2(9, 16, 256, {}), true},
+      {.name = "empty", .bytes = "", .parses = false},
+      {.name = "not a font", .bytes = "hello, world, this is text", .parses = false},
+      {.name = "PSF1 header only", .bytes = good1.substr(0, 3), .parses = false},
+      {.name = "PSF1 glyphs cut", .bytes = good1.substr(0, 4 + 255 * 16), .parses = false},
+      {.name = "PSF1 table cut", .bytes = good1.substr(0, good1.size() - 1), .parses = false},
+      {.name = "PSF2 header cut", .bytes = good2.substr(0, 31), .parses = false},
+      {.name = "PSF2 glyphs cut", .bytes = good2.substr(0, 32 + 100), .parses = false},
+      {.name = "PSF2 table cut", .bytes = good2.substr(0, good2.size() - 1), .parses = false},
+      {.name = "PSF2 bad UTF-8",
+       .bytes = Psf2(8, 16, 1, {0}).substr(0, 48) + "\xE2\x95\xFF",
+       .parses = false},
+      {.name = "PSF2 zero width", .bytes = Psf2(0, 16, 256, {}), .parses = false},
+      {.name = "PSF2 9 x 16 parses", .bytes = Psf2(9, 16, 256, {}), .parses = true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

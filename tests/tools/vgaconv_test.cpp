@@ -129,12 +129,22 @@ TEST_F(VgaconvTest, TrueColourPngMapsToTheNearestPaletteColour) {
     uint8_t attribute;
   };
   const Case cases[] = {
-      {0, 0, 0, 255, 0},       {255, 255, 255, 255, 7}, {0, 0, 170, 255, 8},
-      {10, 5, 160, 255, 8},    {170, 0, 0, 255, 15},    {255, 255, 85, 255, 14},
-      {250, 250, 90, 255, 14}, {85, 255, 255, 255, 11}, {128, 128, 128, 255, 4},
-      {60, 60, 60, 255, 2},    {255, 255, 255, 0, 0},   {255, 85, 255, 255, 13},
-      {255, 85, 85, 255, 12},  {85, 85, 255, 255, 9},   {85, 255, 85, 255, 10},
-      {30, 30, 30, 255, 1},
+      {.r = 0, .g = 0, .b = 0, .a = 255, .attribute = 0},
+      {.r = 255, .g = 255, .b = 255, .a = 255, .attribute = 7},
+      {.r = 0, .g = 0, .b = 170, .a = 255, .attribute = 8},
+      {.r = 10, .g = 5, .b = 160, .a = 255, .attribute = 8},
+      {.r = 170, .g = 0, .b = 0, .a = 255, .attribute = 15},
+      {.r = 255, .g = 255, .b = 85, .a = 255, .attribute = 14},
+      {.r = 250, .g = 250, .b = 90, .a = 255, .attribute = 14},
+      {.r = 85, .g = 255, .b = 255, .a = 255, .attribute = 11},
+      {.r = 128, .g = 128, .b = 128, .a = 255, .attribute = 4},
+      {.r = 60, .g = 60, .b = 60, .a = 255, .attribute = 2},
+      {.r = 255, .g = 255, .b = 255, .a = 0, .attribute = 0},
+      {.r = 255, .g = 85, .b = 255, .a = 255, .attribute = 13},
+      {.r = 255, .g = 85, .b = 85, .a = 255, .attribute = 12},
+      {.r = 85, .g = 85, .b = 255, .a = 255, .attribute = 9},
+      {.r = 85, .g = 255, .b = 85, .a = 255, .attribute = 10},
+      {.r = 30, .g = 30, .b = 30, .a = 255, .attribute = 1},
   };
   const int width = 16;
   // Write an RGBA PNG with libpng's simplified interface.
@@ -226,19 +236,39 @@ TEST_F(VgaconvTest, BadInputGivesAClearErrorAndAnExitCode) {
     std::string message;  // part of what it says
   };
   const Case cases[] = {
-      {"to-vga " + Quoted("missing.png") + " " + Quoted("o.VGA"), 1, "missing.png"},
-      {"to-vga " + Quoted("text.png") + " " + Quoted("o.VGA"), 1, "not a PNG"},
-      {"to-vga " + Quoted("cut.png") + " " + Quoted("o.VGA"), 1, "damaged"},
-      {"to-vga " + Quoted("odd.png") + " " + Quoted("o.VGA"), 1, "multiple of 8"},
-      {"to-vga " + Quoted("index.png") + " " + Quoted("o.VGA"), 1, "palette index 20 at (5, 0)"},
-      {"to-vga " + Quoted("noise.png") + " " + Quoted("o.VGA"), 1, "32010"},
-      {"to-png " + Quoted("cut.vga") + " " + Quoted("o.png"), 1, "plane 0"},
-      {"to-png " + Quoted("missing.vga") + " " + Quoted("o.png"), 1, "missing.vga"},
-      {"dump-to-png " + Quoted("short.dmp") + " " + Quoted("o.png"), 1, "153600"},
-      {"to-vga " + Quoted("odd.png") + " " + Quoted("o.VGA") + " --frobnicate", 2, "--frobnicate"},
-      {"convert a b", 2, "unknown command"},
-      {"to-vga onlyone", 2, "--help"},
-      {"", 2, "--help"},
+      {.arguments = "to-vga " + Quoted("missing.png") + " " + Quoted("o.VGA"),
+       .exit_code = 1,
+       .message = "missing.png"},
+      {.arguments = "to-vga " + Quoted("text.png") + " " + Quoted("o.VGA"),
+       .exit_code = 1,
+       .message = "not a PNG"},
+      {.arguments = "to-vga " + Quoted("cut.png") + " " + Quoted("o.VGA"),
+       .exit_code = 1,
+       .message = "damaged"},
+      {.arguments = "to-vga " + Quoted("odd.png") + " " + Quoted("o.VGA"),
+       .exit_code = 1,
+       .message = "multiple of 8"},
+      {.arguments = "to-vga " + Quoted("index.png") + " " + Quoted("o.VGA"),
+       .exit_code = 1,
+       .message = "palette index 20 at (5, 0)"},
+      {.arguments = "to-vga " + Quoted("noise.png") + " " + Quoted("o.VGA"),
+       .exit_code = 1,
+       .message = "32010"},
+      {.arguments = "to-png " + Quoted("cut.vga") + " " + Quoted("o.png"),
+       .exit_code = 1,
+       .message = "plane 0"},
+      {.arguments = "to-png " + Quoted("missing.vga") + " " + Quoted("o.png"),
+       .exit_code = 1,
+       .message = "missing.vga"},
+      {.arguments = "dump-to-png " + Quoted("short.dmp") + " " + Quoted("o.png"),
+       .exit_code = 1,
+       .message = "153600"},
+      {.arguments = "to-vga " + Quoted("odd.png") + " " + Quoted("o.VGA") + " --frobnicate",
+       .exit_code = 2,
+       .message = "--frobnicate"},
+      {.arguments = "convert a b", .exit_code = 2, .message = "unknown command"},
+      {.arguments = "to-vga onlyone", .exit_code = 2, .message = "--help"},
+      {.arguments = "", .exit_code = 2, .message = "--help"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -265,7 +295,8 @@ TEST_F(VgaconvTest, InstallationPicturesFitTheMainScreen) {
     int width;  // pixels
     int max_height;
   };
-  std::vector<Case> cases = {{"TITLE1.VGA", 640, 40}, {"TITLE2.VGA", 640, 40}};
+  std::vector<Case> cases = {{.name = "TITLE1.VGA", .width = 640, .max_height = 40},
+                             {.name = "TITLE2.VGA", .width = 640, .max_height = 40}};
   for (int d = 0; d < 10; ++d) cases.push_back({"number" + std::to_string(d) + ".VGA", 32, 47});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -134,10 +134,10 @@ TEST_F(HelpFileTest, LastRecordCutInsideItsPairIsWrittenWhole) {
     int m, e;
   };
   const Case cases[] = {
-      {"A", 0x2041, 0x2020},
-      {"  ", 0x2020, 0x2020},
-      {"AB\x07", 0x4241, 0x2007},
-      {Record(9, 9, "KEEP") + "AB", 0x4241, 0x2020},
+      {.file = "A", .m = 0x2041, .e = 0x2020},
+      {.file = "  ", .m = 0x2020, .e = 0x2020},
+      {.file = "AB\x07", .m = 0x4241, .e = 0x2007},
+      {.file = Record(9, 9, "KEEP") + "AB", .m = 0x4241, .e = 0x2020},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file.size());

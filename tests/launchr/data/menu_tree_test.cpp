@@ -202,9 +202,11 @@ TEST_F(MenuTreeTest, LinksLeadingBackToAnAncestorStillEnd) {
     std::vector<int> freed;
   };
   const std::vector<Case> cases{
-      {"loop of two", {{2, 3}, {3, 2}}, {3, 2}},
-      {"record naming itself", {{2, 2}}, {2}},
-      {"loop through the root's grandchild", {{2, 3}, {3, 4}, {4, 2}}, {4, 3, 2}},
+      {.name = "loop of two", .links = {{2, 3}, {3, 2}}, .freed = {3, 2}},
+      {.name = "record naming itself", .links = {{2, 2}}, .freed = {2}},
+      {.name = "loop through the root's grandchild",
+       .links = {{2, 3}, {3, 4}, {4, 2}},
+       .freed = {4, 3, 2}},
   };
   for (const Case& c : cases) {
     for (const auto& [record, sub] : c.links) {

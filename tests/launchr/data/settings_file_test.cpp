@@ -183,10 +183,14 @@ TEST_F(SettingsFileTest, AlarmMomentIn24HourTime) {
     int hour;
     int minute;
   };
-  for (const Case& c :
-       {Case{"1200", 'X', 0, 0}, Case{"1200", ' ', 12, 0}, Case{"0130", ' ', 13, 30},
-        Case{"0130", 'X', 1, 30}, Case{"1159", 'X', 11, 59}, Case{"1159", ' ', 23, 59},
-        Case{"1245", 'x', 12, 45}, Case{" 905", 'X', 9, 5}}) {
+  for (const Case& c : {Case{.time = "1200", .am = 'X', .hour = 0, .minute = 0},
+                        Case{.time = "1200", .am = ' ', .hour = 12, .minute = 0},
+                        Case{.time = "0130", .am = ' ', .hour = 13, .minute = 30},
+                        Case{.time = "0130", .am = 'X', .hour = 1, .minute = 30},
+                        Case{.time = "1159", .am = 'X', .hour = 11, .minute = 59},
+                        Case{.time = "1159", .am = ' ', .hour = 23, .minute = 59},
+                        Case{.time = "1245", .am = 'x', .hour = 12, .minute = 45},
+                        Case{.time = " 905", .am = 'X', .hour = 9, .minute = 5}}) {
     SCOPED_TRACE(std::string(c.time) + " am=" + c.am);
     const launchr::AlarmMoment moment = launchr::AlarmMomentOf(WithText("  ", c.time, c.am));
     EXPECT_EQ(moment.hour, c.hour);

@@ -28,13 +28,14 @@ TEST(FieldKinds, EachKindAcceptsItsCharacters) {
     std::string refused;
   };
   const Case cases[] = {
-      {'A', false, "aZ9 -.~", ""},
-      {'N', false, "0123456789+-.", "a ,e"},
-      {'F', false, "0123456789", "-+.a "},
-      {'F', true, "0123456789-", "+.a "},
-      {'L', false, "AMZ", "az1 "},
-      {'Y', false, "YN", "yn X"},
-      {'C', false, "x ", ""},  // a check box flips on any character
+      {.kind = 'A', .right_aligned = false, .accepted = "aZ9 -.~", .refused = ""},
+      {.kind = 'N', .right_aligned = false, .accepted = "0123456789+-.", .refused = "a ,e"},
+      {.kind = 'F', .right_aligned = false, .accepted = "0123456789", .refused = "-+.a "},
+      {.kind = 'F', .right_aligned = true, .accepted = "0123456789-", .refused = "+.a "},
+      {.kind = 'L', .right_aligned = false, .accepted = "AMZ", .refused = "az1 "},
+      {.kind = 'Y', .right_aligned = false, .accepted = "YN", .refused = "yn X"},
+      // a check box flips on any character
+      {.kind = 'C', .right_aligned = false, .accepted = "x ", .refused = ""},
   };
   for (const Case& c : cases) {
     const FieldDefinition f = Kind(c.kind, c.right_aligned);
@@ -57,12 +58,12 @@ TEST(FieldKinds, ALeftFieldStoresItsValueTrimmedAndANumberRounded) {
     std::string stored;
   };
   const Case cases[] = {
-      {'A', "  left and right  ", "left and right"},
-      {'A', "   ", ""},
-      {'A', "2.345", "2.345"},  // only number fields are rounded
-      {'N', " 2.345 ", "2.35"},
-      {'N', "   ", ""},
-      {'N', "-0.005", "0"},
+      {.kind = 'A', .value = "  left and right  ", .stored = "left and right"},
+      {.kind = 'A', .value = "   ", .stored = ""},
+      {.kind = 'A', .value = "2.345", .stored = "2.345"},  // only number fields are rounded
+      {.kind = 'N', .value = " 2.345 ", .stored = "2.35"},
+      {.kind = 'N', .value = "   ", .stored = ""},
+      {.kind = 'N', .value = "-0.005", .stored = "0"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(NormalisedValue(c.kind, c.value), c.stored) << c.kind << " '" << c.value << "'";
@@ -79,54 +80,62 @@ TEST(FieldKinds, ACalculatorResultGoesOnlyIntoAnEmptyFieldThatCanHoldIt) {
   };
   const Case cases[] = {
       {.kind = 'A', .mask = "", .max_length = 10, .value = "", .result = "15", .pasted = "15"},
+      // the field holds something
       {.kind = 'A',
        .mask = "",
        .max_length = 10,
        .value = "x",
        .result = "15",
-       .pasted = std::nullopt},  // the field holds something
+       .pasted = std::nullopt},
+      // a kind that takes no number
       {.kind = 'L',
        .mask = "",
        .max_length = 10,
        .value = "",
        .result = "15",
-       .pasted = std::nullopt},  // a kind that takes no number
+       .pasted = std::nullopt},
+      // no point in the mask: as it is
       {.kind = 'N',
        .mask = "####",
        .max_length = 10,
        .value = "",
        .result = "2.5",
-       .pasted = "2.5"},  // no point in the mask: as it is
+       .pasted = "2.5"},
+      // two decimals through the mask
       {.kind = 'N',
        .mask = "##.##",
        .max_length = 10,
        .value = "",
        .result = "2.5",
-       .pasted = "250"},  // two decimals through the mask
+       .pasted = "250"},
+      // halves to the even integer
       {.kind = 'F',
        .mask = "###.##",
        .max_length = 5,
        .value = "",
        .result = "1.005",
-       .pasted = "100"},  // halves to the even integer
+       .pasted = "100"},
+      // would need five places
       {.kind = 'N',
        .mask = "##.###",
        .max_length = 4,
        .value = "",
        .result = "12.5",
-       .pasted = std::nullopt},  // would need five places
+       .pasted = std::nullopt},
+      // longer than the field
       {.kind = 'A',
        .mask = "",
        .max_length = 2,
        .value = "",
        .result = "123",
-       .pasted = std::nullopt},  // longer than the field
+       .pasted = std::nullopt},
+      // an empty display
       {.kind = 'N',
        .mask = "##.##",
        .max_length = 10,
        .value = "",
        .result = "",
-       .pasted = std::nullopt},  // an empty display
+       .pasted = std::nullopt},
   };
   for (const Case& c : cases) {
     const FieldDefinition f = Kind(c.kind, true, c.max_length);
@@ -142,10 +151,20 @@ TEST(DecimalRounding, ScaledIntegersRoundHalvesToEven) {
     std::string scaled;
   };
   const Case cases[] = {
-      {"12.5", 2, "1250"}, {"0.5", 0, "0"},     {"1.5", 0, "2"},      {"2.5", 0, "2"},
-      {"2.51", 0, "3"},    {"-2.5", 0, "-2"},   {"-3.5", 0, "-4"},    {"007.10", 1, "71"},
-      {"", 2, "0"},        {"  -0.04", 1, "0"}, {"9.995", 2, "1000"}, {"1.015", 2, "102"},
-      {"abc", 3, "0"},     {"5", 3, "5000"},
+      {.number = "12.5", .decimals = 2, .scaled = "1250"},
+      {.number = "0.5", .decimals = 0, .scaled = "0"},
+      {.number = "1.5", .decimals = 0, .scaled = "2"},
+      {.number = "2.5", .decimals = 0, .scaled = "2"},
+      {.number = "2.51", .decimals = 0, .scaled = "3"},
+      {.number = "-2.5", .decimals = 0, .scaled = "-2"},
+      {.number = "-3.5", .decimals = 0, .scaled = "-4"},
+      {.number = "007.10", .decimals = 1, .scaled = "71"},
+      {.number = "", .decimals = 2, .scaled = "0"},
+      {.number = "  -0.04", .decimals = 1, .scaled = "0"},
+      {.number = "9.995", .decimals = 2, .scaled = "1000"},
+      {.number = "1.015", .decimals = 2, .scaled = "102"},
+      {.number = "abc", .decimals = 3, .scaled = "0"},
+      {.number = "5", .decimals = 3, .scaled = "5000"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ScaledInteger(c.number, c.decimals), c.scaled)

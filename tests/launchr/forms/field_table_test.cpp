@@ -24,9 +24,17 @@ TEST(LineNumber, ReadsTheNumberAtTheStartOfAColumnIgnoringBlanks) {
     int value;
   };
   const Case cases[] = {
-      {"10251556", 1, 2, 10}, {"10251556", 7, 8, 56}, {" 5xx", 1, 2, 5},  {"  ", 1, 2, 0},
-      {"", 1, 2, 0},          {"7", 1, 2, 7},         {" 1 2", 1, 4, 12}, {"-3", 1, 2, -3},
-      {"A1", 1, 2, 0},        {"12", 3, 4, 0},        {"5-", 1, 2, 5},
+      {.line = "10251556", .first = 1, .last = 2, .value = 10},
+      {.line = "10251556", .first = 7, .last = 8, .value = 56},
+      {.line = " 5xx", .first = 1, .last = 2, .value = 5},
+      {.line = "  ", .first = 1, .last = 2, .value = 0},
+      {.line = "", .first = 1, .last = 2, .value = 0},
+      {.line = "7", .first = 1, .last = 2, .value = 7},
+      {.line = " 1 2", .first = 1, .last = 4, .value = 12},
+      {.line = "-3", .first = 1, .last = 2, .value = -3},
+      {.line = "A1", .first = 1, .last = 2, .value = 0},
+      {.line = "12", .first = 3, .last = 4, .value = 0},
+      {.line = "5-", .first = 1, .last = 2, .value = 5},
   };
   for (const Case& c : cases)
     EXPECT_EQ(LineNumber(c.line, c.first, c.last), c.value)

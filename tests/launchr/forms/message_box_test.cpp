@@ -15,6 +15,7 @@ TEST(MessageBoxLayout, RowsAndColumnsOfTheBox) {
     int top, left, bottom, right, button_row;
   };
   const Case cases[] = {
+      // " Are you sure you wish to cancel? "
       {.mode = 1,
        .width = 34,
        .lines = 0,
@@ -22,7 +23,8 @@ TEST(MessageBoxLayout, RowsAndColumnsOfTheBox) {
        .left = 23,
        .bottom = 15,
        .right = 58,
-       .button_row = 14},  // " Are you sure you wish to cancel? "
+       .button_row = 14},
+      // " Invalid System Date "
       {.mode = 2,
        .width = 30,
        .lines = 0,
@@ -30,7 +32,8 @@ TEST(MessageBoxLayout, RowsAndColumnsOfTheBox) {
        .left = 25,
        .bottom = 15,
        .right = 56,
-       .button_row = 14},  // " Invalid System Date "
+       .button_row = 14},
+      // the drive-letter prompt
       {.mode = 4,
        .width = 46,
        .lines = 0,
@@ -38,7 +41,8 @@ TEST(MessageBoxLayout, RowsAndColumnsOfTheBox) {
        .left = 17,
        .bottom = 15,
        .right = 64,
-       .button_row = 14},  // the drive-letter prompt
+       .button_row = 14},
+      // text modes ignore the line count
       {.mode = 1,
        .width = 31,
        .lines = 5,
@@ -46,7 +50,7 @@ TEST(MessageBoxLayout, RowsAndColumnsOfTheBox) {
        .left = 25,
        .bottom = 15,
        .right = 57,
-       .button_row = 14},  // text modes ignore the line count
+       .button_row = 14},
       {.mode = 3,
        .width = 40,
        .lines = 3,
@@ -79,6 +83,7 @@ TEST(MessageBoxLayout, RowsAndColumnsOfTheBox) {
        .bottom = 15,
        .right = 80,
        .button_row = 14},
+      // an empty file
       {.mode = 3,
        .width = 27,
        .lines = 0,
@@ -86,7 +91,7 @@ TEST(MessageBoxLayout, RowsAndColumnsOfTheBox) {
        .left = 27,
        .bottom = 14,
        .right = 55,
-       .button_row = 13},  // an empty file
+       .button_row = 13},
   };
   for (const Case& c : cases) {
     const MessageBoxGeometry g = MessageBoxLayout(c.mode, c.width, c.lines);
@@ -104,8 +109,13 @@ TEST(CentreText, HalvesGoToTheEvenNumber) {
   struct Case {
     int text_length, width, blanks_before;
   };
-  const Case cases[] = {{30, 35, 2}, {28, 35, 4}, {34, 34, 0}, {33, 34, 0},
-                        {31, 34, 2}, {21, 30, 4}, {29, 30, 0}};
+  const Case cases[] = {{.text_length = 30, .width = 35, .blanks_before = 2},
+                        {.text_length = 28, .width = 35, .blanks_before = 4},
+                        {.text_length = 34, .width = 34, .blanks_before = 0},
+                        {.text_length = 33, .width = 34, .blanks_before = 0},
+                        {.text_length = 31, .width = 34, .blanks_before = 2},
+                        {.text_length = 21, .width = 30, .blanks_before = 4},
+                        {.text_length = 29, .width = 30, .blanks_before = 0}};
   for (const Case& c : cases) {
     const std::string text(static_cast<size_t>(c.text_length), 'x');
     const std::string line = CentreText(text, c.width);
@@ -132,10 +142,11 @@ TEST_F(MessageBoxTest, YesNoWaitsForYNOrEscInEitherCase) {
     int left_in_ring;
   };
   const Case cases[] = {
-      {{{13, 28}, {'y', 21}}, "Y", 0},            // Enter is ignored
-      {{{0, 72}, {'n', 49}, {'x', 45}}, "N", 1},  // an arrow is ignored; x stays queued
-      {{{27, 1}}, "\x1b", 0},
-      {{{' ', 57}, {'1', 2}, {'Y', 21}}, "Y", 0},
+      {.keys = {{13, 28}, {'y', 21}}, .answer = "Y", .left_in_ring = 0},  // Enter is ignored
+      // an arrow is ignored; x stays queued
+      {.keys = {{0, 72}, {'n', 49}, {'x', 45}}, .answer = "N", .left_in_ring = 1},
+      {.keys = {{27, 1}}, .answer = "\x1b", .left_in_ring = 0},
+      {.keys = {{' ', 57}, {'1', 2}, {'Y', 21}}, .answer = "Y", .left_in_ring = 0},
   };
   for (const Case& c : cases) {
     platform::KeyboardDiscard();
@@ -218,11 +229,14 @@ TEST_F(MessageBoxTest, HelpFilesSizeTheBox) {
   std::string twenty_two;
   for (int i = 0; i < 22; ++i) twenty_two += "line " + std::to_string(i) + "\r\n";
   const Case cases[] = {
-      {"3 lines, longest 40", "short\r\n" + forty + "   \r\nend\r\n", {42, 112}},  // cols 20-61
-      {"21 lines and more", twenty_two, {29, 400}},                                // rows 1-25
-      {"longer than 78", std::string(90, 'z') + "\r\n", {80, 80}},
-      {"empty", "", {29, 64}},  // only the button, rows 11 to 14
-      {"no final line end", "one", {29, 80}},
+      // cols 20-61
+      {.what = "3 lines, longest 40",
+       .bytes = "short\r\n" + forty + "   \r\nend\r\n",
+       .area = {42, 112}},
+      {.what = "21 lines and more", .bytes = twenty_two, .area = {29, 400}},  // rows 1-25
+      {.what = "longer than 78", .bytes = std::string(90, 'z') + "\r\n", .area = {80, 80}},
+      {.what = "empty", .bytes = "", .area = {29, 64}},  // only the button, rows 11 to 14
+      {.what = "no final line end", .bytes = "one", .area = {29, 80}},
   };
   for (const Case& c : cases) {
     WriteFile("BIRTHDAY.HLP", c.bytes);

@@ -136,11 +136,21 @@ TEST_F(RunFormTest, NextFieldFollowsTheMaskAndWraps) {
     int to;
   };
   const Case cases[] = {
-      {"XX X", 2, kTabKey, 4}, {"XX X", 4, kTabKey, 1},  {"XX X", 1, kShiftTabKey, 4},
-      {"XX X", 4, kUpKey, 2},  {"XX X", 2, kDownKey, 4}, {"XX X", 2, kEnterKey, 4},
-      {"XX X", 2, kF10Key, 2}, {"XX X", 2, kEscKey, 2},  {"XX X", 2, "A", 2},
-      {" X  ", 2, kTabKey, 2}, {"    ", 3, kTabKey, 3},  {"XXXX", 4, kDownKey, 1},
-      {"XXXX", 1, kUpKey, 4},  {"X", 1, kTabKey, 1},     {"", 2, kShiftTabKey, 2},
+      {.mask = "XX X", .from = 2, .key = kTabKey, .to = 4},
+      {.mask = "XX X", .from = 4, .key = kTabKey, .to = 1},
+      {.mask = "XX X", .from = 1, .key = kShiftTabKey, .to = 4},
+      {.mask = "XX X", .from = 4, .key = kUpKey, .to = 2},
+      {.mask = "XX X", .from = 2, .key = kDownKey, .to = 4},
+      {.mask = "XX X", .from = 2, .key = kEnterKey, .to = 4},
+      {.mask = "XX X", .from = 2, .key = kF10Key, .to = 2},
+      {.mask = "XX X", .from = 2, .key = kEscKey, .to = 2},
+      {.mask = "XX X", .from = 2, .key = "A", .to = 2},
+      {.mask = " X  ", .from = 2, .key = kTabKey, .to = 2},
+      {.mask = "    ", .from = 3, .key = kTabKey, .to = 3},
+      {.mask = "XXXX", .from = 4, .key = kDownKey, .to = 1},
+      {.mask = "XXXX", .from = 1, .key = kUpKey, .to = 4},
+      {.mask = "X", .from = 1, .key = kTabKey, .to = 1},
+      {.mask = "", .from = 2, .key = kShiftTabKey, .to = 2},
   };
   for (const Case& c : cases) {
     int index = c.from;
@@ -274,13 +284,19 @@ TEST_F(RunFormTest, EachKindTakesItsCharactersAndRefusesOthersWithABeep) {
     uint32_t beeps;
   };
   const Case cases[] = {
-      {'Y', false, "yY", "Y", 1},       {'Y', false, "NAy", "N", 2},
-      {'L', false, "aA", "A", 1},       {'L', false, "Z9-", "Z", 2},
-      {'A', false, "a", "A", 0},        {'A', false, "a1%z", "A1%Z", 0},
-      {'N', false, "-1.5x", "-1.5", 1}, {'N', false, "+7e", "+7", 1},
-      {'F', false, "12-3", "123", 1},   {'F', false, "4.5", "45", 1},
-      {'F', true, "12-", "-12", 0},     {' ', false, "a b", "A B", 0},
-      {'Q', false, "q", "Q", 0},
+      {.kind = 'Y', .right = false, .typed = "yY", .stored = "Y", .beeps = 1},
+      {.kind = 'Y', .right = false, .typed = "NAy", .stored = "N", .beeps = 2},
+      {.kind = 'L', .right = false, .typed = "aA", .stored = "A", .beeps = 1},
+      {.kind = 'L', .right = false, .typed = "Z9-", .stored = "Z", .beeps = 2},
+      {.kind = 'A', .right = false, .typed = "a", .stored = "A", .beeps = 0},
+      {.kind = 'A', .right = false, .typed = "a1%z", .stored = "A1%Z", .beeps = 0},
+      {.kind = 'N', .right = false, .typed = "-1.5x", .stored = "-1.5", .beeps = 1},
+      {.kind = 'N', .right = false, .typed = "+7e", .stored = "+7", .beeps = 1},
+      {.kind = 'F', .right = false, .typed = "12-3", .stored = "123", .beeps = 1},
+      {.kind = 'F', .right = false, .typed = "4.5", .stored = "45", .beeps = 1},
+      {.kind = 'F', .right = true, .typed = "12-", .stored = "-12", .beeps = 0},
+      {.kind = ' ', .right = false, .typed = "a b", .stored = "A B", .beeps = 0},
+      {.kind = 'Q', .right = false, .typed = "q", .stored = "Q", .beeps = 0},
   };
   for (const Case& c : cases) {
     SetForm({KindField(c.kind, c.right)});
@@ -303,7 +319,8 @@ TEST_F(RunFormTest, AFullFieldAdvancesByItselfOnlyWithAutoAdvance) {
     std::string stored;
     int keys_left;
   };
-  const Case cases[] = {{true, kEnterKey, "ABCDE", 2}, {false, kTabKey, "ABCDF", 0}};
+  const Case cases[] = {{.auto_advance = true, .key = kEnterKey, .stored = "ABCDE", .keys_left = 2},
+                        {.auto_advance = false, .key = kTabKey, .stored = "ABCDF", .keys_left = 0}};
   for (const Case& c : cases) {
     FieldDef f = Field(5, 5);
     f.auto_advance = c.auto_advance;
@@ -410,18 +427,19 @@ TEST_F(RunFormTest, ARightAlignedFigureFieldFillsFromTheRight) {
     std::string shown;
   };
   const Step steps[] = {
-      {{"1"}, "1", "   . 1"},
-      {{"2"}, "12", "   .12"},
-      {{"5"}, "125", "  1.25"},
-      {{"0"}, "1250", " 12.50"},
-      {{"-"}, "-1250", "-12.50"},
-      {{"-"}, "1250", " 12.50"},
-      {{kBackspaceKey}, "125", "  1.25"},
-      {{kLeftKey, kHomeKey, kRightKey, kEndKey}, "125", "  1.25"},
-      {{"6", "7", "8"}, "12567", "125.67"},  // the sixth character does not fit
-      {{"-"}, "12567", "125.67"},
-      {{kDelKey}, "", "   ."},
-      {{"4", "2", kCtrlEndKey}, "", "   ."},
+      {.keys = {"1"}, .stored = "1", .shown = "   . 1"},
+      {.keys = {"2"}, .stored = "12", .shown = "   .12"},
+      {.keys = {"5"}, .stored = "125", .shown = "  1.25"},
+      {.keys = {"0"}, .stored = "1250", .shown = " 12.50"},
+      {.keys = {"-"}, .stored = "-1250", .shown = "-12.50"},
+      {.keys = {"-"}, .stored = "1250", .shown = " 12.50"},
+      {.keys = {kBackspaceKey}, .stored = "125", .shown = "  1.25"},
+      {.keys = {kLeftKey, kHomeKey, kRightKey, kEndKey}, .stored = "125", .shown = "  1.25"},
+      // the sixth character does not fit
+      {.keys = {"6", "7", "8"}, .stored = "12567", .shown = "125.67"},
+      {.keys = {"-"}, .stored = "12567", .shown = "125.67"},
+      {.keys = {kDelKey}, .stored = "", .shown = "   ."},
+      {.keys = {"4", "2", kCtrlEndKey}, .stored = "", .shown = "   ."},
   };
   for (const Step& s : steps) {
     FillScreen(kBackdrop);
@@ -487,8 +505,14 @@ TEST_F(RunFormTest, ACheckBoxFlipsOnAnyCharacter) {
     std::string after;
   };
   const Case cases[] = {
-      {"", {" "}, "X"},     {"X", {" "}, ""},    {"", {"a", "b"}, ""},  {"", {"1"}, "X"},
-      {"X", {kDelKey}, ""}, {"", {kDelKey}, ""}, {"X", {kEndKey}, "X"}, {"", {"-", "-", "-"}, "X"},
+      {.before = "", .keys = {" "}, .after = "X"},
+      {.before = "X", .keys = {" "}, .after = ""},
+      {.before = "", .keys = {"a", "b"}, .after = ""},
+      {.before = "", .keys = {"1"}, .after = "X"},
+      {.before = "X", .keys = {kDelKey}, .after = ""},
+      {.before = "", .keys = {kDelKey}, .after = ""},
+      {.before = "X", .keys = {kEndKey}, .after = "X"},
+      {.before = "", .keys = {"-", "-", "-"}, .after = "X"},
   };
   for (const Case& c : cases) {
     SetForm({KindField('C')});
@@ -556,8 +580,13 @@ TEST_F(RunFormTest, AProtectedFieldEndsOnEveryKeyAndKeepsItsValue) {
     std::string stored;
   };
   const Case cases[] = {
-      {'P', 0, "SECRET"}, {'Y', 0, "SECRET"}, {' ', 0, "SECRET"}, {'N', 0, "ZECRET"},
-      {'P', 2, "ZECRET"}, {'Y', 2, "ZECRET"}, {'P', 1, "SECRET"},
+      {.protection = 'P', .password_state = 0, .stored = "SECRET"},
+      {.protection = 'Y', .password_state = 0, .stored = "SECRET"},
+      {.protection = ' ', .password_state = 0, .stored = "SECRET"},
+      {.protection = 'N', .password_state = 0, .stored = "ZECRET"},
+      {.protection = 'P', .password_state = 2, .stored = "ZECRET"},
+      {.protection = 'Y', .password_state = 2, .stored = "ZECRET"},
+      {.protection = 'P', .password_state = 1, .stored = "SECRET"},
   };
   for (const Case& c : cases) {
     FieldDef f = Field(10, 10);
@@ -655,9 +684,9 @@ TEST_F(RunFormTest, F1ShowsTheFieldsHelpFile) {
     std::string stored;
   };
   const Case cases[] = {
-      {"BIRTHDAY", true, kTabKey, ""},  // the help box took "x"
-      {"BIRTHDAY", false, kTabKey, "X"},
-      {"", false, kF1Key, ""},
+      {.help = "BIRTHDAY", .file = true, .key = kTabKey, .stored = ""},  // the help box took "x"
+      {.help = "BIRTHDAY", .file = false, .key = kTabKey, .stored = "X"},
+      {.help = "", .file = false, .key = kF1Key, .stored = ""},
   };
   for (const Case& c : cases) {
     FieldDef f = Field(10, 10);
@@ -720,13 +749,14 @@ TEST_F(RunFormTest, ACalculatorResultIsPastedIntoAnEmptyField) {
        .before = "",
        .sum = "12",
        .stored = ""},
+      // halves go to the even integer
       {.kind = 'F',
        .right = true,
        .mask = "###.##",
        .max_length = 5,
        .before = "",
        .sum = "1.005",
-       .stored = "100"},  // halves go to the even integer
+       .stored = "100"},
       {.kind = 'F',
        .right = true,
        .mask = "###.##",
@@ -741,20 +771,22 @@ TEST_F(RunFormTest, ACalculatorResultIsPastedIntoAnEmptyField) {
        .before = "",
        .sum = "0-2.25=",
        .stored = "-22"},
+      // no point in the mask: as it is
       {.kind = 'N',
        .right = false,
        .mask = "#####",
        .max_length = 5,
        .before = "",
        .sum = "2.5",
-       .stored = "2.5"},  // no point in the mask: as it is
+       .stored = "2.5"},
+      // longer than the field
       {.kind = 'A',
        .right = false,
        .mask = "",
        .max_length = 2,
        .before = "",
        .sum = "123",
-       .stored = ""},  // longer than the field
+       .stored = ""},
       {.kind = 'N',
        .right = true,
        .mask = "##.###",
@@ -762,20 +794,22 @@ TEST_F(RunFormTest, ACalculatorResultIsPastedIntoAnEmptyField) {
        .before = "",
        .sum = "9.5",
        .stored = "9500"},
+      // would need five places
       {.kind = 'N',
        .right = true,
        .mask = "##.###",
        .max_length = 4,
        .before = "",
        .sum = "12.5",
-       .stored = ""},  // would need five places
+       .stored = ""},
+      // an empty display pastes nothing
       {.kind = 'F',
        .right = true,
        .mask = "###.##",
        .max_length = 5,
        .before = "",
        .sum = "",
-       .stored = ""},  // an empty display pastes nothing
+       .stored = ""},
   };
   for (const Case& c : cases) {
     FieldDef f = KindField(c.kind, c.right, c.mask);
@@ -875,13 +909,14 @@ TEST_F(RunFormScreenTest, TheCaretSitsOnItsCell) {
   figures.max_length = 5;
   FieldDef scrolled = Field(10, 30);
   const Case cases[] = {
-      {plain, {}, 10},
-      {plain, Chars("AB"), 12},
-      {started, {}, 12},
-      {dated, Chars("12"), 13},  // the third placeholder, after the slash
-      {dated, Chars("1205"), 16},
-      {figures, Chars("12"), 15},  // always the field's last cell
-      {scrolled, Chars("ABCDEFGHIJKL"), 19},
+      {.field = plain, .keys = {}, .column = 10},
+      {.field = plain, .keys = Chars("AB"), .column = 12},
+      {.field = started, .keys = {}, .column = 12},
+      // the third placeholder, after the slash
+      {.field = dated, .keys = Chars("12"), .column = 13},
+      {.field = dated, .keys = Chars("1205"), .column = 16},
+      {.field = figures, .keys = Chars("12"), .column = 15},  // always the field's last cell
+      {.field = scrolled, .keys = Chars("ABCDEFGHIJKL"), .column = 19},
   };
   for (const Case& c : cases) {
     FillScreen(kBackdrop);

@@ -41,18 +41,18 @@ TEST_F(ShowScreenTest, DrawsFrameBevelsFillAndTitle) {
     const char* what;
   };
   const Case cases[] = {
-      {w.x1, w.y1, 0, "outline top-left"},
-      {w.x2, w.y2, 0, "outline bottom-right"},
-      {w.x1 + 1, w.y1 + 1, 7, "light bevel, top"},
-      {w.x1 + 3, w.y2 - 10, 7, "light bevel, left"},
-      {w.x2 - 1, w.y2 - 1, 4, "dark bevel, bottom-right"},
-      {w.x2 - 3, w.y1 + 40, 4, "dark bevel, right"},
-      {w.x1 + 20, w.y2 - 3, 4, "dark bevel, bottom"},
-      {w.x1 + 6, w.y2 - 6, 12, "fill"},
-      {w.x1 + 7, w.y1 + 7, 8, "title bar"},
-      {w.x2 - 7, w.y1 + 23, 8, "title bar corner"},
-      {w.x1 + 6, w.y1 + 24, 12, "fill below the bar"},
-      {w.x1 - 1, w.y1, 9, "outside"},
+      {.x = w.x1, .y = w.y1, .colour = 0, .what = "outline top-left"},
+      {.x = w.x2, .y = w.y2, .colour = 0, .what = "outline bottom-right"},
+      {.x = w.x1 + 1, .y = w.y1 + 1, .colour = 7, .what = "light bevel, top"},
+      {.x = w.x1 + 3, .y = w.y2 - 10, .colour = 7, .what = "light bevel, left"},
+      {.x = w.x2 - 1, .y = w.y2 - 1, .colour = 4, .what = "dark bevel, bottom-right"},
+      {.x = w.x2 - 3, .y = w.y1 + 40, .colour = 4, .what = "dark bevel, right"},
+      {.x = w.x1 + 20, .y = w.y2 - 3, .colour = 4, .what = "dark bevel, bottom"},
+      {.x = w.x1 + 6, .y = w.y2 - 6, .colour = 12, .what = "fill"},
+      {.x = w.x1 + 7, .y = w.y1 + 7, .colour = 8, .what = "title bar"},
+      {.x = w.x2 - 7, .y = w.y1 + 23, .colour = 8, .what = "title bar corner"},
+      {.x = w.x1 + 6, .y = w.y1 + 24, .colour = 12, .what = "fill below the bar"},
+      {.x = w.x1 - 1, .y = w.y1, .colour = 9, .what = "outside"},
   };
   for (const Case& c : cases) EXPECT_EQ(Pixel(c.x, c.y), c.colour) << c.what;
   // ' OPTIONS' starts at x = 283: its leading blank sets nothing, the O starts at 291.
@@ -150,17 +150,37 @@ TEST_F(ShowScreenTest, MergeIntoMask) {
     const char* shown;
   };
   const Case cases[] = {
-      {"###.##", '#', "1250", true, " 12.50"},
-      {"###.##", '#', "1250", false, "125.0 "},
-      {"##/##/##", '#', "120594", false, "12/05/94"},
-      {"##/##/##", '#', "1205", false, "12/05/  "},
-      {"##/##/##", '#', "12059499", false, "12/05/94"},
-      {"###", '#', "12345", true, "345"},
-      {"###", '#', "", true, "   "},
-      {"(###)", '#', "7", true, "(  7)"},
-      {"          ", ' ', "ABCDEFGHIJKLMNO", false, "ABCDEFGHIJ"},
-      {"          ", ' ', "ABCDEFGHIJKLMNO", true, "FGHIJKLMNO"},
-      {"", '#', "ABC", false, ""},
+      {.mask = "###.##", .placeholder = '#', .value = "1250", .right = true, .shown = " 12.50"},
+      {.mask = "###.##", .placeholder = '#', .value = "1250", .right = false, .shown = "125.0 "},
+      {.mask = "##/##/##",
+       .placeholder = '#',
+       .value = "120594",
+       .right = false,
+       .shown = "12/05/94"},
+      {.mask = "##/##/##",
+       .placeholder = '#',
+       .value = "1205",
+       .right = false,
+       .shown = "12/05/  "},
+      {.mask = "##/##/##",
+       .placeholder = '#',
+       .value = "12059499",
+       .right = false,
+       .shown = "12/05/94"},
+      {.mask = "###", .placeholder = '#', .value = "12345", .right = true, .shown = "345"},
+      {.mask = "###", .placeholder = '#', .value = "", .right = true, .shown = "   "},
+      {.mask = "(###)", .placeholder = '#', .value = "7", .right = true, .shown = "(  7)"},
+      {.mask = "          ",
+       .placeholder = ' ',
+       .value = "ABCDEFGHIJKLMNO",
+       .right = false,
+       .shown = "ABCDEFGHIJ"},
+      {.mask = "          ",
+       .placeholder = ' ',
+       .value = "ABCDEFGHIJKLMNO",
+       .right = true,
+       .shown = "FGHIJKLMNO"},
+      {.mask = "", .placeholder = '#', .value = "ABC", .right = false, .shown = ""},
   };
   for (const Case& c : cases)
     EXPECT_EQ(MergeIntoMask(c.mask, c.placeholder, c.value, c.right), c.shown)
@@ -204,9 +224,13 @@ TEST_F(ShowFieldsTest, ProtectedHiddenFieldsShowTheirValueOnlyWhenOpened) {
     const char* accepted;
     bool shown;
   };
-  const Case cases[] = {{0, "MASTER", "", false},      {1, "MASTER", "", false},
-                        {2, "MASTER", "", true},       {0, "MASTER", "MASTER", true},
-                        {0, "MASTER", "OTHER", false}, {0, "OTHER", "OTHER", true}};
+  const Case cases[] = {
+      {.password_state = 0, .master = "MASTER", .accepted = "", .shown = false},
+      {.password_state = 1, .master = "MASTER", .accepted = "", .shown = false},
+      {.password_state = 2, .master = "MASTER", .accepted = "", .shown = true},
+      {.password_state = 0, .master = "MASTER", .accepted = "MASTER", .shown = true},
+      {.password_state = 0, .master = "MASTER", .accepted = "OTHER", .shown = false},
+      {.password_state = 0, .master = "OTHER", .accepted = "OTHER", .shown = true}};
   for (const Case& c : cases) {
     ResetFormEngine();
     FieldSpec f = InputField(0, 0, 8, 8);
@@ -238,7 +262,10 @@ TEST_F(ShowFieldsTest, CheckBoxesAndRadioButtons) {
     const char* value;
     bool marked;
   };
-  const Case cases[] = {{'C', "X", true}, {'C', "", false}, {'3', "X", true}, {'3', "", false}};
+  const Case cases[] = {{.kind = 'C', .value = "X", .marked = true},
+                        {.kind = 'C', .value = "", .marked = false},
+                        {.kind = '3', .value = "X", .marked = true},
+                        {.kind = '3', .value = "", .marked = false}};
   for (const Case& c : cases) {
     ResetFormEngine();
     FieldSpec f = InputField(0, 0, 2, 1);

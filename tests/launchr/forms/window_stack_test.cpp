@@ -41,11 +41,12 @@ TEST_F(WindowStackTest, LevelFileNames) {
     const char* picture;
     const char* state;
   };
-  const Case cases[] = {{1, "01", "tmpvga01.01", "tmpscr01.01"},
-                        {2, "01", "tmpvga02.01", "tmpscr02.01"},
-                        {10, "07", "tmpvga10.07", "tmpscr10.07"},
-                        {99, "12", "tmpvga99.12", "tmpscr99.12"},
-                        {123, "01", "tmpvga23.01", "tmpscr23.01"}};
+  const Case cases[] = {
+      {.level = 1, .node = "01", .picture = "tmpvga01.01", .state = "tmpscr01.01"},
+      {.level = 2, .node = "01", .picture = "tmpvga02.01", .state = "tmpscr02.01"},
+      {.level = 10, .node = "07", .picture = "tmpvga10.07", .state = "tmpscr10.07"},
+      {.level = 99, .node = "12", .picture = "tmpvga99.12", .state = "tmpscr99.12"},
+      {.level = 123, .node = "01", .picture = "tmpvga23.01", .state = "tmpscr23.01"}};
   for (const Case& c : cases) {
     NodeNumber = c.node;
     EXPECT_EQ(WindowPictureName(c.level), c.picture);

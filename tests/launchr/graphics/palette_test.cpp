@@ -21,10 +21,22 @@ TEST(Palette, SetupPaletteLoadsTheProgramColoursAndKeepsTheStandardOnes) {
     uint8_t red, green, blue;
   };
   const Case cases[] = {
-      {0, 0, 0, 0},    {1, 7, 7, 7},    {2, 14, 14, 14}, {3, 21, 21, 21},
-      {4, 31, 31, 31}, {5, 42, 42, 42}, {6, 52, 52, 52}, {7, 63, 63, 63},
-      {8, 0, 0, 42},   {15, 42, 0, 0},  {9, 1, 2, 9},    {10, 1, 2, 10},
-      {11, 1, 2, 11},  {12, 1, 2, 12},  {13, 1, 2, 13},  {14, 1, 2, 14},
+      {.attribute = 0, .red = 0, .green = 0, .blue = 0},
+      {.attribute = 1, .red = 7, .green = 7, .blue = 7},
+      {.attribute = 2, .red = 14, .green = 14, .blue = 14},
+      {.attribute = 3, .red = 21, .green = 21, .blue = 21},
+      {.attribute = 4, .red = 31, .green = 31, .blue = 31},
+      {.attribute = 5, .red = 42, .green = 42, .blue = 42},
+      {.attribute = 6, .red = 52, .green = 52, .blue = 52},
+      {.attribute = 7, .red = 63, .green = 63, .blue = 63},
+      {.attribute = 8, .red = 0, .green = 0, .blue = 42},
+      {.attribute = 15, .red = 42, .green = 0, .blue = 0},
+      {.attribute = 9, .red = 1, .green = 2, .blue = 9},
+      {.attribute = 10, .red = 1, .green = 2, .blue = 10},
+      {.attribute = 11, .red = 1, .green = 2, .blue = 11},
+      {.attribute = 12, .red = 1, .green = 2, .blue = 12},
+      {.attribute = 13, .red = 1, .green = 2, .blue = 13},
+      {.attribute = 14, .red = 1, .green = 2, .blue = 14},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.attribute);

@@ -53,10 +53,10 @@ TEST_F(PictureFileTest, RoundTripsAndReplacesAllFourPlanes) {
     int x, y;            // where it is drawn back
   };
   const Case cases[] = {
-      {"whole screen", 1, 0, 80, 479, 1, 0},
-      {"one byte", 40, 200, 40, 200, 3, 7},
-      {"window", 20, 100, 60, 300, 10, 150},
-      {"bottom banner", 1, 440, 80, 479, 1, 440},
+      {.name = "whole screen", .x1 = 1, .y1 = 0, .x2 = 80, .y2 = 479, .x = 1, .y = 0},
+      {.name = "one byte", .x1 = 40, .y1 = 200, .x2 = 40, .y2 = 200, .x = 3, .y = 7},
+      {.name = "window", .x1 = 20, .y1 = 100, .x2 = 60, .y2 = 300, .x = 10, .y = 150},
+      {.name = "bottom banner", .x1 = 1, .y1 = 440, .x2 = 80, .y2 = 479, .x = 1, .y = 440},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -142,24 +142,52 @@ TEST_F(PictureFileTest, DamagedFilesDrawOnlyWhatDecodedCleanly) {
   std::string too_big = good.substr(0, 4) + Bytes({0x8B, 0x7D});  // 32139 bytes of packets
   too_big += std::string(40000, '\0');
   const Case cases[] = {
-      {"complete", good, true, {0xAA, 0xBB}, {0xCC, 0xDD}},
-      {"header only", good.substr(0, 4), false, {-1, -1}, {-1, -1}},
-      {"three bytes", good.substr(0, 3), false, {-1, -1}, {-1, -1}},
-      {"empty", "", false, {-1, -1}, {-1, -1}},
-      {"cut inside plane 0", good.substr(0, 8), false, {0xAA, -1}, {-1, -1}},
-      {"cut after plane 0", good.substr(0, 9), false, {0xAA, 0xBB}, {-1, -1}},
-      {"cut inside plane 1's size", good.substr(0, 10), false, {0xAA, 0xBB}, {-1, -1}},
-      {"plane 0 overruns",
-       Bytes({2, 0, 1, 0, 2, 0, 0x83, 0xEE}) + good.substr(9),
-       false,
-       {0xEE, 0xEE},
-       {-1, -1}},
-      {"plane 0 falls short",
-       Bytes({2, 0, 1, 0, 2, 0, 0x00, 0xEE}) + good.substr(9),
-       false,
-       {0xEE, -1},
-       {-1, -1}},
-      {"packets larger than WorkBuffer", too_big, false, {-1, -1}, {-1, -1}},
+      {.name = "complete",
+       .file = good,
+       .ok = true,
+       .plane0 = {0xAA, 0xBB},
+       .plane1 = {0xCC, 0xDD}},
+      {.name = "header only",
+       .file = good.substr(0, 4),
+       .ok = false,
+       .plane0 = {-1, -1},
+       .plane1 = {-1, -1}},
+      {.name = "three bytes",
+       .file = good.substr(0, 3),
+       .ok = false,
+       .plane0 = {-1, -1},
+       .plane1 = {-1, -1}},
+      {.name = "empty", .file = "", .ok = false, .plane0 = {-1, -1}, .plane1 = {-1, -1}},
+      {.name = "cut inside plane 0",
+       .file = good.substr(0, 8),
+       .ok = false,
+       .plane0 = {0xAA, -1},
+       .plane1 = {-1, -1}},
+      {.name = "cut after plane 0",
+       .file = good.substr(0, 9),
+       .ok = false,
+       .plane0 = {0xAA, 0xBB},
+       .plane1 = {-1, -1}},
+      {.name = "cut inside plane 1's size",
+       .file = good.substr(0, 10),
+       .ok = false,
+       .plane0 = {0xAA, 0xBB},
+       .plane1 = {-1, -1}},
+      {.name = "plane 0 overruns",
+       .file = Bytes({2, 0, 1, 0, 2, 0, 0x83, 0xEE}) + good.substr(9),
+       .ok = false,
+       .plane0 = {0xEE, 0xEE},
+       .plane1 = {-1, -1}},
+      {.name = "plane 0 falls short",
+       .file = Bytes({2, 0, 1, 0, 2, 0, 0x00, 0xEE}) + good.substr(9),
+       .ok = false,
+       .plane0 = {0xEE, -1},
+       .plane1 = {-1, -1}},
+      {.name = "packets larger than WorkBuffer",
+       .file = too_big,
+       .ok = false,
+       .plane0 = {-1, -1},
+       .plane1 = {-1, -1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -262,7 +290,10 @@ TEST_F(PictureFileTest, OnePictureBufferServesPicturesOfEverySize) {
   struct Case {
     int x1, y1, x2, y2;
   };
-  const Case cases[] = {{1, 0, 80, 479}, {40, 10, 40, 10}, {1, 0, 80, 479}, {5, 5, 7, 300}};
+  const Case cases[] = {{.x1 = 1, .y1 = 0, .x2 = 80, .y2 = 479},
+                        {.x1 = 40, .y1 = 10, .x2 = 40, .y2 = 10},
+                        {.x1 = 1, .y1 = 0, .x2 = 80, .y2 = 479},
+                        {.x1 = 5, .y1 = 5, .x2 = 7, .y2 = 300}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << "-" << c.x2 << "," << c.y2);
     graphics_test::PatternScreen();

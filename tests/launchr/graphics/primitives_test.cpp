@@ -73,9 +73,16 @@ TEST_F(PrimitivesTest, LinesIncludeBothEndsAndAreClipped) {
     int pixels;  // expected on the screen
   };
   const Case cases[] = {
-      {5, 5, 5, 5, 1},          {0, 0, 639, 0, 640}, {3, 0, 3, 479, 480},   {0, 0, 9, 9, 10},
-      {9, 0, 0, 9, 10},         {0, 0, 19, 9, 20},   {-10, 5, 700, 5, 640}, {-100, -100, -1, -1, 0},
-      {630, 470, 650, 490, 10}, {0, 0, 2, 7, 8},
+      {.x1 = 5, .y1 = 5, .x2 = 5, .y2 = 5, .pixels = 1},
+      {.x1 = 0, .y1 = 0, .x2 = 639, .y2 = 0, .pixels = 640},
+      {.x1 = 3, .y1 = 0, .x2 = 3, .y2 = 479, .pixels = 480},
+      {.x1 = 0, .y1 = 0, .x2 = 9, .y2 = 9, .pixels = 10},
+      {.x1 = 9, .y1 = 0, .x2 = 0, .y2 = 9, .pixels = 10},
+      {.x1 = 0, .y1 = 0, .x2 = 19, .y2 = 9, .pixels = 20},
+      {.x1 = -10, .y1 = 5, .x2 = 700, .y2 = 5, .pixels = 640},
+      {.x1 = -100, .y1 = -100, .x2 = -1, .y2 = -1, .pixels = 0},
+      {.x1 = 630, .y1 = 470, .x2 = 650, .y2 = 490, .pixels = 10},
+      {.x1 = 0, .y1 = 0, .x2 = 2, .y2 = 7, .pixels = 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2);
@@ -147,7 +154,9 @@ TEST_F(PrimitivesTest, PlaySoundGoesToTheSpeakerInMilliseconds) {
     uint32_t hz;
     uint32_t ms;
   };
-  const Case cases[] = {{400, 0.5f, 400, 27}, {900, 1.0f, 900, 55}, {600, 1.82f, 600, 100}};
+  const Case cases[] = {{.frequency = 400, .ticks = 0.5f, .hz = 400, .ms = 27},
+                        {.frequency = 900, .ticks = 1.0f, .hz = 900, .ms = 55},
+                        {.frequency = 600, .ticks = 1.82f, .hz = 600, .ms = 100}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frequency);
     const uint32_t before = platform::Pc().speaker.tone_count.load();
@@ -220,12 +229,40 @@ TEST_F(PrimitivesTest, ScrollRegionMovesInChunksFromTheLeadingEdge) {
   };
   const Case cases[] = {
       // 272 rows of 41 columns: L = 195, chunks 136..330 then 331..407.
-      {"main menu list up", 20, 7, 60, 23, -2, 331, 77},
+      {.name = "main menu list up",
+       .x1 = 20,
+       .row1 = 7,
+       .x2 = 60,
+       .row2 = 23,
+       .amount = -2,
+       .last_chunk_first_row = 331,
+       .last_chunk_rows = 77},
       // Down, from the bottom: 181..375 first, then 104..180.
-      {"main menu list down", 20, 5, 60, 21, 2, 104, 77},
-      {"narrow block in one chunk", 21, 10, 37, 18, -1, 184, 144},
+      {.name = "main menu list down",
+       .x1 = 20,
+       .row1 = 5,
+       .x2 = 60,
+       .row2 = 21,
+       .amount = 2,
+       .last_chunk_first_row = 104,
+       .last_chunk_rows = 77},
+      {.name = "narrow block in one chunk",
+       .x1 = 21,
+       .row1 = 10,
+       .x2 = 37,
+       .row2 = 18,
+       .amount = -1,
+       .last_chunk_first_row = 184,
+       .last_chunk_rows = 144},
       // 288 rows of 78 columns: L = 102, chunks 104..205, 206..307, 308..391.
-      {"editor window up", 2, 5, 79, 22, -1, 308, 84},
+      {.name = "editor window up",
+       .x1 = 2,
+       .row1 = 5,
+       .x2 = 79,
+       .row2 = 22,
+       .amount = -1,
+       .last_chunk_first_row = 308,
+       .last_chunk_rows = 84},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

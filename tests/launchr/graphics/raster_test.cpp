@@ -64,11 +64,16 @@ TEST_F(RasterTest, RegionsThatDoNotFitTheirBufferAreRefused) {
     size_t buffer_bytes;
   };
   const Case cases[] = {
-      {"one byte short", 1, 0, 2, 1, 4 + 4 * 4 - 1},
-      {"backwards columns", 5, 0, 4, 0, 1000},
-      {"backwards rows", 1, 9, 1, 8, 1000},
-      {"whole screen into WorkBuffer", 1, 0, 80, 479, launchr::kWorkBufferBytes},
-      {"empty buffer", 1, 0, 1, 0, 0},
+      {.name = "one byte short", .x1 = 1, .y1 = 0, .x2 = 2, .y2 = 1, .buffer_bytes = 4 + 4 * 4 - 1},
+      {.name = "backwards columns", .x1 = 5, .y1 = 0, .x2 = 4, .y2 = 0, .buffer_bytes = 1000},
+      {.name = "backwards rows", .x1 = 1, .y1 = 9, .x2 = 1, .y2 = 8, .buffer_bytes = 1000},
+      {.name = "whole screen into WorkBuffer",
+       .x1 = 1,
+       .y1 = 0,
+       .x2 = 80,
+       .y2 = 479,
+       .buffer_bytes = launchr::kWorkBufferBytes},
+      {.name = "empty buffer", .x1 = 1, .y1 = 0, .x2 = 1, .y2 = 0, .buffer_bytes = 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -99,8 +104,11 @@ TEST_F(RasterTest, FillRectangleCoversExactlyItsPixels) {
     int x1, y1, x2, y2;
   };
   // Corners in either order, inside one byte, across bytes, and past every edge.
-  const Case cases[] = {
-      {3, 2, 5, 4}, {13, 1, 2, 0}, {7, 3, 8, 3}, {-5, -5, 2, 1}, {630, 470, 700, 900}};
+  const Case cases[] = {{.x1 = 3, .y1 = 2, .x2 = 5, .y2 = 4},
+                        {.x1 = 13, .y1 = 1, .x2 = 2, .y2 = 0},
+                        {.x1 = 7, .y1 = 3, .x2 = 8, .y2 = 3},
+                        {.x1 = -5, .y1 = -5, .x2 = 2, .y2 = 1},
+                        {.x1 = 630, .y1 = 470, .x2 = 700, .y2 = 900}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2);
     Paper();

@@ -102,16 +102,16 @@ TEST_F(ScreenSaverTest, SchemeFollowsTheDate) {
     int month, day, scheme;
   };
   const Case cases[] = {
-      {12, 24, launchr::kSaverDecemberScheme},
-      {12, 15, launchr::kSaverDecemberScheme},
-      {12, 31, launchr::kSaverDecemberScheme},
-      {12, 14, 0},
-      {7, 1, launchr::kSaverJulyScheme},
-      {7, 7, launchr::kSaverJulyScheme},
-      {7, 8, 0},
-      {6, 30, 0},
-      {1, 1, 0},
-      {11, 24, 0},
+      {.month = 12, .day = 24, .scheme = launchr::kSaverDecemberScheme},
+      {.month = 12, .day = 15, .scheme = launchr::kSaverDecemberScheme},
+      {.month = 12, .day = 31, .scheme = launchr::kSaverDecemberScheme},
+      {.month = 12, .day = 14, .scheme = 0},
+      {.month = 7, .day = 1, .scheme = launchr::kSaverJulyScheme},
+      {.month = 7, .day = 7, .scheme = launchr::kSaverJulyScheme},
+      {.month = 7, .day = 8, .scheme = 0},
+      {.month = 6, .day = 30, .scheme = 0},
+      {.month = 1, .day = 1, .scheme = 0},
+      {.month = 11, .day = 24, .scheme = 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(launchr::SaverSchemeForDate(c.month, c.day), c.scheme) << c.month << "/" << c.day;
@@ -290,7 +290,9 @@ TEST_F(ScreenSaverTest, AKeyEndsItIsConsumedAndTheScreenComesBackFromTheFile) {
     const char* name;
     uint8_t character, scan;
   };
-  const Case cases[] = {{"letter", 'x', 0x2D}, {"Enter", 13, 0x1C}, {"F1", 0, 59}};
+  const Case cases[] = {{.name = "letter", .character = 'x', .scan = 0x2D},
+                        {.name = "Enter", .character = 13, .scan = 0x1C},
+                        {.name = "F1", .character = 0, .scan = 59}};
   for (const Case& c : cases) {
     PatternScreen();
     const std::vector<uint8_t> expected = PlanesWithOriginBlack();
@@ -385,9 +387,18 @@ TEST_F(ScreenSaverTest, ScreenComesBackWhenTheFileCannotBeWritten) {
     bool name_is_a_folder;  // "tempdim.01" taken by a directory
   };
   const Case cases[] = {
-      {"missing temporary directory", "C:\\NOSUCH\\", false, false},
-      {"name taken by a directory", "C:\\", false, true},
-      {"screen too varied to save", "C:\\", true, false},
+      {.name = "missing temporary directory",
+       .temp_dir = "C:\\NOSUCH\\",
+       .noise = false,
+       .name_is_a_folder = false},
+      {.name = "name taken by a directory",
+       .temp_dir = "C:\\",
+       .noise = false,
+       .name_is_a_folder = true},
+      {.name = "screen too varied to save",
+       .temp_dir = "C:\\",
+       .noise = true,
+       .name_is_a_folder = false},
   };
   for (const Case& c : cases) {
     launchr::TempDir = c.temp_dir;
@@ -447,7 +458,8 @@ TEST_F(ScreenSaverTest, WorkstationNumberNamesTheFileInTheTemporaryDirectory) {
     const char* temp_dir;
     const char* host_name;
   };
-  const Case cases[] = {{"03", "C:\\", "TEMPDIM.03"}, {"17", "C:\\TMP\\", "TMP/TEMPDIM.17"}};
+  const Case cases[] = {{.node = "03", .temp_dir = "C:\\", .host_name = "TEMPDIM.03"},
+                        {.node = "17", .temp_dir = "C:\\TMP\\", .host_name = "TMP/TEMPDIM.17"}};
   for (const Case& c : cases) {
     launchr::NodeNumber = c.node;
     launchr::TempDir = c.temp_dir;
@@ -468,14 +480,37 @@ TEST_F(ScreenSaverTest, SaverDueOnHeldKeysOrAfterTheIdleTime) {
     bool due;
   };
   const Case cases[] = {
-      {0, 60, 60, true, false},                               // exactly the idle time
-      {0, 60, 61, true, true},                                // past it
-      {0, 60, 61, false, false},                              // idle time does not count
-      {0, 0, 3000, true, false},                              // 0: never by idle time
-      {kCtrlAlt | platform::kShiftLeft, 60, 0, false, true},  // the saver keys
-      {kCtrlAlt | platform::kShiftRight, 0, 0, true, true},
-      {kCtrlAlt, 60, 0, true, false},                                     // no Shift key
-      {platform::kShiftCtrl | platform::kShiftLeft, 60, 0, true, false},  // no Alt
+      // exactly the idle time
+      {.shift = 0, .idle_seconds = 60, .waited_seconds = 60, .idle_counts = true, .due = false},
+      // past it
+      {.shift = 0, .idle_seconds = 60, .waited_seconds = 61, .idle_counts = true, .due = true},
+      // idle time does not count
+      {.shift = 0, .idle_seconds = 60, .waited_seconds = 61, .idle_counts = false, .due = false},
+      // 0: never by idle time
+      {.shift = 0, .idle_seconds = 0, .waited_seconds = 3000, .idle_counts = true, .due = false},
+      // the saver keys
+      {.shift = kCtrlAlt | platform::kShiftLeft,
+       .idle_seconds = 60,
+       .waited_seconds = 0,
+       .idle_counts = false,
+       .due = true},
+      {.shift = kCtrlAlt | platform::kShiftRight,
+       .idle_seconds = 0,
+       .waited_seconds = 0,
+       .idle_counts = true,
+       .due = true},
+      // no Shift key
+      {.shift = kCtrlAlt,
+       .idle_seconds = 60,
+       .waited_seconds = 0,
+       .idle_counts = true,
+       .due = false},
+      // no Alt
+      {.shift = platform::kShiftCtrl | platform::kShiftLeft,
+       .idle_seconds = 60,
+       .waited_seconds = 0,
+       .idle_counts = true,
+       .due = false},
   };
   for (const Case& c : cases) {
     launchr::IdleSeconds = c.idle_seconds;

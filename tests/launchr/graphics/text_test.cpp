@@ -79,13 +79,25 @@ TEST_F(TextTest, DrawTextFillsAndDraws) {
     int fill_width;  // pixels of the background rectangle, 0 for none
   };
   const Case cases[] = {
-      {"transparent blanks draw nothing", "   ", 16, launchr::Transparent, 0},
-      {"two letters, two blanks", "OK  ", 16, 1, 32},
-      {"unaligned", "Hi", 21, 4, 16},
-      {"blanks on a background", "   ", 40, 5, 24},
-      {"transparent letters", "Hi", 16, launchr::Transparent, 0},
-      {"empty text", "", 16, 1, 0},
-      {"a NUL among letters", std::string("A\0B", 3), 16, 2, 24},
+      {.name = "transparent blanks draw nothing",
+       .text = "   ",
+       .x = 16,
+       .bg = launchr::Transparent,
+       .fill_width = 0},
+      {.name = "two letters, two blanks", .text = "OK  ", .x = 16, .bg = 1, .fill_width = 32},
+      {.name = "unaligned", .text = "Hi", .x = 21, .bg = 4, .fill_width = 16},
+      {.name = "blanks on a background", .text = "   ", .x = 40, .bg = 5, .fill_width = 24},
+      {.name = "transparent letters",
+       .text = "Hi",
+       .x = 16,
+       .bg = launchr::Transparent,
+       .fill_width = 0},
+      {.name = "empty text", .text = "", .x = 16, .bg = 1, .fill_width = 0},
+      {.name = "a NUL among letters",
+       .text = std::string("A\0B", 3),
+       .x = 16,
+       .bg = 2,
+       .fill_width = 24},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

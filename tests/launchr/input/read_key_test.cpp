@@ -111,11 +111,11 @@ TEST_F(ReadKeyTest, RecordingStopsGrowingAtOneThousandBytes) {
     std::pair<uint8_t, uint8_t> key;
     size_t after;
   };
-  const Case cases[] = {{998, {'a', 0}, 999},
-                        {999, {'a', 0}, 1000},
-                        {999, {0, 80}, 1001},
-                        {1000, {'a', 0}, 1000},
-                        {1001, {0, 80}, 1001}};
+  const Case cases[] = {{.start = 998, .key = {'a', 0}, .after = 999},
+                        {.start = 999, .key = {'a', 0}, .after = 1000},
+                        {.start = 999, .key = {0, 80}, .after = 1001},
+                        {.start = 1000, .key = {'a', 0}, .after = 1000},
+                        {.start = 1001, .key = {0, 80}, .after = 1001}};
   for (const Case& c : cases) {
     MacroBuffer = "R" + std::string(c.start - 1, 'x');
     MacroState = -1;
@@ -189,10 +189,10 @@ TEST_F(ReadKeyTest, OddMacroFiles) {
     std::vector<std::string> played;
   };
   const Case cases[] = {
-      {"empty", "", {}},
-      {"ends in 0", std::string("Ea\0", 3), {"a", std::string("\0", 1)}},
-      {"letter only", "E", {}},
-      {"another letter inside", "Zq", {"q"}},
+      {.what = "empty", .bytes = "", .played = {}},
+      {.what = "ends in 0", .bytes = std::string("Ea\0", 3), .played = {"a", std::string("\0", 1)}},
+      {.what = "letter only", .bytes = "E", .played = {}},
+      {.what = "another letter inside", .bytes = "Zq", .played = {"q"}},
   };
   for (const Case& c : cases) {
     ResetInputHub();
@@ -268,8 +268,11 @@ TEST_F(ReadKeyTest, TestKeyFlagReadsOneShiftBit) {
     int bit;
     int result;
   };
-  const Case cases[] = {{0x80, 7, -1}, {0x80, 6, 0}, {0x20, 5, -1}, {0x03, 0, -1},
-                        {0x03, 1, -1}, {0x03, 2, 0}, {0xFF, 8, 0},  {0xFF, -1, 0}};
+  const Case cases[] = {
+      {.state = 0x80, .bit = 7, .result = -1}, {.state = 0x80, .bit = 6, .result = 0},
+      {.state = 0x20, .bit = 5, .result = -1}, {.state = 0x03, .bit = 0, .result = -1},
+      {.state = 0x03, .bit = 1, .result = -1}, {.state = 0x03, .bit = 2, .result = 0},
+      {.state = 0xFF, .bit = 8, .result = 0},  {.state = 0xFF, .bit = -1, .result = 0}};
   for (const Case& c : cases) {
     platform::TestSetShiftState(c.state);
     EXPECT_EQ(TestKeyFlag(c.bit), c.result) << int(c.state) << " bit " << c.bit;

@@ -114,19 +114,21 @@ TEST_F(CalculatorTest, ResultsBeyondTheDisplayOrTheRangeAreRefusedWithABeep) {
   };
   const Case cases[] = {
       // A fifteenth integer digit that would leave the fixed-point range.
-      {"999999999999999", "99999999999999", 1},
-      {"922337203685477", "922337203685477", 0},
-      {"922337203685477+1=", "922337203685477", 1},
-      {"99999999999999*99999999999999=", "99999999999999", 1},
-      {"922337203685477/.0001=", "922337203685477", 1},
-      {"0-99999999999999=", "-99999999999999", 0},
-      {"0-99999999999999-1=", "-99999999999999", 1},
+      {.keys = "999999999999999", .shown = "99999999999999", .beeps = 1},
+      {.keys = "922337203685477", .shown = "922337203685477", .beeps = 0},
+      {.keys = "922337203685477+1=", .shown = "922337203685477", .beeps = 1},
+      {.keys = "99999999999999*99999999999999=", .shown = "99999999999999", .beeps = 1},
+      {.keys = "922337203685477/.0001=", .shown = "922337203685477", .beeps = 1},
+      {.keys = "0-99999999999999=", .shown = "-99999999999999", .beeps = 0},
+      {.keys = "0-99999999999999-1=", .shown = "-99999999999999", .beeps = 1},
       // Too many decimals for the display: rounded to as many as fit.
-      {"9999999999.1234+9999999999.1234=", "19999999998.247", 0},
-      {"1234567890.1234*10=", "12345678901.234", 0},
-      {"1234567890.1234*1000=", "1234567890123.4", 0},
-      {"99999999999999+.5=", "100000000000000", 0},     // the half goes to the even whole number
-      {"1234567890123.4*1000=", "1234567890123.4", 1},  // 16 integer digits
+      {.keys = "9999999999.1234+9999999999.1234=", .shown = "19999999998.247", .beeps = 0},
+      {.keys = "1234567890.1234*10=", .shown = "12345678901.234", .beeps = 0},
+      {.keys = "1234567890.1234*1000=", .shown = "1234567890123.4", .beeps = 0},
+      // the half goes to the even whole number
+      {.keys = "99999999999999+.5=", .shown = "100000000000000", .beeps = 0},
+      // 16 integer digits
+      {.keys = "1234567890123.4*1000=", .shown = "1234567890123.4", .beeps = 1},
   };
   for (const Case& c : cases) {
     const uint32_t before = platform::Pc().speaker.tone_count.load();
@@ -345,18 +347,18 @@ TEST(CalculatorNumberTest, DisplayTextsAndTheirValues) {
     int64_t value;
   };
   const Case cases[] = {
-      {"", true, 0},
-      {"   ", true, 0},
-      {"  .", true, 0},
-      {"  12", true, 120000},
-      {"1.5", true, 15000},
-      {"-2.25", true, -22500},
-      {"1.23456", false, 0},
-      {"1x", false, 0},
-      {"1.2.3", false, 0},
-      {"922337203685477", true, 9223372036854770000},
-      {"922337203685478", false, 0},
-      {"99999999999999999999999", false, 0},
+      {.text = "", .ok = true, .value = 0},
+      {.text = "   ", .ok = true, .value = 0},
+      {.text = "  .", .ok = true, .value = 0},
+      {.text = "  12", .ok = true, .value = 120000},
+      {.text = "1.5", .ok = true, .value = 15000},
+      {.text = "-2.25", .ok = true, .value = -22500},
+      {.text = "1.23456", .ok = false, .value = 0},
+      {.text = "1x", .ok = false, .value = 0},
+      {.text = "1.2.3", .ok = false, .value = 0},
+      {.text = "922337203685477", .ok = true, .value = 9223372036854770000},
+      {.text = "922337203685478", .ok = false, .value = 0},
+      {.text = "99999999999999999999999", .ok = false, .value = 0},
   };
   for (const Case& c : cases) {
     int64_t value = -1;
@@ -378,12 +380,18 @@ TEST(CalculatorNumberTest, OperatorsNeverOverflow) {
     int64_t result;
   };
   const Case cases[] = {
-      {'+', 10000, 20000, true, 30000}, {'-', 10000, 20000, true, -10000},
-      {'*', 20000, 15000, true, 30000}, {'/', 10000, 30000, true, 3333},
-      {'/', 70000, 0, true, 70000},     {'=', 1, 2, true, 2},
-      {'+', most, most, false, 0},      {'-', least, most, false, 0},
-      {'*', most, most, false, 0},      {'*', least, -10000, false, 0},
-      {'/', least, -1, false, 0},       {'/', most, 1, false, 0},
+      {.op = '+', .a = 10000, .b = 20000, .ok = true, .result = 30000},
+      {.op = '-', .a = 10000, .b = 20000, .ok = true, .result = -10000},
+      {.op = '*', .a = 20000, .b = 15000, .ok = true, .result = 30000},
+      {.op = '/', .a = 10000, .b = 30000, .ok = true, .result = 3333},
+      {.op = '/', .a = 70000, .b = 0, .ok = true, .result = 70000},
+      {.op = '=', .a = 1, .b = 2, .ok = true, .result = 2},
+      {.op = '+', .a = most, .b = most, .ok = false, .result = 0},
+      {.op = '-', .a = least, .b = most, .ok = false, .result = 0},
+      {.op = '*', .a = most, .b = most, .ok = false, .result = 0},
+      {.op = '*', .a = least, .b = -10000, .ok = false, .result = 0},
+      {.op = '/', .a = least, .b = -1, .ok = false, .result = 0},
+      {.op = '/', .a = most, .b = 1, .ok = false, .result = 0},
   };
   for (const Case& c : cases) {
     int64_t result = 42;

@@ -26,14 +26,29 @@ TEST(DateCheck, TwoDigitYearsFrom1980To2079WithTheLeapRuleOnTheFullYear) {
     int year, month, day;
   };
   const Case cases[] = {
-      {"022996", true, 1996, 2, 29}, {"022997", false, 0, 0, 0},     {"022900", true, 2000, 2, 29},
-      {"022980", true, 1980, 2, 29}, {"022979", false, 0, 0, 0},     {"123199", true, 1999, 12, 31},
-      {"010180", true, 1980, 1, 1},  {"123179", true, 2079, 12, 31}, {"031426", true, 2026, 3, 14},
-      {"022824", true, 2024, 2, 28}, {"022924", true, 2024, 2, 29},  {"043126", false, 0, 0, 0},
-      {"000126", false, 0, 0, 0},    {"130126", false, 0, 0, 0},     {"010026", false, 0, 0, 0},
-      {"013226", false, 0, 0, 0},    {"0101", false, 0, 0, 0},       {"01012", false, 0, 0, 0},
-      {"01 126", false, 0, 0, 0},    {"", false, 0, 0, 0},           {"0101260", false, 0, 0, 0},
-      {"-10126", false, 0, 0, 0},    {"010126  ", true, 2026, 1, 1},
+      {.text = "022996", .valid = true, .year = 1996, .month = 2, .day = 29},
+      {.text = "022997", .valid = false, .year = 0, .month = 0, .day = 0},
+      {.text = "022900", .valid = true, .year = 2000, .month = 2, .day = 29},
+      {.text = "022980", .valid = true, .year = 1980, .month = 2, .day = 29},
+      {.text = "022979", .valid = false, .year = 0, .month = 0, .day = 0},
+      {.text = "123199", .valid = true, .year = 1999, .month = 12, .day = 31},
+      {.text = "010180", .valid = true, .year = 1980, .month = 1, .day = 1},
+      {.text = "123179", .valid = true, .year = 2079, .month = 12, .day = 31},
+      {.text = "031426", .valid = true, .year = 2026, .month = 3, .day = 14},
+      {.text = "022824", .valid = true, .year = 2024, .month = 2, .day = 28},
+      {.text = "022924", .valid = true, .year = 2024, .month = 2, .day = 29},
+      {.text = "043126", .valid = false, .year = 0, .month = 0, .day = 0},
+      {.text = "000126", .valid = false, .year = 0, .month = 0, .day = 0},
+      {.text = "130126", .valid = false, .year = 0, .month = 0, .day = 0},
+      {.text = "010026", .valid = false, .year = 0, .month = 0, .day = 0},
+      {.text = "013226", .valid = false, .year = 0, .month = 0, .day = 0},
+      {.text = "0101", .valid = false, .year = 0, .month = 0, .day = 0},
+      {.text = "01012", .valid = false, .year = 0, .month = 0, .day = 0},
+      {.text = "01 126", .valid = false, .year = 0, .month = 0, .day = 0},
+      {.text = "", .valid = false, .year = 0, .month = 0, .day = 0},
+      {.text = "0101260", .valid = false, .year = 0, .month = 0, .day = 0},
+      {.text = "-10126", .valid = false, .year = 0, .month = 0, .day = 0},
+      {.text = "010126  ", .valid = true, .year = 2026, .month = 1, .day = 1},
   };
   for (const Case& c : cases) {
     const CheckedDate date = CheckDateText(c.text);
@@ -60,11 +75,19 @@ TEST(TimeCheck, TwelveHourClockWithTheNoonMarks) {
     int hour, minute;
   };
   const Case cases[] = {
-      {"1230", true, true, 0, 30},  {"1230", false, true, 12, 30}, {"0130", false, true, 13, 30},
-      {"0130", true, true, 1, 30},  {"1159", false, true, 23, 59}, {"1200", true, true, 0, 0},
-      {"1300", true, false, 0, 0},  {"0060", true, false, 0, 0},   {"0000", true, false, 0, 0},
-      {"0059", false, false, 0, 0}, {"130", false, false, 0, 0},   {"1a30", false, false, 0, 0},
-      {"", false, false, 0, 0},
+      {.text = "1230", .before_noon = true, .valid = true, .hour = 0, .minute = 30},
+      {.text = "1230", .before_noon = false, .valid = true, .hour = 12, .minute = 30},
+      {.text = "0130", .before_noon = false, .valid = true, .hour = 13, .minute = 30},
+      {.text = "0130", .before_noon = true, .valid = true, .hour = 1, .minute = 30},
+      {.text = "1159", .before_noon = false, .valid = true, .hour = 23, .minute = 59},
+      {.text = "1200", .before_noon = true, .valid = true, .hour = 0, .minute = 0},
+      {.text = "1300", .before_noon = true, .valid = false, .hour = 0, .minute = 0},
+      {.text = "0060", .before_noon = true, .valid = false, .hour = 0, .minute = 0},
+      {.text = "0000", .before_noon = true, .valid = false, .hour = 0, .minute = 0},
+      {.text = "0059", .before_noon = false, .valid = false, .hour = 0, .minute = 0},
+      {.text = "130", .before_noon = false, .valid = false, .hour = 0, .minute = 0},
+      {.text = "1a30", .before_noon = false, .valid = false, .hour = 0, .minute = 0},
+      {.text = "", .before_noon = false, .valid = false, .hour = 0, .minute = 0},
   };
   for (const Case& c : cases) {
     const CheckedTime time = CheckTimeText(c.text, c.before_noon);
@@ -82,11 +105,12 @@ TEST(TimeCheck, TheFieldsShowTheTimeOnATwelveHourClock) {
     const char* before_noon;
     const char* after_noon;
   };
-  const Case cases[] = {{0, 15, "1215", "X", ""},
-                        {12, 15, "1215", "", "X"},
-                        {18, 5, "0605", "", "X"},
-                        {11, 59, "1159", "X", ""},
-                        {23, 0, "1100", "", "X"}};
+  const Case cases[] = {
+      {.hour = 0, .minute = 15, .time = "1215", .before_noon = "X", .after_noon = ""},
+      {.hour = 12, .minute = 15, .time = "1215", .before_noon = "", .after_noon = "X"},
+      {.hour = 18, .minute = 5, .time = "0605", .before_noon = "", .after_noon = "X"},
+      {.hour = 11, .minute = 59, .time = "1159", .before_noon = "X", .after_noon = ""},
+      {.hour = 23, .minute = 0, .time = "1100", .before_noon = "", .after_noon = "X"}};
   for (const Case& c : cases) {
     const TimeFields fields = TimeFieldTexts(c.hour, c.minute);
     EXPECT_EQ(fields.time, c.time) << c.hour << ":" << c.minute;
@@ -156,14 +180,21 @@ TEST_F(DateTimeScreenTest, TimeScreenSetsWhatPassesAndRefusesTheRest) {
   };
   // The time field moves on by itself after four figures; Space marks a noon field.
   const Case cases[] = {
-      {10, Keys({Chars("1230"), Chars(" "), {kF10Key}}), "0:30:0"},
-      {10, Keys({Chars("1230"), {kTabKey}, Chars(" "), {kF10Key}}), "12:30:0"},
-      {10, Keys({Chars("0130"), {kTabKey}, Chars(" "), {kF10Key}}), "13:30:0"},
-      {18, Keys({Chars("0130"), {kF10Key}}), "13:30:0"},  // the mark shown stays
-      {18, {kF10Key}, "18:5:0"},                          // the time shown passes, seconds 0
-      {18, Keys({Chars("0930"), {kEscKey}}), "18:5:7"},
-      {10, Keys({Chars("1300"), {kF10Key, kEnterKey, kUpKey}, Chars("0815"), {kF10Key}}), "8:15:0"},
-      {10, Keys({Chars("0060"), {kF10Key, kEscKey, kEscKey}}), "10:5:7"},
+      {.hour = 10, .keys = Keys({Chars("1230"), Chars(" "), {kF10Key}}), .time = "0:30:0"},
+      {.hour = 10,
+       .keys = Keys({Chars("1230"), {kTabKey}, Chars(" "), {kF10Key}}),
+       .time = "12:30:0"},
+      {.hour = 10,
+       .keys = Keys({Chars("0130"), {kTabKey}, Chars(" "), {kF10Key}}),
+       .time = "13:30:0"},
+      // the mark shown stays
+      {.hour = 18, .keys = Keys({Chars("0130"), {kF10Key}}), .time = "13:30:0"},
+      {.hour = 18, .keys = {kF10Key}, .time = "18:5:0"},  // the time shown passes, seconds 0
+      {.hour = 18, .keys = Keys({Chars("0930"), {kEscKey}}), .time = "18:5:7"},
+      {.hour = 10,
+       .keys = Keys({Chars("1300"), {kF10Key, kEnterKey, kUpKey}, Chars("0815"), {kF10Key}}),
+       .time = "8:15:0"},
+      {.hour = 10, .keys = Keys({Chars("0060"), {kF10Key, kEscKey, kEscKey}}), .time = "10:5:7"},
   };
   for (const Case& c : cases) {
     platform::TestSetClock(2026, 3, 14, c.hour, 5, 7);

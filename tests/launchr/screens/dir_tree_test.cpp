@@ -44,19 +44,21 @@ TEST_F(DirTreeTest, TreesGiveTheirLinesInDisplayOrder) {
     std::vector<std::string> lines;
   };
   const std::vector<Case> cases{
-      {"no sub-directories", {}, {"ROOT DIRECTORY"}},
-      {"DOS with BIN, and UTIL",
-       {"DOS/BIN", "UTIL"},
-       {"ROOT DIRECTORY", kTee + "DOS", kBar + kCorner + "BIN", kCorner + "UTIL"}},
-      {"A-B sorts before A", {"A", "A-B"}, {"ROOT DIRECTORY", kTee + "A-B", kCorner + "A"}},
-      {"the last branch leaves blanks",
-       {"X/Y/Z", "X/W"},
-       {"ROOT DIRECTORY", kCorner + "X", "  " + kTee + "W", "  " + kCorner + "Y",
-        "    " + kCorner + "Z"}},
-      {"a bar runs past a deeper branch",
-       {"P/Q/R", "S"},
-       {"ROOT DIRECTORY", kTee + "P", kBar + kCorner + "Q", kBar + "  " + kCorner + "R",
-        kCorner + "S"}},
+      {.name = "no sub-directories", .directories = {}, .lines = {"ROOT DIRECTORY"}},
+      {.name = "DOS with BIN, and UTIL",
+       .directories = {"DOS/BIN", "UTIL"},
+       .lines = {"ROOT DIRECTORY", kTee + "DOS", kBar + kCorner + "BIN", kCorner + "UTIL"}},
+      {.name = "A-B sorts before A",
+       .directories = {"A", "A-B"},
+       .lines = {"ROOT DIRECTORY", kTee + "A-B", kCorner + "A"}},
+      {.name = "the last branch leaves blanks",
+       .directories = {"X/Y/Z", "X/W"},
+       .lines = {"ROOT DIRECTORY", kCorner + "X", "  " + kTee + "W", "  " + kCorner + "Y",
+                 "    " + kCorner + "Z"}},
+      {.name = "a bar runs past a deeper branch",
+       .directories = {"P/Q/R", "S"},
+       .lines = {"ROOT DIRECTORY", kTee + "P", kBar + kCorner + "Q", kBar + "  " + kCorner + "R",
+                 kCorner + "S"}},
   };
   for (const Case& c : cases) {
     std::filesystem::remove_all(dir_);

@@ -51,19 +51,19 @@ TEST(SetupFields, EachFieldEditsItsRecordFieldAtItsWidth) {
     const char* stored;  // as the record holds it
   };
   const Case cases[] = {
-      {1, "ACME LTD   ", "ACME LTD"},
-      {2, "RUNRUNRUNRUN", "RUNRUNRU"},
-      {3, "BYE", "BYE     "},
-      {4, "SH", "SH      "},
-      {5, "FIX", "FIX     "},
-      {6, "5", "5 "},
-      {7, "X", "X"},
-      {8, "", " "},
-      {9, "X", "X"},
-      {10, "0930", "0930"},
-      {11, "X", "X"},
-      {12, "X", "X"},
-      {13, "", " "},
+      {.field = 1, .typed = "ACME LTD   ", .stored = "ACME LTD"},
+      {.field = 2, .typed = "RUNRUNRUNRUN", .stored = "RUNRUNRU"},
+      {.field = 3, .typed = "BYE", .stored = "BYE     "},
+      {.field = 4, .typed = "SH", .stored = "SH      "},
+      {.field = 5, .typed = "FIX", .stored = "FIX     "},
+      {.field = 6, .typed = "5", .stored = "5 "},
+      {.field = 7, .typed = "X", .stored = "X"},
+      {.field = 8, .typed = "", .stored = " "},
+      {.field = 9, .typed = "X", .stored = "X"},
+      {.field = 10, .typed = "0930", .stored = "0930"},
+      {.field = 11, .typed = "X", .stored = "X"},
+      {.field = 12, .typed = "X", .stored = "X"},
+      {.field = 13, .typed = "", .stored = " "},
   };
   for (const Case& c : cases) {
     StoreSetupField(record, c.field, c.typed);
@@ -151,8 +151,11 @@ TEST(ColourMarks, LeftAndRightGoAcrossTheGroupsAndWrap) {
     int left;
     int right;
   };
-  const Case cases[] = {{50, 6, 39}, {3, 14, 47},  {1, 12, 45}, {11, 22, 55},
-                        {45, 1, 34}, {55, 11, 44}, {12, 23, 1}, {44, 55, 33}};
+  const Case cases[] = {
+      {.from = 50, .left = 6, .right = 39}, {.from = 3, .left = 14, .right = 47},
+      {.from = 1, .left = 12, .right = 45}, {.from = 11, .left = 22, .right = 55},
+      {.from = 45, .left = 1, .right = 34}, {.from = 55, .left = 11, .right = 44},
+      {.from = 12, .left = 23, .right = 1}, {.from = 44, .left = 55, .right = 33}};
   for (const Case& c : cases) {
     EXPECT_EQ(FieldToTheLeft(c.from), c.left) << c.from;
     EXPECT_EQ(FieldToTheRight(c.from), c.right) << c.from;
@@ -166,13 +169,13 @@ TEST(PrintChoiceOfMarks, TheLaterMarkOfAGroupWins) {
     const char* port;
   };
   const Case cases[] = {
-      {{"X", "", "X", "", ""}, "INVOICE.DOC", "LPT1:"},
-      {{"X", "X", "X", "", "X"}, "LAUNCHR.TXT", "LPT3:"},
-      {{"", "X", "", "X", ""}, "LAUNCHR.TXT", "LPT2:"},
-      {{"X", "", "X", "X", ""}, "INVOICE.DOC", "LPT2:"},
-      {{"", "", "X", "", ""}, "", "LPT1:"},
-      {{"X", "", "", "", ""}, "INVOICE.DOC", ""},
-      {{" X ", "x", "", "", ""}, "INVOICE.DOC", ""},
+      {.values = {"X", "", "X", "", ""}, .document = "INVOICE.DOC", .port = "LPT1:"},
+      {.values = {"X", "X", "X", "", "X"}, .document = "LAUNCHR.TXT", .port = "LPT3:"},
+      {.values = {"", "X", "", "X", ""}, .document = "LAUNCHR.TXT", .port = "LPT2:"},
+      {.values = {"X", "", "X", "X", ""}, .document = "INVOICE.DOC", .port = "LPT2:"},
+      {.values = {"", "", "X", "", ""}, .document = "", .port = "LPT1:"},
+      {.values = {"X", "", "", "", ""}, .document = "INVOICE.DOC", .port = ""},
+      {.values = {" X ", "x", "", "", ""}, .document = "INVOICE.DOC", .port = ""},
   };
   for (const Case& c : cases) {
     const PrintChoice choice = ChoosePrinting(c.values.data());
@@ -392,14 +395,18 @@ TEST_F(SetupScreensTest, PrintDocumentFailures) {
     PrintResult result;
   };
   const Case cases[] = {
-      {"INVOICE.DOC", "LPT1:", PrintResult::kPrinted},
-      {"INVOICE.DOC", "LPT2:", PrintResult::kPrinterError},  // the command fails
-      {"INVOICE.DOC", "LPT3:", PrintResult::kPrinterError},  // the command is not there
-      {"INVOICE.DOC", "", PrintResult::kPrinterError},       // no port marked
-      {"MISSING.DOC", "LPT1:", PrintResult::kNothing},
-      {"LAUNCHR.TXT", "LPT1:", PrintResult::kNothing},  // a directory is no document
-      {"", "LPT1:", PrintResult::kNothing},             // no document marked
-      {"", "", PrintResult::kNothing},
+      {.document = "INVOICE.DOC", .port = "LPT1:", .result = PrintResult::kPrinted},
+      // the command fails
+      {.document = "INVOICE.DOC", .port = "LPT2:", .result = PrintResult::kPrinterError},
+      // the command is not there
+      {.document = "INVOICE.DOC", .port = "LPT3:", .result = PrintResult::kPrinterError},
+      // no port marked
+      {.document = "INVOICE.DOC", .port = "", .result = PrintResult::kPrinterError},
+      {.document = "MISSING.DOC", .port = "LPT1:", .result = PrintResult::kNothing},
+      // a directory is no document
+      {.document = "LAUNCHR.TXT", .port = "LPT1:", .result = PrintResult::kNothing},
+      {.document = "", .port = "LPT1:", .result = PrintResult::kNothing},  // no document marked
+      {.document = "", .port = "", .result = PrintResult::kNothing},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PrintDocument(c.document, c.port), c.result) << c.document << " " << c.port;

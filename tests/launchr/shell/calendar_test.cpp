@@ -18,9 +18,15 @@ TEST(CalendarRules, WeekdaysOfKnownDates) {
     const char* weekday;
   };
   const Case cases[] = {
-      {1899, 1, 1, "SUNDAY"},   {1900, 3, 1, "THURSDAY"},  {1996, 2, 29, "THURSDAY"},
-      {2000, 1, 1, "SATURDAY"}, {2000, 3, 1, "WEDNESDAY"}, {1980, 1, 1, "TUESDAY"},
-      {2026, 12, 20, "SUNDAY"}, {2079, 12, 31, "SUNDAY"},  {2100, 3, 1, "MONDAY"},
+      {.year = 1899, .month = 1, .day = 1, .weekday = "SUNDAY"},
+      {.year = 1900, .month = 3, .day = 1, .weekday = "THURSDAY"},
+      {.year = 1996, .month = 2, .day = 29, .weekday = "THURSDAY"},
+      {.year = 2000, .month = 1, .day = 1, .weekday = "SATURDAY"},
+      {.year = 2000, .month = 3, .day = 1, .weekday = "WEDNESDAY"},
+      {.year = 1980, .month = 1, .day = 1, .weekday = "TUESDAY"},
+      {.year = 2026, .month = 12, .day = 20, .weekday = "SUNDAY"},
+      {.year = 2079, .month = 12, .day = 31, .weekday = "SUNDAY"},
+      {.year = 2100, .month = 3, .day = 1, .weekday = "MONDAY"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(WeekdayName(WeekdayNumber(c.year, c.month, c.day)), c.weekday)
@@ -44,8 +50,12 @@ TEST(CalendarRules, MonthLengthsWithTheLeapRuleOnTheFullYear) {
   struct Case {
     int year, month, days;
   };
-  const Case cases[] = {{1999, 1, 31}, {1999, 2, 28}, {1996, 2, 29},  {1900, 2, 28}, {2000, 2, 29},
-                        {2100, 2, 28}, {2024, 4, 30}, {2024, 12, 31}, {2024, 0, 0},  {2024, 13, 0}};
+  const Case cases[] = {
+      {.year = 1999, .month = 1, .days = 31}, {.year = 1999, .month = 2, .days = 28},
+      {.year = 1996, .month = 2, .days = 29}, {.year = 1900, .month = 2, .days = 28},
+      {.year = 2000, .month = 2, .days = 29}, {.year = 2100, .month = 2, .days = 28},
+      {.year = 2024, .month = 4, .days = 30}, {.year = 2024, .month = 12, .days = 31},
+      {.year = 2024, .month = 0, .days = 0},  {.year = 2024, .month = 13, .days = 0}};
   for (const Case& c : cases)
     EXPECT_EQ(DaysOfMonth(c.year, c.month), c.days) << c.year << "-" << c.month;
 }
@@ -72,9 +82,12 @@ TEST(CalendarRules, DayDigitsSitFourColumnsApartAndTheThreeOneRowLower) {
     int columns[2];
     int rows[2];
   };
-  const Case cases[] = {{5, "5", {7, 0}, {72, 0}},    {25, "25", {5, 9}, {72, 72}},
-                        {3, "3", {7, 0}, {73, 0}},    {13, "13", {5, 9}, {72, 73}},
-                        {30, "30", {5, 9}, {73, 72}}, {10, "10", {5, 9}, {72, 72}}};
+  const Case cases[] = {{.day = 5, .digits = "5", .columns = {7, 0}, .rows = {72, 0}},
+                        {.day = 25, .digits = "25", .columns = {5, 9}, .rows = {72, 72}},
+                        {.day = 3, .digits = "3", .columns = {7, 0}, .rows = {73, 0}},
+                        {.day = 13, .digits = "13", .columns = {5, 9}, .rows = {72, 73}},
+                        {.day = 30, .digits = "30", .columns = {5, 9}, .rows = {73, 72}},
+                        {.day = 10, .digits = "10", .columns = {5, 9}, .rows = {72, 72}}};
   for (const Case& c : cases) {
     DayDigitPlace places[2];
     const int count = DayDigitPlaces(c.day, places);

@@ -36,26 +36,26 @@ TEST(ClockHands, PointsAtTheFullHoursAndQuarters) {
   const ClockPoint hour_up[4] = {{581, 66}, {576, 98}, {581, 103}, {586, 98}};
   const ClockPoint minute_up[4] = {{581, 58}, {578, 98}, {581, 107}, {584, 98}};
   const Case cases[] = {
-      {12,
-       0,
-       {hour_up[0], hour_up[1], hour_up[2], hour_up[3]},
-       {minute_up[0], minute_up[1], minute_up[2], minute_up[3]}},
-      {0,
-       0,
-       {hour_up[0], hour_up[1], hour_up[2], hour_up[3]},
-       {minute_up[0], minute_up[1], minute_up[2], minute_up[3]}},
-      {15,
-       0,
-       {{613, 98}, {581, 93}, {576, 98}, {581, 103}},
-       {minute_up[0], minute_up[1], minute_up[2], minute_up[3]}},
-      {6,
-       0,
-       {{581, 130}, {586, 98}, {581, 93}, {576, 98}},
-       {minute_up[0], minute_up[1], minute_up[2], minute_up[3]}},
-      {9,
-       15,
-       {{549, 94}, {580, 103}, {586, 99}, {582, 93}},
-       {{621, 98}, {581, 95}, {572, 98}, {581, 101}}},
+      {.hour = 12,
+       .minute = 0,
+       .hour_hand = {hour_up[0], hour_up[1], hour_up[2], hour_up[3]},
+       .minute_hand = {minute_up[0], minute_up[1], minute_up[2], minute_up[3]}},
+      {.hour = 0,
+       .minute = 0,
+       .hour_hand = {hour_up[0], hour_up[1], hour_up[2], hour_up[3]},
+       .minute_hand = {minute_up[0], minute_up[1], minute_up[2], minute_up[3]}},
+      {.hour = 15,
+       .minute = 0,
+       .hour_hand = {{613, 98}, {581, 93}, {576, 98}, {581, 103}},
+       .minute_hand = {minute_up[0], minute_up[1], minute_up[2], minute_up[3]}},
+      {.hour = 6,
+       .minute = 0,
+       .hour_hand = {{581, 130}, {586, 98}, {581, 93}, {576, 98}},
+       .minute_hand = {minute_up[0], minute_up[1], minute_up[2], minute_up[3]}},
+      {.hour = 9,
+       .minute = 15,
+       .hour_hand = {{549, 94}, {580, 103}, {586, 99}, {582, 93}},
+       .minute_hand = {{621, 98}, {581, 95}, {572, 98}, {581, 101}}},
   };
   for (const Case& c : cases) {
     const ClockHands hands = ComputeClockHands(c.hour, c.minute, c.hour * 3600.0 + c.minute * 60);
@@ -340,8 +340,9 @@ TEST_F(ClockTest, PointerOverTheClockIsHiddenForTheTickWithAClick) {
     int x, y;
     bool over;
   };
-  const Case cases[] = {{600, 60, true},  {512, 40, true},   {511, 40, false},
-                        {600, 151, true}, {600, 152, false}, {300, 60, false}};
+  const Case cases[] = {{.x = 600, .y = 60, .over = true},   {.x = 512, .y = 40, .over = true},
+                        {.x = 511, .y = 40, .over = false},  {.x = 600, .y = 151, .over = true},
+                        {.x = 600, .y = 152, .over = false}, {.x = 300, .y = 60, .over = false}};
   TickAt(10, 0, 0);
   NewTones();
   for (const Case& c : cases) {

@@ -291,9 +291,9 @@ TEST_F(DosShellTest, PasswordDecidesAndThePairIsPutBack) {
     bool runs;
   };
   const Case cases[] = {
-      {"right password", "SECRET\r", true},
-      {"wrong password", "WRONG\r", false},
-      {"cancelled", "\x1b", false},
+      {.name = "right password", .typed = "SECRET\r", .runs = true},
+      {.name = "wrong password", .typed = "WRONG\r", .runs = false},
+      {.name = "cancelled", .typed = "\x1b", .runs = false},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(report_);

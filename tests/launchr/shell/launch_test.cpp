@@ -59,18 +59,20 @@ TEST_F(LaunchTest, FormLinesInEveryFlagCombination) {
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {false,
-       false,
-       {"C:", "CD C:\\UTIL\\EDIT", "call ED.EXE NOTES.TXT", "C:", "CD C:\\MENU",
-        "MAIN01.BAT 2 1 5"}},
-      {true,
-       false,
-       {"C:", "CD C:\\UTIL\\EDIT", "call ED.EXE NOTES.TXT", "pause", "C:", "CD C:\\MENU",
-        "MAIN01.BAT 2 1 5"}},
-      {false, true, {"C:", "CD C:\\UTIL\\EDIT", "call ED.EXE NOTES.TXT", "C:", "CD C:\\MENU"}},
-      {true,
-       true,
-       {"C:", "CD C:\\UTIL\\EDIT", "call ED.EXE NOTES.TXT", "pause", "C:", "CD C:\\MENU"}},
+      {.pause = false,
+       .stay = false,
+       .lines = {"C:", "CD C:\\UTIL\\EDIT", "call ED.EXE NOTES.TXT", "C:", "CD C:\\MENU",
+                 "MAIN01.BAT 2 1 5"}},
+      {.pause = true,
+       .stay = false,
+       .lines = {"C:", "CD C:\\UTIL\\EDIT", "call ED.EXE NOTES.TXT", "pause", "C:", "CD C:\\MENU",
+                 "MAIN01.BAT 2 1 5"}},
+      {.pause = false,
+       .stay = true,
+       .lines = {"C:", "CD C:\\UTIL\\EDIT", "call ED.EXE NOTES.TXT", "C:", "CD C:\\MENU"}},
+      {.pause = true,
+       .stay = true,
+       .lines = {"C:", "CD C:\\UTIL\\EDIT", "call ED.EXE NOTES.TXT", "pause", "C:", "CD C:\\MENU"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(launchr::LaunchFormLines(entry, "C:\\MENU", 1, 5, c.pause, c.stay), c.lines)
@@ -94,10 +96,13 @@ TEST_F(LaunchTest, ProgramPathIsTheCommandUpToItsFirstBlank) {
     const char* path;
   };
   const Case cases[] = {
-      {'C', "", "ED.EXE", "C:\\ED.EXE"},
-      {'C', "UTIL\\EDIT", "ED.EXE NOTES.TXT", "C:\\UTIL\\EDIT\\ED.EXE"},
-      {'D', "GAMES", "RUN", "D:\\GAMES\\RUN"},
-      {'C', "A", "X.BAT  -q  -v", "C:\\A\\X.BAT"},
+      {.drive = 'C', .directory = "", .command = "ED.EXE", .path = "C:\\ED.EXE"},
+      {.drive = 'C',
+       .directory = "UTIL\\EDIT",
+       .command = "ED.EXE NOTES.TXT",
+       .path = "C:\\UTIL\\EDIT\\ED.EXE"},
+      {.drive = 'D', .directory = "GAMES", .command = "RUN", .path = "D:\\GAMES\\RUN"},
+      {.drive = 'C', .directory = "A", .command = "X.BAT  -q  -v", .path = "C:\\A\\X.BAT"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(launchr::ProgramPath(ProgramEntry(c.drive, c.directory, c.command)), c.path)

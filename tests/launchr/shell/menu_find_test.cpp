@@ -63,20 +63,21 @@ TEST(MenuMatch, OneFieldTable) {
     int span;
   };
   const Case cases[] = {
-      {"print run", "print", MatchKind::kWordPrefix, 0},
-      {"print run", "run", MatchKind::kWordPrefix, 0},
-      {"print run", "print r", MatchKind::kWordPrefix, 0},
-      {"reprint", "print", MatchKind::kSubstring, 0},
-      {"re-print", "print", MatchKind::kWordPrefix, 0},  // any sign starts a word
-      {"reprint print", "print", MatchKind::kWordPrefix, 0},
-      {"print run", "prn", MatchKind::kInOrder, 4},
+      {.field = "print run", .typed = "print", .kind = MatchKind::kWordPrefix, .span = 0},
+      {.field = "print run", .typed = "run", .kind = MatchKind::kWordPrefix, .span = 0},
+      {.field = "print run", .typed = "print r", .kind = MatchKind::kWordPrefix, .span = 0},
+      {.field = "reprint", .typed = "print", .kind = MatchKind::kSubstring, .span = 0},
+      // any sign starts a word
+      {.field = "re-print", .typed = "print", .kind = MatchKind::kWordPrefix, .span = 0},
+      {.field = "reprint print", .typed = "print", .kind = MatchKind::kWordPrefix, .span = 0},
+      {.field = "print run", .typed = "prn", .kind = MatchKind::kInOrder, .span = 4},
       // The shortest stretch counts, not the first one found.
-      {"sprint setup", "sup", MatchKind::kInOrder, 5},
-      {"print run", "p r", MatchKind::kInOrder, 2},
-      {"print run", "nirp", MatchKind::kNone, 0},
-      {"print run", "printer", MatchKind::kNone, 0},
-      {"print run", "", MatchKind::kNone, 0},
-      {"", "p", MatchKind::kNone, 0},
+      {.field = "sprint setup", .typed = "sup", .kind = MatchKind::kInOrder, .span = 5},
+      {.field = "print run", .typed = "p r", .kind = MatchKind::kInOrder, .span = 2},
+      {.field = "print run", .typed = "nirp", .kind = MatchKind::kNone, .span = 0},
+      {.field = "print run", .typed = "printer", .kind = MatchKind::kNone, .span = 0},
+      {.field = "print run", .typed = "", .kind = MatchKind::kNone, .span = 0},
+      {.field = "", .typed = "p", .kind = MatchKind::kNone, .span = 0},
   };
   for (const Case& c : cases) {
     const launchr::MatchRecord m = launchr::MatchField(c.field, c.typed);

@@ -27,8 +27,11 @@ TEST_F(MouseTest, PixelsBecomeTextCells) {
     int x, y, row, column;
   };
   const Case cases[] = {
-      {0, 40, 1, 1},     {7, 55, 1, 1}, {8, 56, 2, 2}, {632, 424, 25, 80}, {639, 439, 25, 80},
-      {160, 104, 5, 21}, {0, 39, 0, 1}, {0, 0, -2, 1}, {519, 423, 24, 65},
+      {.x = 0, .y = 40, .row = 1, .column = 1},      {.x = 7, .y = 55, .row = 1, .column = 1},
+      {.x = 8, .y = 56, .row = 2, .column = 2},      {.x = 632, .y = 424, .row = 25, .column = 80},
+      {.x = 639, .y = 439, .row = 25, .column = 80}, {.x = 160, .y = 104, .row = 5, .column = 21},
+      {.x = 0, .y = 39, .row = 0, .column = 1},      {.x = 0, .y = 0, .row = -2, .column = 1},
+      {.x = 519, .y = 423, .row = 24, .column = 65},
   };
   for (const Case& c : cases) {
     const launchr::MouseCell cell = launchr::MouseCellOf(c.x, c.y);

@@ -123,12 +123,18 @@ TEST_F(SaveFailureTest, MessagesNameTheFileAndTheCause) {
     const char* line2;
   };
   const Case cases[] = {
-      {SavedFile::kTape, platform::kDosDiskFull, " Disk full - tape not saved ",
-       " Make room on the disk "},
-      {SavedFile::kMacro, platform::kDosAccessDenied, " Read-only - macro not saved ",
-       " The folder cannot be written "},
-      {SavedFile::kHelpCopy, platform::kDosWriteFault, " Write error - help text not saved ",
-       " Check the disk "},
+      {.kind = SavedFile::kTape,
+       .error = platform::kDosDiskFull,
+       .line1 = " Disk full - tape not saved ",
+       .line2 = " Make room on the disk "},
+      {.kind = SavedFile::kMacro,
+       .error = platform::kDosAccessDenied,
+       .line1 = " Read-only - macro not saved ",
+       .line2 = " The folder cannot be written "},
+      {.kind = SavedFile::kHelpCopy,
+       .error = platform::kDosWriteFault,
+       .line1 = " Write error - help text not saved ",
+       .line2 = " Check the disk "},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(launchr::SaveFailureLine1(c.kind, c.error), c.line1);

@@ -113,17 +113,30 @@ TEST_F(StartupTest, CommandTailGivesTheMenuPosition) {
     int menu;
     int entry;
   };
-  for (const Case& c : {Case{"1", 1, 1}, Case{"  1  ", 1, 1}, Case{"2 1 5", 1, 5},
-                        Case{"2 14 1", 14, 1}, Case{"2 3 7", 3, 7}, Case{" 2 3 7 ", 3, 7},
-                        Case{"1 2 3", 2, 3}, Case{"2 3 7 9", 3, 7}, Case{"2 3 101", 3, 101},
-                        // Numbers no record or entry can have.
-                        Case{"2 3 0", 3, 1}, Case{"2 3 102", 3, 101}, Case{"2 3 70000", 3, 101},
-                        Case{"2 0 5", 1, 1}, Case{"2 32767 2", 32767, 2}, Case{"2 32768 2", 1, 1},
-                        Case{"2 70000 5", 1, 1}, Case{"2 99999999999999999999 4", 1, 1},
-                        // Odd tails.
-                        Case{"2 3", 3, 1}, Case{"2 37", 37, 1}, Case{"2", 1, 1}, Case{"5", 1, 1},
-                        Case{"2 X Y", 1, 1}, Case{"2 -3 4", 1, 1}, Case{"2 3 -4", 3, 1},
-                        Case{"2 3 X", 3, 1}, Case{"23 7", 1, 1}}) {
+  for (const Case& c :
+       {Case{.tail = "1", .menu = 1, .entry = 1}, Case{.tail = "  1  ", .menu = 1, .entry = 1},
+        Case{.tail = "2 1 5", .menu = 1, .entry = 5},
+        Case{.tail = "2 14 1", .menu = 14, .entry = 1},
+        Case{.tail = "2 3 7", .menu = 3, .entry = 7},
+        Case{.tail = " 2 3 7 ", .menu = 3, .entry = 7},
+        Case{.tail = "1 2 3", .menu = 2, .entry = 3},
+        Case{.tail = "2 3 7 9", .menu = 3, .entry = 7},
+        Case{.tail = "2 3 101", .menu = 3, .entry = 101},
+        // Numbers no record or entry can have.
+        Case{.tail = "2 3 0", .menu = 3, .entry = 1},
+        Case{.tail = "2 3 102", .menu = 3, .entry = 101},
+        Case{.tail = "2 3 70000", .menu = 3, .entry = 101},
+        Case{.tail = "2 0 5", .menu = 1, .entry = 1},
+        Case{.tail = "2 32767 2", .menu = 32767, .entry = 2},
+        Case{.tail = "2 32768 2", .menu = 1, .entry = 1},
+        Case{.tail = "2 70000 5", .menu = 1, .entry = 1},
+        Case{.tail = "2 99999999999999999999 4", .menu = 1, .entry = 1},
+        // Odd tails.
+        Case{.tail = "2 3", .menu = 3, .entry = 1}, Case{.tail = "2 37", .menu = 37, .entry = 1},
+        Case{.tail = "2", .menu = 1, .entry = 1}, Case{.tail = "5", .menu = 1, .entry = 1},
+        Case{.tail = "2 X Y", .menu = 1, .entry = 1}, Case{.tail = "2 -3 4", .menu = 1, .entry = 1},
+        Case{.tail = "2 3 -4", .menu = 3, .entry = 1}, Case{.tail = "2 3 X", .menu = 3, .entry = 1},
+        Case{.tail = "23 7", .menu = 1, .entry = 1}}) {
     SCOPED_TRACE(std::string("tail [") + c.tail + "]");
     const launchr::MenuPosition position = launchr::ParseCommandTail(c.tail);
     EXPECT_EQ(position.menu, c.menu);
@@ -139,8 +152,11 @@ TEST_F(StartupTest, MenuThatIsNotInTheFileBecomesTheMainMenu) {
     int want_menu;
     int want_entry;
   };
-  for (const Case& c : {Case{1, 50, 1, 50}, Case{2, 5, 2, 5}, Case{3, 4, 1, 1}, Case{4, 2, 1, 1},
-                        Case{900, 9, 1, 1}}) {
+  for (const Case& c : {Case{.menu = 1, .entry = 50, .want_menu = 1, .want_entry = 50},
+                        Case{.menu = 2, .entry = 5, .want_menu = 2, .want_entry = 5},
+                        Case{.menu = 3, .entry = 4, .want_menu = 1, .want_entry = 1},
+                        Case{.menu = 4, .entry = 2, .want_menu = 1, .want_entry = 1},
+                        Case{.menu = 900, .entry = 9, .want_menu = 1, .want_entry = 1}}) {
     SCOPED_TRACE(c.menu);
     const launchr::MenuPosition position = launchr::ClampMenuPosition({c.menu, c.entry});
     EXPECT_EQ(position.menu, c.want_menu);
@@ -262,7 +278,9 @@ TEST_F(StartupTest, RestartAfterLaunchShowsTheMenuOfTheTail) {
     int entry;
   };
   for (const Case& c :
-       {Case{"2 2 7", 2, 7}, Case{"2 3 7", 1, 1}, Case{"2 14 1", 1, 1}, Case{"2 1 5", 1, 5}}) {
+       {Case{.tail = "2 2 7", .menu = 2, .entry = 7}, Case{.tail = "2 3 7", .menu = 1, .entry = 1},
+        Case{.tail = "2 14 1", .menu = 1, .entry = 1},
+        Case{.tail = "2 1 5", .menu = 1, .entry = 5}}) {
     SCOPED_TRACE(c.tail);
     SetTail(c.tail);
     EXPECT_EQ(RunLaunchrLeavingWithF10(), 0);

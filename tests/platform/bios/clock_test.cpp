@@ -39,10 +39,17 @@ TEST(CivilDate, DayNumbersAndWeekdays) {
     int weekday;
   };
   const std::vector<Case> cases = {
-      {1970, 1, 1, 0, 4},       {1969, 12, 31, -1, 3},    {1980, 1, 1, 3652, 2},
-      {1996, 2, 29, 9555, 4},   {2000, 2, 29, 11016, 2},  {2000, 3, 1, 11017, 3},
-      {1900, 3, 1, -25508, 4},  {2099, 12, 31, 47481, 4}, {1600, 1, 1, -135140, 6},
-      {2024, 12, 31, 20088, 2}, {2026, 12, 20, 20807, 0},
+      {.year = 1970, .month = 1, .day = 1, .days = 0, .weekday = 4},
+      {.year = 1969, .month = 12, .day = 31, .days = -1, .weekday = 3},
+      {.year = 1980, .month = 1, .day = 1, .days = 3652, .weekday = 2},
+      {.year = 1996, .month = 2, .day = 29, .days = 9555, .weekday = 4},
+      {.year = 2000, .month = 2, .day = 29, .days = 11016, .weekday = 2},
+      {.year = 2000, .month = 3, .day = 1, .days = 11017, .weekday = 3},
+      {.year = 1900, .month = 3, .day = 1, .days = -25508, .weekday = 4},
+      {.year = 2099, .month = 12, .day = 31, .days = 47481, .weekday = 4},
+      {.year = 1600, .month = 1, .day = 1, .days = -135140, .weekday = 6},
+      {.year = 2024, .month = 12, .day = 31, .days = 20088, .weekday = 2},
+      {.year = 2026, .month = 12, .day = 20, .days = 20807, .weekday = 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);
@@ -117,9 +124,62 @@ TEST_F(ClockTest, MidnightRollsIntoTheNextDayMonthAndYear) {
     int next_year, next_month, next_day, next_weekday;
   };
   const std::vector<Case> cases = {
-      {1996, 2, 28, 1996, 2, 29, 4}, {1996, 2, 29, 1996, 3, 1, 5}, {1997, 2, 28, 1997, 3, 1, 6},
-      {2000, 2, 28, 2000, 2, 29, 2}, {2100, 2, 28, 2100, 3, 1, 1}, {1999, 12, 31, 2000, 1, 1, 6},
-      {2026, 4, 30, 2026, 5, 1, 5},  {2026, 1, 31, 2026, 2, 1, 0},
+      {.year = 1996,
+       .month = 2,
+       .day = 28,
+       .next_year = 1996,
+       .next_month = 2,
+       .next_day = 29,
+       .next_weekday = 4},
+      {.year = 1996,
+       .month = 2,
+       .day = 29,
+       .next_year = 1996,
+       .next_month = 3,
+       .next_day = 1,
+       .next_weekday = 5},
+      {.year = 1997,
+       .month = 2,
+       .day = 28,
+       .next_year = 1997,
+       .next_month = 3,
+       .next_day = 1,
+       .next_weekday = 6},
+      {.year = 2000,
+       .month = 2,
+       .day = 28,
+       .next_year = 2000,
+       .next_month = 2,
+       .next_day = 29,
+       .next_weekday = 2},
+      {.year = 2100,
+       .month = 2,
+       .day = 28,
+       .next_year = 2100,
+       .next_month = 3,
+       .next_day = 1,
+       .next_weekday = 1},
+      {.year = 1999,
+       .month = 12,
+       .day = 31,
+       .next_year = 2000,
+       .next_month = 1,
+       .next_day = 1,
+       .next_weekday = 6},
+      {.year = 2026,
+       .month = 4,
+       .day = 30,
+       .next_year = 2026,
+       .next_month = 5,
+       .next_day = 1,
+       .next_weekday = 5},
+      {.year = 2026,
+       .month = 1,
+       .day = 31,
+       .next_year = 2026,
+       .next_month = 2,
+       .next_day = 1,
+       .next_weekday = 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);
@@ -144,11 +204,24 @@ TEST_F(ClockTest, SettingTheDateChecksItAndKeepsTheTime) {
     bool valid;
   };
   const std::vector<Case> cases = {
-      {1996, 2, 29, true}, {1997, 2, 29, false}, {2000, 2, 29, true},   {1900, 2, 29, false},
-      {2096, 2, 29, true}, {1980, 1, 1, true},   {1979, 12, 31, false}, {2099, 12, 31, true},
-      {2100, 1, 1, false}, {2026, 4, 31, false}, {2026, 4, 30, true},   {2026, 13, 1, false},
-      {2026, 0, 1, false}, {2026, 1, 0, false},  {2026, 1, 32, false},  {2026, 12, 31, true},
-      {-5, 1, 1, false},   {2026, -1, 1, false},
+      {.year = 1996, .month = 2, .day = 29, .valid = true},
+      {.year = 1997, .month = 2, .day = 29, .valid = false},
+      {.year = 2000, .month = 2, .day = 29, .valid = true},
+      {.year = 1900, .month = 2, .day = 29, .valid = false},
+      {.year = 2096, .month = 2, .day = 29, .valid = true},
+      {.year = 1980, .month = 1, .day = 1, .valid = true},
+      {.year = 1979, .month = 12, .day = 31, .valid = false},
+      {.year = 2099, .month = 12, .day = 31, .valid = true},
+      {.year = 2100, .month = 1, .day = 1, .valid = false},
+      {.year = 2026, .month = 4, .day = 31, .valid = false},
+      {.year = 2026, .month = 4, .day = 30, .valid = true},
+      {.year = 2026, .month = 13, .day = 1, .valid = false},
+      {.year = 2026, .month = 0, .day = 1, .valid = false},
+      {.year = 2026, .month = 1, .day = 0, .valid = false},
+      {.year = 2026, .month = 1, .day = 32, .valid = false},
+      {.year = 2026, .month = 12, .day = 31, .valid = true},
+      {.year = -5, .month = 1, .day = 1, .valid = false},
+      {.year = 2026, .month = -1, .day = 1, .valid = false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);
@@ -179,9 +252,15 @@ TEST_F(ClockTest, SettingTheTimeChecksItAndKeepsTheDate) {
     bool valid;
   };
   const std::vector<Case> cases = {
-      {0, 0, 0, true},   {23, 59, 59, true}, {12, 0, 0, true},
-      {24, 0, 0, false}, {13, 60, 0, false}, {13, 0, 60, false},
-      {-1, 0, 0, false}, {0, -1, 0, false},  {0, 0, -1, false},
+      {.hour = 0, .minute = 0, .second = 0, .valid = true},
+      {.hour = 23, .minute = 59, .second = 59, .valid = true},
+      {.hour = 12, .minute = 0, .second = 0, .valid = true},
+      {.hour = 24, .minute = 0, .second = 0, .valid = false},
+      {.hour = 13, .minute = 60, .second = 0, .valid = false},
+      {.hour = 13, .minute = 0, .second = 60, .valid = false},
+      {.hour = -1, .minute = 0, .second = 0, .valid = false},
+      {.hour = 0, .minute = -1, .second = 0, .valid = false},
+      {.hour = 0, .minute = 0, .second = -1, .valid = false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.hour << ":" << c.minute << ":" << c.second);

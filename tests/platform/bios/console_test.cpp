@@ -52,20 +52,40 @@ TEST_F(ConsoleTest, ControlBytes) {
     int row, col;                   // the cursor afterwards
   };
   const std::vector<Case> cases = {
-      {"plain", "C:\\>", {"C:\\>"}, 0, 4},
-      {"CR LF", "one\r\ntwo", {"one", "two"}, 1, 3},
-      {"LF alone keeps the column", "ab\ncd", {"ab", "  cd"}, 1, 4},
-      {"CR overwrites", "abcdef\rXY", {"XYcdef"}, 0, 2},
-      {"BS moves back without erasing", "abc\b\bZ", {"aZc"}, 0, 2},
-      {"BS stops at column 0", "\b\bq", {"q"}, 0, 1},
-      {"TAB to the next multiple of 8", "a\tb", {"a       b"}, 0, 9},
-      {"TAB on a tab stop goes a whole stop", "abcdefgh\tX", {"abcdefgh        X"}, 0, 17},
-      {"other control bytes are glyphs",
-       std::string("\x01\x1b\x00z", 4),
-       {std::string("\x01\x1b\x00z", 4)},
-       0,
-       4},
-      {"code page 437 bytes", "\xC9\xCD\xBB", {"\xC9\xCD\xBB"}, 0, 3},
+      {.name = "plain", .bytes = "C:\\>", .rows = {"C:\\>"}, .row = 0, .col = 4},
+      {.name = "CR LF", .bytes = "one\r\ntwo", .rows = {"one", "two"}, .row = 1, .col = 3},
+      {.name = "LF alone keeps the column",
+       .bytes = "ab\ncd",
+       .rows = {"ab", "  cd"},
+       .row = 1,
+       .col = 4},
+      {.name = "CR overwrites", .bytes = "abcdef\rXY", .rows = {"XYcdef"}, .row = 0, .col = 2},
+      {.name = "BS moves back without erasing",
+       .bytes = "abc\b\bZ",
+       .rows = {"aZc"},
+       .row = 0,
+       .col = 2},
+      {.name = "BS stops at column 0", .bytes = "\b\bq", .rows = {"q"}, .row = 0, .col = 1},
+      {.name = "TAB to the next multiple of 8",
+       .bytes = "a\tb",
+       .rows = {"a       b"},
+       .row = 0,
+       .col = 9},
+      {.name = "TAB on a tab stop goes a whole stop",
+       .bytes = "abcdefgh\tX",
+       .rows = {"abcdefgh        X"},
+       .row = 0,
+       .col = 17},
+      {.name = "other control bytes are glyphs",
+       .bytes = std::string("\x01\x1b\x00z", 4),
+       .rows = {std::string("\x01\x1b\x00z", 4)},
+       .row = 0,
+       .col = 4},
+      {.name = "code page 437 bytes",
+       .bytes = "\xC9\xCD\xBB",
+       .rows = {"\xC9\xCD\xBB"},
+       .row = 0,
+       .col = 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -124,7 +144,9 @@ TEST_F(ConsoleTest, AttributeClearAndCursor) {
   struct Case {
     int row, col, got_row, got_col;
   };
-  for (const Case& c : std::vector<Case>{{5, 10, 5, 10}, {-3, -1, 0, 0}, {30, 200, 24, 79}}) {
+  for (const Case& c : std::vector<Case>{{.row = 5, .col = 10, .got_row = 5, .got_col = 10},
+                                         {.row = -3, .col = -1, .got_row = 0, .got_col = 0},
+                                         {.row = 30, .col = 200, .got_row = 24, .got_col = 79}}) {
     ConsoleSetCursor(c.row, c.col);
     EXPECT_EQ(Cursor(), std::make_pair(c.got_row, c.got_col)) << c.row << "," << c.col;
   }

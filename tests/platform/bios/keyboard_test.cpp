@@ -292,9 +292,13 @@ TEST_F(KeyboardTest, ShiftStateAndNumLock) {
     uint8_t after;
   };
   const std::vector<Case> cases = {
-      {0x00, true, 0x20},  {0x20, true, 0x20},  {0x20, false, 0x00},
-      {0x00, false, 0x00}, {0xFF, false, 0xDF},  // every other bit stays as it was
-      {0x83, true, 0xA3},  {0xA3, false, 0x83},
+      {.before = 0x00, .num_lock = true, .after = 0x20},
+      {.before = 0x20, .num_lock = true, .after = 0x20},
+      {.before = 0x20, .num_lock = false, .after = 0x00},
+      {.before = 0x00, .num_lock = false, .after = 0x00},
+      {.before = 0xFF, .num_lock = false, .after = 0xDF},  // every other bit stays as it was
+      {.before = 0x83, .num_lock = true, .after = 0xA3},
+      {.before = 0xA3, .num_lock = false, .after = 0x83},
   };
   for (const Case& c : cases) {
     TestSetShiftState(c.before);

@@ -158,7 +158,10 @@ TEST_F(VgaTest, PixelsComeFromTheFourPlanes) {
     uint8_t colour;
   };
   const std::vector<Case> cases = {
-      {0, 0, 15}, {7, 0, 1}, {8, 0, 2}, {639, 0, 4}, {0, 479, 8}, {639, 479, 9}, {321, 240, 6},
+      {.x = 0, .y = 0, .colour = 15},    {.x = 7, .y = 0, .colour = 1},
+      {.x = 8, .y = 0, .colour = 2},     {.x = 639, .y = 0, .colour = 4},
+      {.x = 0, .y = 479, .colour = 8},   {.x = 639, .y = 479, .colour = 9},
+      {.x = 321, .y = 240, .colour = 6},
   };
   for (const Case& c : cases) {
     const int offset = c.y * kPlaneBytesPerRow + c.x / 8;

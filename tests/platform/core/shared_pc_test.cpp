@@ -275,10 +275,13 @@ TEST_F(SharedPcTest, OnlyBlocksOfEndedPcsAreRemoved) {
     bool removed;
   };
   const Case raw[] = {
-      {"/lnrpc-" + dead_pid + "-0-0", 4096, true},              // older or garbled, owner ended
-      {"/lnrpc-" + dead_pid + "-1-0", sizeof(PcMemory), true},  // zeros: never filled in
-      {"/lnrpc-1-" + mine + "-0", sizeof(PcMemory), false},     // its id is in use: kept
-      {"/lnrpc-x-" + mine + "-0", 16, false},                   // no owner in the name
+      // older or garbled, owner ended
+      {.name = "/lnrpc-" + dead_pid + "-0-0", .bytes = 4096, .removed = true},
+      // zeros: never filled in
+      {.name = "/lnrpc-" + dead_pid + "-1-0", .bytes = sizeof(PcMemory), .removed = true},
+      // its id is in use: kept
+      {.name = "/lnrpc-1-" + mine + "-0", .bytes = sizeof(PcMemory), .removed = false},
+      {.name = "/lnrpc-x-" + mine + "-0", .bytes = 16, .removed = false},  // no owner in the name
   };
   for (const Case& c : raw) MakeRawBlock(c.name, c.bytes, 0);
 

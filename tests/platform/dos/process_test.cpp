@@ -406,14 +406,19 @@ TEST_F(DosProcess, AProgramThatNeverReadsItsKeysNeverHoldsThePcUp) {
   const std::vector<Case> cases = {
       // Whole lines fill the terminal's input queue, and then the PC holds the rest back; F12's
       // sequence does not come back.
-      {"lines",
-       {{'0', 0}, {'1', 0}, {0, 0x86} /* F12 */, {13, 0x1C}},
-       8,
-       256 * 1024,
-       true,
-       "01\r01\r01\r01\r01\r"},
+      {.what = "lines",
+       .pattern = {{'0', 0}, {'1', 0}, {0, 0x86} /* F12 */, {13, 0x1C}},
+       .pattern_bytes = 8,
+       .flood_bytes = 256 * 1024,
+       .held_back = true,
+       .given_back = "01\r01\r01\r01\r01\r"},
       // A line never ended: the terminal's line editing drops what no longer fits in it.
-      {"one long line of Up keys", {{0, 0x48}}, 3, 64 * 1024, false, ""},
+      {.what = "one long line of Up keys",
+       .pattern = {{0, 0x48}},
+       .pattern_bytes = 3,
+       .flood_bytes = 64 * 1024,
+       .held_back = false,
+       .given_back = ""},
   };
   // Typing goes on while the ring takes the keys; once kLeastBytes are typed (half again what a
   // terminal's input queue holds), a key that the ring has refused for a second means the PC holds

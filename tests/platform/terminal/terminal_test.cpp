@@ -39,29 +39,31 @@ TEST(TerminalColour, TheSixteenPaletteColoursAreExact) {
 
 TEST(TerminalColour, CubeRampAndDirectColoursGoToTheNearest) {
   struct Case {
-    int index;  // -1: the direct colour below
-    uint8_t red, green, blue;
-    bool dark_only;
-    uint8_t expected;
+    int index{0};  // -1: the direct colour below
+    uint8_t red{0}, green{0}, blue{0};
+    bool dark_only{false};
+    uint8_t expected{0};
   };
   const Case cases[] = {
-      {16, 0, 0, 0, false, 0},            // cube black
-      {196, 0, 0, 0, false, 12},          // cube FF0000 is the bright red of the 16
-      {21, 0, 0, 0, false, 1},            // cube 0000FF is nearer blue than light blue
-      {46, 0, 0, 0, false, 10},           // cube 00FF00: light green
-      {226, 0, 0, 0, false, 14},          // cube FFFF00: yellow
-      {231, 0, 0, 0, false, 15},          // cube white
-      {232, 0, 0, 0, false, 0},           // darkest grey of the ramp
-      {244, 0, 0, 0, false, 8},           // middle grey (808080) is dark grey
-      {250, 0, 0, 0, false, 7},           // light grey (BCBCBC)
-      {196, 0, 0, 0, true, 4},            // as a background: red
-      {12, 0, 0, 0, true, 1},             // bright blue as a background: blue
-      {-1, 0xCD, 0x00, 0x00, false, 4},   // red exactly
-      {-1, 0xFF, 0x80, 0x00, false, 6},   // orange: brown
-      {-1, 0x10, 0x10, 0x90, false, 1},   // navy: blue
-      {-1, 0xFF, 0x60, 0xFF, false, 13},  // pink: light magenta
-      {-1, 0xFF, 0x60, 0xFF, true, 5},    // as a background: magenta
-      {-1, 0x00, 0x80, 0x80, false, 3},   // teal: cyan
+      {.index = 16, .expected = 0},    // cube black
+      {.index = 196, .expected = 12},  // cube FF0000 is the bright red of the 16
+      {.index = 21, .expected = 1},    // cube 0000FF is nearer blue than light blue
+      {.index = 46, .expected = 10},   // cube 00FF00: light green
+      {.index = 226, .expected = 14},  // cube FFFF00: yellow
+      {.index = 231, .expected = 15},  // cube white
+      {.index = 232, .expected = 0},   // darkest grey of the ramp
+      {.index = 244, .expected = 8},   // middle grey (808080) is dark grey
+      {.index = 250, .expected = 7},   // light grey (BCBCBC)
+      {.index = 196, .dark_only = true, .expected = 4},  // as a background: red
+      {.index = 12, .dark_only = true, .expected = 1},   // bright blue as a background: blue
+      {.index = -1, .red = 0xCD, .green = 0x00, .blue = 0x00, .expected = 4},  // red exactly
+      {.index = -1, .red = 0xFF, .green = 0x80, .blue = 0x00, .expected = 6},  // orange: brown
+      {.index = -1, .red = 0x10, .green = 0x10, .blue = 0x90, .expected = 1},  // navy: blue
+      // pink: light magenta
+      {.index = -1, .red = 0xFF, .green = 0x60, .blue = 0xFF, .expected = 13},
+      // as a background: magenta
+      {.index = -1, .red = 0xFF, .green = 0x60, .blue = 0xFF, .dark_only = true, .expected = 5},
+      {.index = -1, .red = 0x00, .green = 0x80, .blue = 0x80, .expected = 3},  // teal: cyan
   };
   for (const Case& c : cases) {
     const uint8_t got = c.index >= 0 ? TextColourOfIndex(static_cast<uint8_t>(c.index), c.dark_only)
@@ -174,47 +176,49 @@ TEST(TerminalKeys, BiosKeysBecomeTheTerminalTypesSequences) {
     std::string expected;
   };
   const Case cases[] = {
-      {0, 0x48, "\x1b[A"},
-      {0, 0x50, "\x1b[B"},
-      {0, 0x4D, "\x1b[C"},
-      {0, 0x4B, "\x1b[D"},
-      {0, 0x47, "\x1b[H"},
-      {0, 0x4F, "\x1b[F"},
-      {0, 0x49, "\x1b[5~"},
-      {0, 0x51, "\x1b[6~"},
-      {0, 0x52, "\x1b[2~"},
-      {0, 0x53, "\x1b[3~"},
-      {0, 0x3B, "\x1bOP"},
-      {0, 0x3E, "\x1bOS"},
-      {0, 0x3F, "\x1b[15~"},
-      {0, 0x44, "\x1b[21~"},
-      {0, 0x85, "\x1b[23~"},
-      {0, 0x86, "\x1b[24~"},
-      {0, 0x54, "\x1b[1;2P"},
-      {0, 0x74, "\x1b[1;5C"},
-      {0, 0x0F, "\x1b[Z"},
-      {0x01, 0x1E, "\x01"},
-      {0x03, 0x2E, "\x03"},
-      {0, 0, "\x03"},  // Ctrl+Break
-      {0x1A, 0x2C, "\x1a"},
-      {0, 0x2D, "\x1bx"},
-      {0, 0x1E,
-       "\x1b"
-       "a"},
-      {0, 0x78,
-       "\x1b"
-       "1"},
-      {0x08, 0x0E, "\x7f"},
-      {0x7F, 0x0E, "\x08"},
-      {0x09, 0x0F, "\t"},
-      {0x0D, 0x1C, "\r"},
-      {0x1B, 0x01, "\x1b"},
-      {'a', 0x1E, "a"},
-      {'Z', 0x2C, "Z"},
-      {' ', 0x39, " "},
-      {0x82, 0, "\xc3\xa9"},
-      {0xE0, 0x48, "\x1b[A"},
-      {0, 0x4C, ""},
+      {.character = 0, .scan = 0x48, .expected = "\x1b[A"},
+      {.character = 0, .scan = 0x50, .expected = "\x1b[B"},
+      {.character = 0, .scan = 0x4D, .expected = "\x1b[C"},
+      {.character = 0, .scan = 0x4B, .expected = "\x1b[D"},
+      {.character = 0, .scan = 0x47, .expected = "\x1b[H"},
+      {.character = 0, .scan = 0x4F, .expected = "\x1b[F"},
+      {.character = 0, .scan = 0x49, .expected = "\x1b[5~"},
+      {.character = 0, .scan = 0x51, .expected = "\x1b[6~"},
+      {.character = 0, .scan = 0x52, .expected = "\x1b[2~"},
+      {.character = 0, .scan = 0x53, .expected = "\x1b[3~"},
+      {.character = 0, .scan = 0x3B, .expected = "\x1bOP"},
+      {.character = 0, .scan = 0x3E, .expected = "\x1bOS"},
+      {.character = 0, .scan = 0x3F, .expected = "\x1b[15~"},
+      {.character = 0, .scan = 0x44, .expected = "\x1b[21~"},
+      {.character = 0, .scan = 0x85, .expected = "\x1b[23~"},
+      {.character = 0, .scan = 0x86, .expected = "\x1b[24~"},
+      {.character = 0, .scan = 0x54, .expected = "\x1b[1;2P"},
+      {.character = 0, .scan = 0x74, .expected = "\x1b[1;5C"},
+      {.character = 0, .scan = 0x0F, .expected = "\x1b[Z"},
+      {.character = 0x01, .scan = 0x1E, .expected = "\x01"},
+      {.character = 0x03, .scan = 0x2E, .expected = "\x03"},
+      {.character = 0, .scan = 0, .expected = "\x03"},  // Ctrl+Break
+      {.character = 0x1A, .scan = 0x2C, .expected = "\x1a"},
+      {.character = 0, .scan = 0x2D, .expected = "\x1bx"},
+      {.character = 0,
+       .scan = 0x1E,
+       .expected = "\x1b"
+                   "a"},
+      {.character = 0,
+       .scan = 0x78,
+       .expected = "\x1b"
+                   "1"},
+      {.character = 0x08, .scan = 0x0E, .expected = "\x7f"},
+      {.character = 0x7F, .scan = 0x0E, .expected = "\x08"},
+      {.character = 0x09, .scan = 0x0F, .expected = "\t"},
+      {.character = 0x0D, .scan = 0x1C, .expected = "\r"},
+      {.character = 0x1B, .scan = 0x01, .expected = "\x1b"},
+      {.character = 'a', .scan = 0x1E, .expected = "a"},
+      {.character = 'Z', .scan = 0x2C, .expected = "Z"},
+      {.character = ' ', .scan = 0x39, .expected = " "},
+      {.character = 0x82, .scan = 0, .expected = "\xc3\xa9"},
+      {.character = 0xE0, .scan = 0x48, .expected = "\x1b[A"},
+      {.character = 0, .scan = 0x4C, .expected = ""},
   };
   TerminalScreen screen;
   for (const Case& c : cases) {
