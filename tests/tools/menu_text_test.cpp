@@ -35,7 +35,7 @@ MenuEntry Entry(const std::string& description, char kind, const std::string& co
   MenuEntry entry = launchr::BlankMenuEntry();
   launchr::PutFixedText(entry.Description, 40, description);
   entry.Kind = kind;
-  if (kind != 'S') {
+  if (kind != launchr::kEntrySubMenu) {
     entry.Drive = 'C';
     launchr::PutFixedText(entry.Directory, 50, "APPS");
     launchr::PutFixedText(entry.Command, 50, command);
@@ -82,26 +82,28 @@ class MenuTextFile : public ::testing::Test {
   // an imported program, and two sub-menus, one with a sub-menu of its own; record 2 was freed
   // and still holds old entries; the help file has a freed record among the lines.
   void WriteFixtureTree() {
-    MenuEntry word = Entry("WORD PROCESSOR \x82\xC4", 'P', "WP.EXE");
+    MenuEntry word = Entry("WORD PROCESSOR \x82\xC4", launchr::kEntryProgram, "WP.EXE");
     launchr::PutFixedText(word.Password, 8, "PW1");
-    word.HasHelp = 'X';
-    MenuEntry imported = Entry("GIMP", 'P', "GIMP.EXE");
+    word.HasHelp = launchr::kFlagSet;
+    MenuEntry imported = Entry("GIMP", launchr::kEntryProgram, "GIMP.EXE");
     launchr::PutFixedText(imported.Reserved, 30, ReservedWithMark(ImportMark::kGraphical));
     ASSERT_TRUE(launchr::WriteMenuRecord(
         1, Menu("MAIN MENU", 0, 0,
-                {word, Entry("ACCOUNTS", 'S', "", 3), Entry("BACKUP LIST", 'C', "BACKUP.BAT"),
-                 Entry("GAMES", 'S', "", 5), imported})));
-    MenuRecord freed = Menu("OLD STUFF", 1, 9, {Entry("STALE", 'P', "OLD.EXE")});
+                {word, Entry("ACCOUNTS", launchr::kEntrySubMenu, "", 3),
+                 Entry("BACKUP LIST", launchr::kEntryCommandList, "BACKUP.BAT"),
+                 Entry("GAMES", launchr::kEntrySubMenu, "", 5), imported})));
+    MenuRecord freed = Menu("OLD STUFF", 1, 9, {Entry("STALE", launchr::kEntryProgram, "OLD.EXE")});
     launchr::PutFixedText(freed.Title, 40, "");
     ASSERT_TRUE(launchr::WriteMenuRecord(2, freed));
-    ASSERT_TRUE(launchr::WriteMenuRecord(
-        3, Menu("ACCOUNTS", 1, 2,
-                {Entry("LEDGER", 'P', "LEDGER.EXE"), Entry("INVOICES", 'S', "", 4)})));
-    MenuEntry print = Entry("PRINT RUN", 'P', "PRINT.EXE");
-    print.HasHelp = 'X';
-    ASSERT_TRUE(launchr::WriteMenuRecord(4, Menu("INVOICES", 3, 2, {print})));
     ASSERT_TRUE(
-        launchr::WriteMenuRecord(5, Menu("GAMES", 1, 4, {Entry("CHESS", 'P', "CHESS.EXE")})));
+        launchr::WriteMenuRecord(3, Menu("ACCOUNTS", 1, 2,
+                                         {Entry("LEDGER", launchr::kEntryProgram, "LEDGER.EXE"),
+                                          Entry("INVOICES", launchr::kEntrySubMenu, "", 4)})));
+    MenuEntry print = Entry("PRINT RUN", launchr::kEntryProgram, "PRINT.EXE");
+    print.HasHelp = launchr::kFlagSet;
+    ASSERT_TRUE(launchr::WriteMenuRecord(4, Menu("INVOICES", 3, 2, {print})));
+    ASSERT_TRUE(launchr::WriteMenuRecord(
+        5, Menu("GAMES", 1, 4, {Entry("CHESS", launchr::kEntryProgram, "CHESS.EXE")})));
     ASSERT_TRUE(launchr::WriteHelpLines(1, 1, {"Writes letters.", "", "  Ask the office."}));
     ASSERT_TRUE(launchr::WriteHelpLines(9, 9, {"gone"}));
     ASSERT_TRUE(launchr::WriteHelpLines(4, 1, {"Prints the run \"quoted\" \\ done."}));
@@ -215,7 +217,7 @@ TEST_F(MenuTextFile, ApplyingAChangedTreeRewritesWhatChangedAndKeepsTheRest) {
   EXPECT_EQ(launchr::EntryOf(Record(1), 4).SubMenu, 2);
   EXPECT_EQ(Title(Record(5)), "");  // GAMES is freed
   EXPECT_EQ(launchr::FixedText(launchr::EntryOf(Record(3), 1).Description, 40), "GENERAL LEDGER");
-  EXPECT_EQ(launchr::EntryOf(Record(3), 1).HasHelp, 'X');
+  EXPECT_EQ(launchr::EntryOf(Record(3), 1).HasHelp, launchr::kFlagSet);
   EXPECT_EQ(Help(3, 1), std::vector<std::string>{"New."});
   // Untouched: other help lines, the entry's password (the text held none), the other passwords.
   EXPECT_EQ(Help(1, 1), (std::vector<std::string>{"Writes letters.", "", "  Ask the office."}));

@@ -55,7 +55,8 @@ std::vector<ImportedEntry> Games(int count) {
   return games;
 }
 
-MenuEntry OwnerEntry(const std::string& description, char kind = 'P', int sub_menu = 0) {
+MenuEntry OwnerEntry(const std::string& description, char kind = launchr::kEntryProgram,
+                     int sub_menu = 0) {
   MenuEntry entry = launchr::BlankMenuEntry();
   SetText(entry.Description, description);
   entry.Drive = 'C';
@@ -81,7 +82,7 @@ TEST(MenuLayout, MoreThanAHundredEntriesGoOnInAMoreMenu) {
   EXPECT_EQ(Text(games.items[0].entry.Description), "GAME 001");
   EXPECT_EQ(Text(games.items[98].entry.Description), "GAME 099");
   EXPECT_EQ(Text(games.items[99].entry.Description), "MORE");
-  EXPECT_EQ(games.items[99].entry.Kind, 'S');
+  EXPECT_EQ(games.items[99].entry.Kind, launchr::kEntrySubMenu);
   EXPECT_EQ(games.items[99].child, 1);
   const PlannedMenu& more = plan.menus[1];
   EXPECT_EQ(more.title, "MORE");
@@ -156,7 +157,7 @@ TEST_F(MenuTreeImport, WritesCategoriesAfterTheOwnersEntriesWithLinksBothWays) {
   // The owner's main menu: a program and a sub-menu in record 2.
   MenuRecord main = Record(1);
   launchr::EntryOf(main, 1) = OwnerEntry("EDITOR");
-  launchr::EntryOf(main, 2) = OwnerEntry("MY TOOLS", 'S', 2);
+  launchr::EntryOf(main, 2) = OwnerEntry("MY TOOLS", launchr::kEntrySubMenu, 2);
   ASSERT_TRUE(launchr::WriteMenuRecord(1, main));
   ASSERT_TRUE(launchr::WriteMenuHead(2, "MY TOOLS", 1, 2));
 
@@ -171,12 +172,12 @@ TEST_F(MenuTreeImport, WritesCategoriesAfterTheOwnersEntriesWithLinksBothWays) {
   const MenuEntry& accessories = launchr::EntryOf(main, 3);
   const MenuEntry& games = launchr::EntryOf(main, 4);
   EXPECT_EQ(Text(accessories.Description), "ACCESSORIES");
-  EXPECT_EQ(accessories.Kind, 'S');
+  EXPECT_EQ(accessories.Kind, launchr::kEntrySubMenu);
   EXPECT_EQ(std::string(accessories.Reserved, 9), "LNRMENU S");
   EXPECT_EQ(accessories.SubMenu, 3) << "the lowest free record";
   EXPECT_EQ(Text(games.Description), "GAMES");
   EXPECT_EQ(games.SubMenu, 4);
-  EXPECT_EQ(launchr::EntryOf(main, 5).Kind, ' ');
+  EXPECT_EQ(launchr::EntryOf(main, 5).Kind, launchr::kEntryUnused);
 
   const MenuRecord games_record = Record(4);
   EXPECT_EQ(Text(games_record.Title), "GAMES");
@@ -184,15 +185,16 @@ TEST_F(MenuTreeImport, WritesCategoriesAfterTheOwnersEntriesWithLinksBothWays) {
   EXPECT_EQ(games_record.ParentEntry, 4);
   const MenuEntry& more = launchr::EntryOf(games_record, 100);
   EXPECT_EQ(Text(more.Description), "MORE");
-  EXPECT_EQ(more.Kind, 'S');
+  EXPECT_EQ(more.Kind, launchr::kEntrySubMenu);
   EXPECT_EQ(std::string(more.Reserved, 9), "LNRMENU M");
-  EXPECT_EQ(launchr::EntryOf(games_record, 101).Kind, ' ') << "slot 101 stays free";
+  EXPECT_EQ(launchr::EntryOf(games_record, 101).Kind, launchr::kEntryUnused)
+      << "slot 101 stays free";
   const MenuRecord more_record = Record(more.SubMenu);
   EXPECT_EQ(Text(more_record.Title), "MORE");
   EXPECT_EQ(more_record.ParentMenu, 4);
   EXPECT_EQ(more_record.ParentEntry, 100);
   EXPECT_EQ(Text(launchr::EntryOf(more_record, 21).Description), "GAME 120");
-  EXPECT_EQ(launchr::EntryOf(more_record, 22).Kind, ' ');
+  EXPECT_EQ(launchr::EntryOf(more_record, 22).Kind, launchr::kEntryUnused);
   EXPECT_EQ(Text(Record(2).Title), "MY TOOLS") << "the owner's sub-menu is untouched";
   EXPECT_EQ(Record(2).ParentEntry, 2);
 
@@ -207,7 +209,7 @@ TEST_F(MenuTreeImport, WritesCategoriesAfterTheOwnersEntriesWithLinksBothWays) {
 TEST_F(MenuTreeImport, TheDryRunListsTheOwnersMenusAsKept) {
   MenuRecord main = Record(1);
   launchr::EntryOf(main, 1) = OwnerEntry("EDITOR");
-  launchr::EntryOf(main, 2) = OwnerEntry("MY TOOLS", 'S', 2);
+  launchr::EntryOf(main, 2) = OwnerEntry("MY TOOLS", launchr::kEntrySubMenu, 2);
   ASSERT_TRUE(launchr::WriteMenuRecord(1, main));
   ASSERT_TRUE(launchr::WriteMenuHead(2, "MY TOOLS", 1, 2));
   Import({App("ACCESSORIES", "HELLO")});
@@ -250,7 +252,7 @@ TEST_F(MenuTreeImport, ReimportReplacesOnlyWhatTheImportMade) {
   launchr::EntryOf(games, 51) = OwnerEntry("MY GAME");
   ASSERT_TRUE(launchr::WriteMenuRecord(2, games));
   MenuRecord main = Record(1);
-  launchr::EntryOf(main, 2) = OwnerEntry("MY TOOLS", 'S', 9);
+  launchr::EntryOf(main, 2) = OwnerEntry("MY TOOLS", launchr::kEntrySubMenu, 9);
   ASSERT_TRUE(launchr::WriteMenuRecord(1, main));
   ASSERT_TRUE(launchr::WriteMenuHead(9, "MY TOOLS", 1, 2));
 
@@ -270,7 +272,7 @@ TEST_F(MenuTreeImport, ReimportReplacesOnlyWhatTheImportMade) {
   games = Record(launchr::EntryOf(main, 1).SubMenu);
   EXPECT_EQ(Text(launchr::EntryOf(games, 1).Description), "MY GAME");
   EXPECT_EQ(Text(launchr::EntryOf(games, 4).Description), "GAME 003");
-  EXPECT_EQ(launchr::EntryOf(games, 5).Kind, ' ');
+  EXPECT_EQ(launchr::EntryOf(games, 5).Kind, launchr::kEntryUnused);
   EXPECT_EQ(Text(Record(more_record).Title), "") << "the MORE menu of the last import is freed";
   EXPECT_EQ(Text(Record(9).Title), "MY TOOLS");
   EXPECT_EQ(Record(9).ParentEntry, 2);
@@ -282,14 +284,14 @@ TEST_F(MenuTreeImport, ReimportReplacesOnlyWhatTheImportMade) {
   EXPECT_EQ(Text(launchr::EntryOf(main, 1).Description), "GAMES");
   games = Record(launchr::EntryOf(main, 1).SubMenu);
   EXPECT_EQ(Text(launchr::EntryOf(games, 1).Description), "MY GAME");
-  EXPECT_EQ(launchr::EntryOf(games, 2).Kind, ' ');
+  EXPECT_EQ(launchr::EntryOf(games, 2).Kind, launchr::kEntryUnused);
   games = Record(launchr::EntryOf(main, 1).SubMenu);
   launchr::EntryOf(games, 1) = launchr::BlankMenuEntry();
   ASSERT_TRUE(launchr::WriteMenuRecord(launchr::EntryOf(main, 1).SubMenu, games));
   Import({});
   main = Record(1);
   EXPECT_EQ(Text(launchr::EntryOf(main, 1).Description), "MY TOOLS");
-  EXPECT_EQ(launchr::EntryOf(main, 2).Kind, ' ');
+  EXPECT_EQ(launchr::EntryOf(main, 2).Kind, launchr::kEntryUnused);
   EXPECT_EQ(Record(9).ParentMenu, 1);
   EXPECT_EQ(Record(9).ParentEntry, 1);
   EXPECT_EQ(Text(Record(9).Title), "MY TOOLS");

@@ -297,7 +297,7 @@ bool TreeLinksOnlyLiveRecords(std::string& why) {
     launchr::ReadMenuRecord(n, record);
     for (int i = 1; i <= launchr::kUpkeepEntries; ++i) {
       const MenuEntry& entry = EntryOf(record, i);
-      if (entry.Kind != 'S') continue;
+      if (entry.Kind != launchr::kEntrySubMenu) continue;
       if (launchr::IsBlankText(launchr::ReadMenuTitle(entry.SubMenu))) {
         why = "record " + std::to_string(n) + " entry " + std::to_string(i) +
               " leads to freed record " + std::to_string(entry.SubMenu);
