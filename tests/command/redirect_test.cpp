@@ -11,76 +11,30 @@ TEST(RedirectParseTest, TakesRedirectionsOutOfTheLine) {
   struct Case {
     const char* line;
     bool ok;
-    const char* command_line;
-    const char* output;
-    bool append;
-    const char* input;
-    bool pipe;
+    std::string command_line{};
+    std::string output{};
+    bool append{false};
+    std::string input{};
+    bool pipe{false};
   };
   const Case cases[] = {
-      {.line = "echo hi > out.txt",
-       .ok = true,
-       .command_line = "echo hi ",
-       .output = "out.txt",
-       .append = false,
-       .input = "",
-       .pipe = false},
+      {.line = "echo hi > out.txt", .ok = true, .command_line = "echo hi ", .output = "out.txt"},
       {.line = "echo hi>>log",
        .ok = true,
        .command_line = "echo hi",
        .output = "log",
-       .append = true,
-       .input = "",
-       .pipe = false},
-      {.line = "type<in.txt",
-       .ok = true,
-       .command_line = "type",
-       .output = "",
-       .append = false,
-       .input = "in.txt",
-       .pipe = false},
-      {.line = "echo a > f1 > f2",
-       .ok = true,
-       .command_line = "echo a  ",
-       .output = "f2",
-       .append = false,
-       .input = "",
-       .pipe = false},
+       .append = true},
+      {.line = "type<in.txt", .ok = true, .command_line = "type", .input = "in.txt"},
+      {.line = "echo a > f1 > f2", .ok = true, .command_line = "echo a  ", .output = "f2"},
       {.line = "sort < a.txt > b.txt x",
        .ok = true,
        .command_line = "sort   x",
        .output = "b.txt",
-       .append = false,
-       .input = "a.txt",
-       .pipe = false},
-      {.line = "dir | more",
-       .ok = true,
-       .command_line = "dir ",
-       .output = "",
-       .append = false,
-       .input = "",
-       .pipe = true},
-      {.line = "echo a >",
-       .ok = false,
-       .command_line = "",
-       .output = "",
-       .append = false,
-       .input = "",
-       .pipe = false},
-      {.line = "echo a <  ",
-       .ok = false,
-       .command_line = "",
-       .output = "",
-       .append = false,
-       .input = "",
-       .pipe = false},
-      {.line = "launchr   2 7 5",
-       .ok = true,
-       .command_line = "launchr   2 7 5",
-       .output = "",
-       .append = false,
-       .input = "",
-       .pipe = false},
+       .input = "a.txt"},
+      {.line = "dir | more", .ok = true, .command_line = "dir ", .pipe = true},
+      {.line = "echo a >", .ok = false},
+      {.line = "echo a <  ", .ok = false},
+      {.line = "launchr   2 7 5", .ok = true, .command_line = "launchr   2 7 5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

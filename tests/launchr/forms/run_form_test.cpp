@@ -580,13 +580,13 @@ TEST_F(RunFormTest, AProtectedFieldEndsOnEveryKeyAndKeepsItsValue) {
     std::string stored;
   };
   const Case cases[] = {
-      {.protection = 'P', .password_state = 0, .stored = "SECRET"},
-      {.protection = 'Y', .password_state = 0, .stored = "SECRET"},
-      {.protection = ' ', .password_state = 0, .stored = "SECRET"},
-      {.protection = 'N', .password_state = 0, .stored = "ZECRET"},
-      {.protection = 'P', .password_state = 2, .stored = "ZECRET"},
-      {.protection = 'Y', .password_state = 2, .stored = "ZECRET"},
-      {.protection = 'P', .password_state = 1, .stored = "SECRET"},
+      {.protection = 'P', .password_state = kProtectionInForce, .stored = "SECRET"},
+      {.protection = 'Y', .password_state = kProtectionInForce, .stored = "SECRET"},
+      {.protection = ' ', .password_state = kProtectionInForce, .stored = "SECRET"},
+      {.protection = 'N', .password_state = kProtectionInForce, .stored = "ZECRET"},
+      {.protection = 'P', .password_state = kPasswordGiven, .stored = "ZECRET"},
+      {.protection = 'Y', .password_state = kPasswordGiven, .stored = "ZECRET"},
+      {.protection = 'P', .password_state = kPromptOnScreen, .stored = "SECRET"},
   };
   for (const Case& c : cases) {
     FieldDef f = Field(10, 10);

@@ -225,12 +225,21 @@ TEST_F(ShowFieldsTest, ProtectedHiddenFieldsShowTheirValueOnlyWhenOpened) {
     bool shown;
   };
   const Case cases[] = {
-      {.password_state = 0, .master = "MASTER", .accepted = "", .shown = false},
-      {.password_state = 1, .master = "MASTER", .accepted = "", .shown = false},
-      {.password_state = 2, .master = "MASTER", .accepted = "", .shown = true},
-      {.password_state = 0, .master = "MASTER", .accepted = "MASTER", .shown = true},
-      {.password_state = 0, .master = "MASTER", .accepted = "OTHER", .shown = false},
-      {.password_state = 0, .master = "OTHER", .accepted = "OTHER", .shown = true}};
+      {.password_state = kProtectionInForce, .master = "MASTER", .accepted = "", .shown = false},
+      {.password_state = kPromptOnScreen, .master = "MASTER", .accepted = "", .shown = false},
+      {.password_state = kPasswordGiven, .master = "MASTER", .accepted = "", .shown = true},
+      {.password_state = kProtectionInForce,
+       .master = "MASTER",
+       .accepted = "MASTER",
+       .shown = true},
+      {.password_state = kProtectionInForce,
+       .master = "MASTER",
+       .accepted = "OTHER",
+       .shown = false},
+      {.password_state = kProtectionInForce,
+       .master = "OTHER",
+       .accepted = "OTHER",
+       .shown = true}};
   for (const Case& c : cases) {
     ResetFormEngine();
     FieldSpec f = InputField(0, 0, 8, 8);

@@ -162,8 +162,8 @@ TEST_F(WidgetsTest, FieldsCheckBoxesAndRadioButtons) {
   const Case cases[] = {
       {.name = "sunken text field",
        .width = 3,
-       .style = 2,
-       .kind = 0,
+       .style = launchr::kFieldSunken,
+       .kind = launchr::kFieldText,
        .text = "",
        .art_width = 26,
        .art = "00000000000000000000000000\n"
@@ -184,8 +184,8 @@ TEST_F(WidgetsTest, FieldsCheckBoxesAndRadioButtons) {
               "07777777777777777777777777\n"},
       {.name = "flat empty check box",
        .width = 2,
-       .style = 3,
-       .kind = 1,
+       .style = launchr::kFieldFlat,
+       .kind = launchr::kFieldCheckBox,
        .text = "",
        .art_width = 18,
        .art = "000000000000000000\n"
@@ -206,8 +206,8 @@ TEST_F(WidgetsTest, FieldsCheckBoxesAndRadioButtons) {
               "000000000000000000\n"},
       {.name = "sunken crossed check box",
        .width = 2,
-       .style = 2,
-       .kind = 1,
+       .style = launchr::kFieldSunken,
+       .kind = launchr::kFieldCheckBox,
        .text = "X",
        .art_width = 18,
        .art = "000000000000000000\n"
@@ -228,8 +228,8 @@ TEST_F(WidgetsTest, FieldsCheckBoxesAndRadioButtons) {
               "077777777777777777\n"},
       {.name = "chosen radio button",
        .width = 2,
-       .style = 2,
-       .kind = 2,
+       .style = launchr::kFieldSunken,
+       .kind = launchr::kFieldRadioButton,
        .text = "X",
        .art_width = 18,
        .art = "..................\n"
@@ -250,8 +250,8 @@ TEST_F(WidgetsTest, FieldsCheckBoxesAndRadioButtons) {
               "......00000.......\n"},
       {.name = "radio button not chosen",
        .width = 2,
-       .style = 3,
-       .kind = 2,
+       .style = launchr::kFieldFlat,
+       .kind = launchr::kFieldRadioButton,
        .text = "",
        .art_width = 18,
        .art = "..................\n"
