@@ -64,7 +64,7 @@ struct EditEffectRecord {
   int shift_from{0};
   int shift_to{0};
   int shift_by{0};
-  std::string text;
+  std::string text{};
   int text_column{0};
   int reprint_from{0};
   int scroll{0};
