@@ -74,7 +74,7 @@ TEST(SetupFields, EachFieldEditsItsRecordFieldAtItsWidth) {
   EXPECT_EQ(RawFixedText(record.RunPassword, 8), "RUNRUNRU");
   EXPECT_EQ(RawFixedText(record.MaintenancePassword, 8), "FIX     ");
   EXPECT_EQ(SaverSeconds(record), 300);
-  EXPECT_EQ(record.PauseAfterRun, 'X');
+  EXPECT_EQ(record.PauseAfterRun, launchr::kFlagSet);
   EXPECT_EQ(record.StayInDos, ' ');
   EXPECT_EQ(record.ShowKeyBar, ' ');
   // The colours are not the setup screen's.
@@ -238,7 +238,7 @@ std::vector<std::string> Tabs(int n) {
 
 TEST_F(SetupScreensTest, SetupSavesWhatWasTypedAndTheSaverDelay) {
   SettingsRecord spare = DefaultSettingsRecord();
-  spare.SpareFlag = 'X';
+  spare.SpareFlag = launchr::kFlagSet;
   spare.BarColour = 12;
   WriteSettings(spare);
   // Company name, the saver delay (field 6), the alarm on (field 9) at 0715 (field 10) before
@@ -257,12 +257,12 @@ TEST_F(SetupScreensTest, SetupSavesWhatWasTypedAndTheSaverDelay) {
   const SettingsRecord stored = StoredSettings();
   EXPECT_EQ(FixedText(stored.CompanyName, 50), "ACME LTD");
   EXPECT_EQ(RawFixedText(stored.SaverMinutes, 2), "5 ");
-  EXPECT_EQ(stored.AlarmOn, 'X');
+  EXPECT_EQ(stored.AlarmOn, launchr::kFlagSet);
   EXPECT_EQ(RawFixedText(stored.AlarmTime, 4), "0715");
-  EXPECT_EQ(stored.AlarmAm, 'X');
-  EXPECT_EQ(stored.SpareFlag, 'X');  // untouched
-  EXPECT_EQ(stored.BarColour, 12);   // the colours stay as reloaded
-  EXPECT_EQ(stored.ShowKeyBar, 'X');
+  EXPECT_EQ(stored.AlarmAm, launchr::kFlagSet);
+  EXPECT_EQ(stored.SpareFlag, launchr::kFlagSet);  // untouched
+  EXPECT_EQ(stored.BarColour, 12);                 // the colours stay as reloaded
+  EXPECT_EQ(stored.ShowKeyBar, launchr::kFlagSet);
   EXPECT_EQ(FixedText(Settings.CompanyName, 50), "ACME LTD");
   EXPECT_EQ(IdleSeconds, 300);
 }

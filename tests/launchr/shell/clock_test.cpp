@@ -103,7 +103,7 @@ class ClockTest : public FormsTest {
     ClockTick();
   }
   static void SetAlarm(const char* hhmm, bool am) {
-    Settings.AlarmOn = 'X';
+    Settings.AlarmOn = launchr::kFlagSet;
     std::memcpy(Settings.AlarmTime, hhmm, 4);
     Settings.AlarmAm = am ? 'X' : ' ';
   }

@@ -144,7 +144,7 @@ TEST_F(LaunchTest, FoundProgramWritesTheLaunchFormAndEnds) {
   launchr::CurrentMenuRecord = launchr::BlankMenuRecord();
   launchr::EntryOf(launchr::CurrentMenuRecord, 9) =
       ProgramEntry('C', "UTIL\\EDIT", "ED.EXE NOTES.TXT");
-  launchr::Settings.PauseAfterRun = 'X';
+  launchr::Settings.PauseAfterRun = launchr::kFlagSet;
   ASSERT_TRUE(launchr::LaunchEntry(9));
   EXPECT_EQ(ReadBytes("MAIN01.BAT"),
             CrLf({"@echo off", "launchr   %1 %2 %3", "C:", "CD C:\\UTIL\\EDIT",

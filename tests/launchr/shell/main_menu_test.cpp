@@ -712,7 +712,7 @@ class WaitTest : public MainMenuTest {
     launchr::MouseAvailable = true;
     launchr::MouseReset();
     launchr::MouseLimits(1, 1, 25, 80);
-    launchr::Settings.ShowKeyBar = 'X';
+    launchr::Settings.ShowKeyBar = launchr::kFlagSet;
     launchr::IdleSeconds = 0;
     Enter(1, 1);
   }
@@ -864,7 +864,7 @@ TEST_F(SaverWaitTest, IdleTimeStartsTheSaverButNotWhileTheAlarmIsSet) {
 
   helper_.join();
   std::filesystem::remove(HostFile("tempdim.01"));
-  launchr::Settings.AlarmOn = 'X';
+  launchr::Settings.AlarmOn = launchr::kFlagSet;
   platform::TestSetClock(2026, 12, 20, 10, 0, 0);
   helper_ = std::thread([] {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
