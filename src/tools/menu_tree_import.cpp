@@ -1,29 +1,19 @@
 #include "tools/menu_tree_import.h"
 
 #include <algorithm>
-#include <cstring>
+
+#include "launchr/base/fixed_text.h"
 
 namespace lnrmenu {
 namespace {
 
+using launchr::FixedText;
 using launchr::MenuEntry;
 using launchr::MenuRecord;
+using launchr::PutFixedText;
 
 constexpr int kMainMenu = 1;
 constexpr int kMaxMenuRecords = 900;
-
-template <size_t N>
-void Put(char (&field)[N], std::string_view text) {
-  std::memset(field, ' ', N);
-  std::memcpy(field, text.data(), std::min(N, text.size()));
-}
-
-template <size_t N>
-std::string Get(const char (&field)[N]) {
-  std::string text(field, N);
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
 
 ImportMark MarkOf(const MenuEntry& entry) {
   return MarkOfReserved(std::string_view(entry.Reserved, sizeof entry.Reserved));
@@ -35,9 +25,9 @@ bool Used(const MenuEntry& entry) {
 
 MenuEntry SubMenuEntry(const std::string& title, ImportMark mark) {
   MenuEntry entry = launchr::BlankMenuEntry();
-  Put(entry.Description, title);
+  PutFixedText(entry.Description, title);
   entry.Kind = launchr::kEntrySubMenu;
-  Put(entry.Reserved, ReservedWithMark(mark));
+  PutFixedText(entry.Reserved, ReservedWithMark(mark));
   return entry;
 }
 
@@ -83,12 +73,12 @@ bool Relink(const MenuEntry& entry, int parent_menu, int parent_entry) {
 // One entry's line: its description, and for a program where it lives and how it starts.
 std::string DescribeEntry(const MenuEntry& e, int depth) {
   std::string line(static_cast<size_t>(depth) * 2, ' ');
-  line += Get(e.Description);
+  line += FixedText(e.Description);
   if (e.Kind == launchr::kEntryProgram) {
     if (line.size() < 46) line.resize(46, ' ');
-    line += std::string(1, e.Drive) + ":\\" + Get(e.Directory);
+    line += std::string(1, e.Drive) + ":\\" + FixedText(e.Directory);
     if (line.back() != '\\') line += '\\';
-    line += Get(e.Command);
+    line += FixedText(e.Command);
   }
   if (MarkOf(e) == ImportMark::kTerminal) line += "  (terminal)";
   if (MarkOf(e) == ImportMark::kNone) line += "  (kept)";
@@ -98,7 +88,8 @@ std::string DescribeEntry(const MenuEntry& e, int depth) {
 void Describe(const MenuPlan& plan, int menu, int depth, std::string& out) {
   for (const PlannedItem& item : plan.menus[static_cast<size_t>(menu)].items) {
     if (item.child >= 0) {
-      out += std::string(static_cast<size_t>(depth) * 2, ' ') + Get(item.entry.Description) + "\n";
+      out += std::string(static_cast<size_t>(depth) * 2, ' ') + FixedText(item.entry.Description) +
+             "\n";
       Describe(plan, item.child, depth + 1, out);
       continue;
     }
@@ -110,13 +101,13 @@ void Describe(const MenuPlan& plan, int menu, int depth, std::string& out) {
 
 MenuEntry ProgramMenuEntry(const ImportedEntry& imported) {
   MenuEntry entry = launchr::BlankMenuEntry();
-  Put(entry.Description, imported.description);
+  PutFixedText(entry.Description, imported.description);
   entry.Drive = imported.drive;
-  Put(entry.Directory, imported.directory);
-  Put(entry.Command, imported.command);
+  PutFixedText(entry.Directory, imported.directory);
+  PutFixedText(entry.Command, imported.command);
   entry.Kind = launchr::kEntryProgram;
-  Put(entry.Reserved,
-      ReservedWithMark(imported.terminal ? ImportMark::kTerminal : ImportMark::kGraphical));
+  PutFixedText(entry.Reserved, ReservedWithMark(imported.terminal ? ImportMark::kTerminal
+                                                                  : ImportMark::kGraphical));
   return entry;
 }
 
@@ -127,7 +118,7 @@ PreviousImport ReadPreviousImport() {
   for (int i = 1; i <= kEntriesPerMenu; ++i) {
     const MenuEntry& entry = launchr::EntryOf(main, i);
     if (entry.Kind != launchr::kEntrySubMenu || MarkOf(entry) != ImportMark::kCategory) continue;
-    std::vector<MenuEntry>& owner = previous.owner_entries[Get(entry.Description)];
+    std::vector<MenuEntry>& owner = previous.owner_entries[FixedText(entry.Description)];
     CollectImportedMenu(entry.SubMenu, owner, previous.records);
   }
   return previous;
@@ -201,7 +192,7 @@ bool WriteMenuPlan(const MenuPlan& plan, const PreviousImport& previous, WriteSu
     const MenuEntry& entry = launchr::EntryOf(main, i);
     if (!Used(entry)) continue;
     if (entry.Kind == launchr::kEntrySubMenu && MarkOf(entry) == ImportMark::kCategory) {
-      const auto found = category_of_title.find(Get(entry.Description));
+      const auto found = category_of_title.find(FixedText(entry.Description));
       if (found == category_of_title.end() || placed.count(found->second) != 0) continue;
       slots.push_back(Slot{entry, found->second, 0});
       placed.insert(found->second);
@@ -246,7 +237,7 @@ bool WriteMenuPlan(const MenuPlan& plan, const PreviousImport& previous, WriteSu
       order.push_back(child);
     }
     MenuRecord claim = launchr::BlankMenuRecord();
-    Put(claim.Title, planned.title);
+    PutFixedText(claim.Title, planned.title);
     if (!launchr::WriteMenuRecord(n, claim)) return fail("claiming a record");
   }
   for (const int m : order) {
@@ -261,7 +252,7 @@ bool WriteMenuPlan(const MenuPlan& plan, const PreviousImport& previous, WriteSu
     const auto menu = static_cast<size_t>(m);
     const PlannedMenu& planned = plan.menus[menu];
     MenuRecord record = launchr::BlankMenuRecord();
-    Put(record.Title, planned.title);
+    PutFixedText(record.Title, planned.title);
     record.ParentMenu = static_cast<int16_t>(parent_menu[menu]);
     record.ParentEntry = static_cast<int16_t>(parent_entry[menu]);
     for (size_t i = 0; i < planned.items.size(); ++i) {

@@ -5,13 +5,13 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "launchr/base/fixed_text.h"
 #include "platform/dos/path.h"
 #include "platform/testing/test_pc.h"
 
@@ -20,19 +20,6 @@ namespace {
 
 using launchr::MenuEntry;
 using launchr::MenuRecord;
-
-template <size_t N>
-std::string Text(const char (&field)[N]) {
-  std::string text(field, N);
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
-template <size_t N>
-void SetText(char (&field)[N], const std::string& text) {
-  std::memset(field, ' ', N);
-  std::memcpy(field, text.data(), std::min(N, text.size()));
-}
 
 ImportedEntry App(const std::string& category, const std::string& name) {
   ImportedEntry entry;
@@ -58,9 +45,9 @@ std::vector<ImportedEntry> Games(int count) {
 MenuEntry OwnerEntry(const std::string& description, char kind = launchr::kEntryProgram,
                      int sub_menu = 0) {
   MenuEntry entry = launchr::BlankMenuEntry();
-  SetText(entry.Description, description);
+  launchr::PutFixedText(entry.Description, description);
   entry.Drive = 'C';
-  SetText(entry.Command, "OWN.EXE");
+  launchr::PutFixedText(entry.Command, "OWN.EXE");
   entry.Kind = kind;
   entry.SubMenu = static_cast<int16_t>(sub_menu);
   return entry;
@@ -68,7 +55,8 @@ MenuEntry OwnerEntry(const std::string& description, char kind = launchr::kEntry
 
 std::vector<std::string> Descriptions(const PlannedMenu& menu) {
   std::vector<std::string> out;
-  for (const PlannedItem& item : menu.items) out.push_back(Text(item.entry.Description));
+  for (const PlannedItem& item : menu.items)
+    out.push_back(launchr::FixedText(item.entry.Description));
   return out;
 }
 
@@ -79,21 +67,21 @@ TEST(MenuLayout, MoreThanAHundredEntriesGoOnInAMoreMenu) {
   const PlannedMenu& games = plan.menus[0];
   EXPECT_EQ(games.title, "GAMES");
   ASSERT_EQ(games.items.size(), 100u);
-  EXPECT_EQ(Text(games.items[0].entry.Description), "GAME 001");
-  EXPECT_EQ(Text(games.items[98].entry.Description), "GAME 099");
-  EXPECT_EQ(Text(games.items[99].entry.Description), "MORE");
+  EXPECT_EQ(launchr::FixedText(games.items[0].entry.Description), "GAME 001");
+  EXPECT_EQ(launchr::FixedText(games.items[98].entry.Description), "GAME 099");
+  EXPECT_EQ(launchr::FixedText(games.items[99].entry.Description), "MORE");
   EXPECT_EQ(games.items[99].entry.Kind, launchr::kEntrySubMenu);
   EXPECT_EQ(games.items[99].child, 1);
   const PlannedMenu& more = plan.menus[1];
   EXPECT_EQ(more.title, "MORE");
   ASSERT_EQ(more.items.size(), 21u);
-  EXPECT_EQ(Text(more.items[0].entry.Description), "GAME 100");
-  EXPECT_EQ(Text(more.items[20].entry.Description), "GAME 120");
+  EXPECT_EQ(launchr::FixedText(more.items[0].entry.Description), "GAME 100");
+  EXPECT_EQ(launchr::FixedText(more.items[20].entry.Description), "GAME 120");
 
   // Exactly 100 fit in one menu.
   const MenuPlan hundred = LayOutMenus(Games(100), {});
   ASSERT_EQ(hundred.menus.size(), 1u);
-  EXPECT_EQ(Text(hundred.menus[0].items[99].entry.Description), "GAME 100");
+  EXPECT_EQ(launchr::FixedText(hundred.menus[0].items[99].entry.Description), "GAME 100");
   // Two menus hold 99 + 100; one more needs a second MORE.
   EXPECT_EQ(LayOutMenus(Games(199), {}).menus.size(), 2u);
   EXPECT_EQ(LayOutMenus(Games(200), {}).menus.size(), 3u);
@@ -166,36 +154,36 @@ TEST_F(MenuTreeImport, WritesCategoriesAfterTheOwnersEntriesWithLinksBothWays) {
   Import(apps);
 
   main = Record(1);
-  EXPECT_EQ(Text(launchr::EntryOf(main, 1).Description), "EDITOR");
-  EXPECT_EQ(Text(launchr::EntryOf(main, 2).Description), "MY TOOLS");
+  EXPECT_EQ(launchr::FixedText(launchr::EntryOf(main, 1).Description), "EDITOR");
+  EXPECT_EQ(launchr::FixedText(launchr::EntryOf(main, 2).Description), "MY TOOLS");
   EXPECT_EQ(launchr::EntryOf(main, 2).SubMenu, 2);
   const MenuEntry& accessories = launchr::EntryOf(main, 3);
   const MenuEntry& games = launchr::EntryOf(main, 4);
-  EXPECT_EQ(Text(accessories.Description), "ACCESSORIES");
+  EXPECT_EQ(launchr::FixedText(accessories.Description), "ACCESSORIES");
   EXPECT_EQ(accessories.Kind, launchr::kEntrySubMenu);
   EXPECT_EQ(std::string(accessories.Reserved, 9), "LNRMENU S");
   EXPECT_EQ(accessories.SubMenu, 3) << "the lowest free record";
-  EXPECT_EQ(Text(games.Description), "GAMES");
+  EXPECT_EQ(launchr::FixedText(games.Description), "GAMES");
   EXPECT_EQ(games.SubMenu, 4);
   EXPECT_EQ(launchr::EntryOf(main, 5).Kind, launchr::kEntryUnused);
 
   const MenuRecord games_record = Record(4);
-  EXPECT_EQ(Text(games_record.Title), "GAMES");
+  EXPECT_EQ(launchr::FixedText(games_record.Title), "GAMES");
   EXPECT_EQ(games_record.ParentMenu, 1);
   EXPECT_EQ(games_record.ParentEntry, 4);
   const MenuEntry& more = launchr::EntryOf(games_record, 100);
-  EXPECT_EQ(Text(more.Description), "MORE");
+  EXPECT_EQ(launchr::FixedText(more.Description), "MORE");
   EXPECT_EQ(more.Kind, launchr::kEntrySubMenu);
   EXPECT_EQ(std::string(more.Reserved, 9), "LNRMENU M");
   EXPECT_EQ(launchr::EntryOf(games_record, 101).Kind, launchr::kEntryUnused)
       << "slot 101 stays free";
   const MenuRecord more_record = Record(more.SubMenu);
-  EXPECT_EQ(Text(more_record.Title), "MORE");
+  EXPECT_EQ(launchr::FixedText(more_record.Title), "MORE");
   EXPECT_EQ(more_record.ParentMenu, 4);
   EXPECT_EQ(more_record.ParentEntry, 100);
-  EXPECT_EQ(Text(launchr::EntryOf(more_record, 21).Description), "GAME 120");
+  EXPECT_EQ(launchr::FixedText(launchr::EntryOf(more_record, 21).Description), "GAME 120");
   EXPECT_EQ(launchr::EntryOf(more_record, 22).Kind, launchr::kEntryUnused);
-  EXPECT_EQ(Text(Record(2).Title), "MY TOOLS") << "the owner's sub-menu is untouched";
+  EXPECT_EQ(launchr::FixedText(Record(2).Title), "MY TOOLS") << "the owner's sub-menu is untouched";
   EXPECT_EQ(Record(2).ParentEntry, 2);
 
   // The same import again writes the same bytes.
@@ -258,43 +246,45 @@ TEST_F(MenuTreeImport, ReimportReplacesOnlyWhatTheImportMade) {
 
   Import(Games(120));
   main = Record(1);
-  EXPECT_EQ(Text(launchr::EntryOf(main, 1).Description), "GAMES");
-  EXPECT_EQ(Text(launchr::EntryOf(main, 2).Description), "MY TOOLS");
+  EXPECT_EQ(launchr::FixedText(launchr::EntryOf(main, 1).Description), "GAMES");
+  EXPECT_EQ(launchr::FixedText(launchr::EntryOf(main, 2).Description), "MY TOOLS");
   games = Record(launchr::EntryOf(main, 1).SubMenu);
-  EXPECT_EQ(Text(launchr::EntryOf(games, 1).Description), "MY GAME") << "owner's entries first";
-  EXPECT_EQ(Text(launchr::EntryOf(games, 2).Description), "GAME 001");
-  EXPECT_EQ(Text(launchr::EntryOf(games, 99).Description), "GAME 098");
+  EXPECT_EQ(launchr::FixedText(launchr::EntryOf(games, 1).Description), "MY GAME")
+      << "owner's entries first";
+  EXPECT_EQ(launchr::FixedText(launchr::EntryOf(games, 2).Description), "GAME 001");
+  EXPECT_EQ(launchr::FixedText(launchr::EntryOf(games, 99).Description), "GAME 098");
   const int more_record = launchr::EntryOf(games, 100).SubMenu;
-  EXPECT_EQ(Text(launchr::EntryOf(Record(more_record), 22).Description), "GAME 120");
+  EXPECT_EQ(launchr::FixedText(launchr::EntryOf(Record(more_record), 22).Description), "GAME 120");
 
   Import(Games(3));
   main = Record(1);
   games = Record(launchr::EntryOf(main, 1).SubMenu);
-  EXPECT_EQ(Text(launchr::EntryOf(games, 1).Description), "MY GAME");
-  EXPECT_EQ(Text(launchr::EntryOf(games, 4).Description), "GAME 003");
+  EXPECT_EQ(launchr::FixedText(launchr::EntryOf(games, 1).Description), "MY GAME");
+  EXPECT_EQ(launchr::FixedText(launchr::EntryOf(games, 4).Description), "GAME 003");
   EXPECT_EQ(launchr::EntryOf(games, 5).Kind, launchr::kEntryUnused);
-  EXPECT_EQ(Text(Record(more_record).Title), "") << "the MORE menu of the last import is freed";
-  EXPECT_EQ(Text(Record(9).Title), "MY TOOLS");
+  EXPECT_EQ(launchr::FixedText(Record(more_record).Title), "")
+      << "the MORE menu of the last import is freed";
+  EXPECT_EQ(launchr::FixedText(Record(9).Title), "MY TOOLS");
   EXPECT_EQ(Record(9).ParentEntry, 2);
 
   // No games at all: GAMES stays for the owner's entry alone. Without it, it goes, and the
   // owner's sub-menu moves up, its back link with it.
   Import({});
   main = Record(1);
-  EXPECT_EQ(Text(launchr::EntryOf(main, 1).Description), "GAMES");
+  EXPECT_EQ(launchr::FixedText(launchr::EntryOf(main, 1).Description), "GAMES");
   games = Record(launchr::EntryOf(main, 1).SubMenu);
-  EXPECT_EQ(Text(launchr::EntryOf(games, 1).Description), "MY GAME");
+  EXPECT_EQ(launchr::FixedText(launchr::EntryOf(games, 1).Description), "MY GAME");
   EXPECT_EQ(launchr::EntryOf(games, 2).Kind, launchr::kEntryUnused);
   games = Record(launchr::EntryOf(main, 1).SubMenu);
   launchr::EntryOf(games, 1) = launchr::BlankMenuEntry();
   ASSERT_TRUE(launchr::WriteMenuRecord(launchr::EntryOf(main, 1).SubMenu, games));
   Import({});
   main = Record(1);
-  EXPECT_EQ(Text(launchr::EntryOf(main, 1).Description), "MY TOOLS");
+  EXPECT_EQ(launchr::FixedText(launchr::EntryOf(main, 1).Description), "MY TOOLS");
   EXPECT_EQ(launchr::EntryOf(main, 2).Kind, launchr::kEntryUnused);
   EXPECT_EQ(Record(9).ParentMenu, 1);
   EXPECT_EQ(Record(9).ParentEntry, 1);
-  EXPECT_EQ(Text(Record(9).Title), "MY TOOLS");
+  EXPECT_EQ(launchr::FixedText(Record(9).Title), "MY TOOLS");
 }
 
 TEST_F(MenuTreeImport, AMoreLinkBackToAnAncestorEndsTheWalk) {
@@ -308,7 +298,8 @@ TEST_F(MenuTreeImport, AMoreLinkBackToAnAncestorEndsTheWalk) {
   const PreviousImport previous = ReadPreviousImport();
   EXPECT_EQ(previous.records, (std::set<int>{2, more_record}));
   Import(Games(5));
-  EXPECT_EQ(Text(launchr::EntryOf(Record(launchr::EntryOf(Record(1), 1).SubMenu), 5).Description),
+  EXPECT_EQ(launchr::FixedText(
+                launchr::EntryOf(Record(launchr::EntryOf(Record(1), 1).SubMenu), 5).Description),
             "GAME 005");
 }
 

@@ -18,6 +18,15 @@ std::string TrimBlanks(std::string_view text);
 void PutFixedText(char* field, size_t width, std::string_view text);
 // The field's text with trailing blanks removed.
 std::string FixedText(const char* field, size_t width);
+// The same for a record's field, whose width is its size.
+template <size_t N>
+void PutFixedText(char (&field)[N], std::string_view text) {
+  PutFixedText(field, N, text);
+}
+template <size_t N>
+std::string FixedText(const char (&field)[N]) {
+  return FixedText(field, N);
+}
 // The field's text as stored, all `width` bytes.
 std::string RawFixedText(const char* field, size_t width);
 bool IsBlankText(std::string_view text);
