@@ -66,9 +66,9 @@ void BM_BrowserReadsTree(benchmark::State& state) {
   for (auto _ : state) {
     launchr::ResetDirTree();
     if (launchr::OpenDirBrowser("C")) launchr::CloseScreen();
-    benchmark::DoNotOptimize(launchr::TreeCount);
+    benchmark::DoNotOptimize(launchr::DirTree.Count);
   }
-  state.counters["directories"] = launchr::TreeCount;
+  state.counters["directories"] = launchr::DirTree.Count;
 }
 BENCHMARK(BM_BrowserReadsTree)
     ->Arg(100)
@@ -89,9 +89,9 @@ void BM_BrowserListsFiles(benchmark::State& state) {
   launchr::ReadDirectoryTree('C', {});
   for (auto _ : state) {
     launchr::ListProgramFiles('C', 2);
-    benchmark::DoNotOptimize(launchr::FileCount);
+    benchmark::DoNotOptimize(launchr::DirTree.FileCount);
   }
-  state.counters["files"] = launchr::FileCount;
+  state.counters["files"] = launchr::DirTree.FileCount;
 }
 BENCHMARK(BM_BrowserListsFiles)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 

@@ -19,10 +19,13 @@
 #include "platform/dos/error.h"
 
 namespace launchr {
+
+BrowserRecord Browser;
+
 namespace {
 
-// The panes: 13 rows from text row 8; the tree in columns 15 to 49, the files in 55 to 66.
-constexpr int kPaneRows = 13;
+// The panes: kBrowserPaneRows rows from text row 8; the tree in columns 15 to 49, the files in 55
+// to 66.
 constexpr int kFirstPaneRow = 8;
 constexpr int kTreeColumn = 15;
 constexpr int kTreeWidth = 35;
@@ -58,15 +61,6 @@ constexpr int kStatusForeground = kBlack;
 constexpr int kStatusBackground = kGrey5;  // the window's fill
 
 enum class RowStyle { kPlain, kHighlighted, kMarked };
-enum class Pane { kTree, kFiles };
-
-struct BrowserRecord {
-  char drive{'C'};
-  Pane pane{Pane::kTree};
-  ListViewRecord tree{1, 1, 0, kPaneRows};
-  ListViewRecord files{1, 1, 0, kPaneRows};
-};
-BrowserRecord Browser;
 
 void Print(int row, int column, std::string_view text, int fg, int bg) {
   SetTextCursor(row, column);
@@ -77,11 +71,11 @@ void Print(int row, int column, std::string_view text, int fg, int bg) {
 void DrawTreeRow(int r, RowStyle style) {
   const int row = r + kFirstPaneRow - 1;
   const int i = Browser.tree.top + r - 1;
-  if (i > TreeCount) {
+  if (i > DirTree.Count) {
     Print(row, kTreeColumn, std::string(kTreeWidth, ' '), kPlainForeground, kPlainBackground);
     return;
   }
-  const std::string& line = TreeLines[static_cast<size_t>(i)];
+  const std::string& line = DirTree.Lines[static_cast<size_t>(i)];
   const std::string t = TrimTrailingBlanks(std::string_view(line).substr(
       0, std::min<size_t>(line.size(), static_cast<size_t>(kTreeWidth))));
   const size_t bar = t.find('\xC4');
@@ -94,7 +88,7 @@ void DrawTreeRow(int r, RowStyle style) {
     bg = kCursorBackground;
   } else if (style == RowStyle::kMarked) {
     fg = kMarkedForeground;
-  } else if (TreeUnread[static_cast<size_t>(i)] == 1) {
+  } else if (DirTree.Unread[static_cast<size_t>(i)] == 1) {
     fg = kGreyedForeground;
   }
   SetTextColour(fg, bg);
@@ -108,7 +102,7 @@ void DrawFileRow(int r, bool highlighted) {
   const int i = Browser.files.top + r - 1;
   std::string name(kFileWidth, ' ');
   const std::string file = FileRowText(i);
-  const bool left_out_row = i == FileCount + 1 && FileLeftOut > 0;
+  const bool left_out_row = i == DirTree.FileCount + 1 && DirTree.FileLeftOut > 0;
   name.replace(0, std::min(file.size(), name.size()), file.substr(0, name.size()));
   if (highlighted && i <= FileRowCount()) {
     Print(row, kFileColumn, name, kCursorForeground, kCursorBackground);
@@ -123,16 +117,16 @@ void DrawFileRow(int r, bool highlighted) {
 void ShowStatus() {
   const int entry = ListCurrent(Browser.tree);
   std::string status;
-  if (Browser.pane == Pane::kFiles) {
+  if (Browser.pane == BrowserPane::kFiles) {
     const int file = ListCurrent(Browser.files);
-    if (file >= 1 && file <= FileCount) {
-      status = HostLongName(Browser.drive, entry, FileNames[static_cast<size_t>(file)]);
-    } else if (file == FileCount + 1 && FileLeftOut > 0) {
-      status = "The list holds " + std::to_string(FileCount) + " programs";
+    if (file >= 1 && file <= DirTree.FileCount) {
+      status = HostLongName(Browser.drive, entry, DirTree.FileNames[static_cast<size_t>(file)]);
+    } else if (file == DirTree.FileCount + 1 && DirTree.FileLeftOut > 0) {
+      status = "The list holds " + std::to_string(DirTree.FileCount) + " programs";
     }
-  } else if (entry >= 1 && entry <= TreeCount) {
+  } else if (entry >= 1 && entry <= DirTree.Count) {
     status = HostLongName(Browser.drive, entry, "");
-    if (TreeUnread[static_cast<size_t>(entry)] == 1) {
+    if (DirTree.Unread[static_cast<size_t>(entry)] == 1) {
       status += status.empty() ? "Cannot be read" : " (cannot be read)";
     }
   }
@@ -140,9 +134,9 @@ void ShowStatus() {
   Print(kStatusRow, kStatusColumn, status, kStatusForeground, kStatusBackground);
 }
 
-void DrawPane(Pane pane, bool cursor_shown) {
-  for (int r = 1; r <= kPaneRows; ++r) {
-    if (pane == Pane::kTree) {
+void DrawPane(BrowserPane pane, bool cursor_shown) {
+  for (int r = 1; r <= kBrowserPaneRows; ++r) {
+    if (pane == BrowserPane::kTree) {
       DrawTreeRow(
           r, cursor_shown && r == Browser.tree.row ? RowStyle::kHighlighted : RowStyle::kPlain);
     } else {
@@ -154,17 +148,17 @@ void DrawPane(Pane pane, bool cursor_shown) {
 // The file list of the directory under the tree cursor, drawn afresh.
 void ListFiles() {
   ListProgramFiles(Browser.drive, ListCurrent(Browser.tree));
-  Browser.files = ListViewRecord{1, 1, FileRowCount(), kPaneRows};
-  DrawPane(Pane::kFiles, false);
+  Browser.files = ListViewRecord{1, 1, FileRowCount(), kBrowserPaneRows};
+  DrawPane(BrowserPane::kFiles, false);
   ShowStatus();
 }
 
 void ShowDrive() {
   Print(kDriveRow, kDriveColumn, std::string("DRIVE ") + Browser.drive, kDriveForeground,
         kPlainBackground);
-  Browser.tree = ListViewRecord{1, 1, TreeCount, kPaneRows};
-  Browser.pane = Pane::kTree;
-  DrawPane(Pane::kTree, true);
+  Browser.tree = ListViewRecord{1, 1, DirTree.Count, kBrowserPaneRows};
+  Browser.pane = BrowserPane::kTree;
+  DrawPane(BrowserPane::kTree, true);
   ListFiles();
 }
 
@@ -200,18 +194,18 @@ void ReadTree(char d) {
   // Only a drive whose root cannot be searched fails; the owner is told why.
   std::string why =
       std::string(" Drive ") + d +
-      (TreeReadError == platform::kDosInvalidDrive ? ": is not there " : ": cannot be read ");
+      (DirTree.ReadError == platform::kDosInvalidDrive ? ": is not there " : ": cannot be read ");
   MessageBox(why, "", kMessageNotice);
 }
 
 // Moves the cursor of a pane by one step and draws what changed.
-void MovePane(Pane pane, const ListStepRecord& step) {
-  ListViewRecord& view = pane == Pane::kTree ? Browser.tree : Browser.files;
+void MovePane(BrowserPane pane, const ListStepRecord& step) {
+  ListViewRecord& view = pane == BrowserPane::kTree ? Browser.tree : Browser.files;
   const ListViewRecord before = view;
-  const int column = pane == Pane::kTree ? kTreeColumn : kFileColumn;
-  const int last_column = column + (pane == Pane::kTree ? kTreeWidth : kFileWidth) - 1;
+  const int column = pane == BrowserPane::kTree ? kTreeColumn : kFileColumn;
+  const int last_column = column + (pane == BrowserPane::kTree ? kTreeWidth : kFileWidth) - 1;
   const auto draw = [pane](int r, bool highlighted) {
-    if (pane == Pane::kTree) {
+    if (pane == BrowserPane::kTree) {
       DrawTreeRow(r, highlighted ? RowStyle::kHighlighted : RowStyle::kPlain);
     } else {
       DrawFileRow(r, highlighted);
@@ -226,20 +220,21 @@ void MovePane(Pane pane, const ListStepRecord& step) {
       draw(view.row, true);
       break;
     case ListChange::kScrollUp:
-      ScrollRegion(column, kFirstPaneRow + 1, last_column, kFirstPaneRow + kPaneRows - 1, 2, -1);
+      ScrollRegion(column, kFirstPaneRow + 1, last_column, kFirstPaneRow + kBrowserPaneRows - 1, 2,
+                   -1);
       if (before.row > 1) draw(before.row - 1, false);
       draw(view.row, true);
       break;
     case ListChange::kScrollDown:
-      ScrollRegion(column, kFirstPaneRow, last_column, kFirstPaneRow + kPaneRows - 2, 2, 1);
-      if (before.row < kPaneRows) draw(before.row + 1, false);
+      ScrollRegion(column, kFirstPaneRow, last_column, kFirstPaneRow + kBrowserPaneRows - 2, 2, 1);
+      if (before.row < kBrowserPaneRows) draw(before.row + 1, false);
       draw(view.row, true);
       break;
     case ListChange::kRedraw:
       DrawPane(pane, true);
       break;
   }
-  if (pane == Pane::kTree) {
+  if (pane == BrowserPane::kTree) {
     ListFiles();
   } else {
     ShowStatus();
@@ -260,14 +255,14 @@ int FirstNotBelow(const std::vector<std::string>& texts, int first, int count, s
 }
 
 void SwitchPane() {
-  if (Browser.pane == Pane::kTree) {
-    if (FileCount == 0) return;
+  if (Browser.pane == BrowserPane::kTree) {
+    if (DirTree.FileCount == 0) return;
     DrawTreeRow(Browser.tree.row, RowStyle::kMarked);
     DrawFileRow(Browser.files.row, true);
-    Browser.pane = Pane::kFiles;
+    Browser.pane = BrowserPane::kFiles;
   } else {
     DrawFileRow(Browser.files.row, false);
-    Browser.pane = Pane::kTree;
+    Browser.pane = BrowserPane::kTree;
     DrawTreeRow(Browser.tree.row, RowStyle::kHighlighted);
   }
   ShowStatus();
@@ -285,9 +280,9 @@ bool ChangeDrive(std::string& drive) {
   CloseScreen();
   if (IsCharacterKey(key, kEsc)) return false;
   drive = key;
-  if (drive == TreeDrive) return false;
+  if (drive == DirTree.Drive) return false;
   ReadTree(drive[0]);
-  if (TreeDrive.empty()) return true;
+  if (DirTree.Drive.empty()) return true;
   Browser.drive = drive[0];
   ShowDrive();
   return false;
@@ -301,12 +296,12 @@ bool OpenDirBrowser(const std::string& drive) {
     DrawLine(x, kSeparatorTop, x, kSeparatorBottom, kSeparatorColour, "");
   PasswordState = 0;
   const std::string letter = UpperKey(drive.substr(0, 1));
-  if (!letter.empty() && letter != TreeDrive) ReadTree(letter[0]);
-  if (letter.empty() || TreeDrive.empty()) {
+  if (!letter.empty() && letter != DirTree.Drive) ReadTree(letter[0]);
+  if (letter.empty() || DirTree.Drive.empty()) {
     CloseScreen();
     return false;
   }
-  Browser.drive = TreeDrive[0];
+  Browser.drive = DirTree.Drive[0];
   ShowDrive();
   return true;
 }
@@ -323,15 +318,16 @@ void DirBrowser(std::string& drive, std::string& out_drive, std::string& out_dir
     RunForm(0, key, 0);
     key = UpperKey(key);
     if (IsCharacterKey(key, kEsc)) break;
-    const bool in_tree = Browser.pane == Pane::kTree;
+    const bool in_tree = Browser.pane == BrowserPane::kTree;
     if (IsCharacterKey(key, kEnter)) {
       // The row counting the programs left out is no file to choose.
-      if (in_tree || ListCurrent(Browser.files) > FileCount) continue;
+      if (in_tree || ListCurrent(Browser.files) > DirTree.FileCount) continue;
       out_drive = std::string(1, Browser.drive);
       const std::string path =
-          TrimTrailingBlanks(TreePaths[static_cast<size_t>(ListCurrent(Browser.tree))]);
+          TrimTrailingBlanks(DirTree.Paths[static_cast<size_t>(ListCurrent(Browser.tree))]);
       out_directory = path.size() >= 2 ? path.substr(1, path.size() - 2) : std::string();
-      out_file = TrimTrailingBlanks(FileNames[static_cast<size_t>(ListCurrent(Browser.files))]);
+      out_file =
+          TrimTrailingBlanks(DirTree.FileNames[static_cast<size_t>(ListCurrent(Browser.files))]);
       break;
     }
     if (IsCharacterKey(key, kTab) || IsExtendedKey(key, kScanRight) ||
@@ -343,7 +339,7 @@ void DirBrowser(std::string& drive, std::string& out_drive, std::string& out_dir
       if (ChangeDrive(drive)) break;
       continue;
     }
-    const Pane pane = Browser.pane;
+    const BrowserPane pane = Browser.pane;
     ListViewRecord& view = in_tree ? Browser.tree : Browser.files;
     const struct {
       uint8_t scan;
@@ -361,8 +357,8 @@ void DirBrowser(std::string& drive, std::string& out_drive, std::string& out_dir
     if (moved || key.size() != 1) continue;
     const char c = key[0];
     if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) continue;
-    const int found = in_tree ? FirstNotBelow(TreePaths, 2, TreeCount, 1, c)
-                              : FirstNotBelow(FileNames, 1, FileCount, 0, c);
+    const int found = in_tree ? FirstNotBelow(DirTree.Paths, 2, DirTree.Count, 1, c)
+                              : FirstNotBelow(DirTree.FileNames, 1, DirTree.FileCount, 0, c);
     if (found != 0) MovePane(pane, JumpListView(view, found));
   }
   CloseScreen();

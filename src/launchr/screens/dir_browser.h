@@ -4,11 +4,25 @@
 
 #include <string>
 
+#include "launchr/forms/list_view.h"
+
 namespace launchr {
 
 inline constexpr const char* kBrowserScreenFile = "DIRTREE.scr";
 inline constexpr const char* kReadingNotice = "       Reading directory information       ";
 inline constexpr const char* kDriveNotice = " Press the drive letter you wish to change to ";
+inline constexpr int kBrowserPaneRows = 13;
+
+enum class BrowserPane { kTree, kFiles };
+// The browser's state while it is open: the drive shown, the pane with the cursor and where each
+// pane's cursor stands. Every opening sets it afresh; ResetLaunchr clears it.
+struct BrowserRecord {
+  char drive{'C'};
+  BrowserPane pane{BrowserPane::kTree};
+  ListViewRecord tree{1, 1, 0, kBrowserPaneRows};
+  ListViewRecord files{1, 1, 0, kBrowserPaneRows};
+};
+extern BrowserRecord Browser;
 
 // drive: the letter shown first; F5 changes it to the new letter. out_drive is the chosen drive,
 // or empty when the owner cancelled or no tree could be read; out_directory the chosen directory

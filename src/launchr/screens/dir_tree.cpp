@@ -8,16 +8,7 @@
 
 namespace launchr {
 
-std::string TreeDrive;
-int TreeCount = 0;
-std::vector<std::string> TreePaths(kMaxTreeEntries + 1);
-std::vector<int16_t> TreeLast(kMaxTreeEntries + 1, 0);
-std::vector<std::string> TreeLines(kMaxTreeEntries + 1);
-std::vector<int16_t> TreeUnread(kMaxTreeEntries + 1, 0);
-int TreeReadError = 0;
-std::vector<std::string> FileNames(kMaxFileNames + 1);
-int FileCount = 0;
-int FileLeftOut = 0;
+DirTreeRecord DirTree;
 
 namespace {
 
@@ -61,11 +52,7 @@ bool SortEntries(int first, int last, Key key, Move move, bool (*cancel)()) {
 }  // namespace
 
 void ResetDirTree() {
-  TreeDrive.clear();
-  TreeCount = 0;
-  TreeReadError = 0;
-  FileCount = 0;
-  FileLeftOut = 0;
+  DirTree = DirTreeRecord{};
 }
 
 std::string FilePattern(char d, std::string_view tree_path) {
@@ -74,18 +61,19 @@ std::string FilePattern(char d, std::string_view tree_path) {
 }
 
 int FileRowCount() {
-  return FileCount + (FileLeftOut > 0 ? 1 : 0);
+  return DirTree.FileCount + (DirTree.FileLeftOut > 0 ? 1 : 0);
 }
 
 std::string FileRowText(int i) {
-  if (i >= 1 && i <= FileCount) return FileNames[static_cast<size_t>(i)];
-  if (i == FileCount + 1 && FileLeftOut > 0) return "+" + std::to_string(FileLeftOut) + " MORE";
+  if (i >= 1 && i <= DirTree.FileCount) return DirTree.FileNames[static_cast<size_t>(i)];
+  if (i == DirTree.FileCount + 1 && DirTree.FileLeftOut > 0)
+    return "+" + std::to_string(DirTree.FileLeftOut) + " MORE";
   return {};
 }
 
 std::string HostLongName(char d, int i, std::string_view file) {
-  if (i < 1 || i > TreeCount) return {};
-  std::string path = std::string(1, d) + ":" + TreePaths[static_cast<size_t>(i)];
+  if (i < 1 || i > DirTree.Count) return {};
+  std::string path = std::string(1, d) + ":" + DirTree.Paths[static_cast<size_t>(i)];
   if (file.empty()) {
     if (i == 1) return {};
     path.pop_back();  // the directory itself, as its parent lists it
@@ -103,20 +91,21 @@ bool SortTreeEntries(int first, int last, bool (*cancel)()) {
   first = std::max(first, 1);
   last = std::min(last, kMaxTreeEntries);
   return SortEntries(
-      first, last, [](int i) -> const std::string& { return TreePaths[static_cast<size_t>(i)]; },
+      first, last,
+      [](int i) -> const std::string& { return DirTree.Paths[static_cast<size_t>(i)]; },
       [first](const std::vector<int>& order) {
         std::vector<std::string> paths;
         std::vector<int16_t> flags;
         std::vector<int16_t> unread;
         for (int i : order) {
-          paths.push_back(std::move(TreePaths[static_cast<size_t>(i)]));
-          flags.push_back(TreeLast[static_cast<size_t>(i)]);
-          unread.push_back(TreeUnread[static_cast<size_t>(i)]);
+          paths.push_back(std::move(DirTree.Paths[static_cast<size_t>(i)]));
+          flags.push_back(DirTree.Last[static_cast<size_t>(i)]);
+          unread.push_back(DirTree.Unread[static_cast<size_t>(i)]);
         }
         for (size_t k = 0; k < order.size(); ++k) {
-          TreePaths[static_cast<size_t>(first) + k] = std::move(paths[k]);
-          TreeLast[static_cast<size_t>(first) + k] = flags[k];
-          TreeUnread[static_cast<size_t>(first) + k] = unread[k];
+          DirTree.Paths[static_cast<size_t>(first) + k] = std::move(paths[k]);
+          DirTree.Last[static_cast<size_t>(first) + k] = flags[k];
+          DirTree.Unread[static_cast<size_t>(first) + k] = unread[k];
         }
       },
       cancel);
@@ -124,11 +113,11 @@ bool SortTreeEntries(int first, int last, bool (*cancel)()) {
 
 bool BuildTreeLines(bool (*cancel)()) {
   int16_t level_flags[kTreeLevels + 1]{};  // index 1 to 20
-  for (int i = 2; i <= TreeCount; ++i) {
-    const std::string& path = TreePaths[static_cast<size_t>(i)];
+  for (int i = 2; i <= DirTree.Count; ++i) {
+    const std::string& path = DirTree.Paths[static_cast<size_t>(i)];
     const std::string_view p = std::string_view(path).substr(0, path.empty() ? 0 : path.size() - 1);
     const size_t k = p.rfind('\\');  // 0-based; the name follows it
-    const bool last = TreeLast[static_cast<size_t>(i)] == 1;
+    const bool last = DirTree.Last[static_cast<size_t>(i)] == 1;
     std::string line;
     int depth = 0;
     if (k != std::string_view::npos) {
@@ -148,17 +137,17 @@ bool BuildTreeLines(bool (*cancel)()) {
     line += last ? kCorner : kTee;
     line += kHorizontal;
     line += std::string(p.substr(k == std::string_view::npos ? 0 : k + 1));
-    TreeLines[static_cast<size_t>(i)] = std::move(line);
+    DirTree.Lines[static_cast<size_t>(i)] = std::move(line);
     if (Cancelled(cancel)) return false;
   }
-  TreePaths[1] = "\\\\";
-  TreeLines[1] = kRootLine;
+  DirTree.Paths[1] = "\\\\";
+  DirTree.Lines[1] = kRootLine;
   return true;
 }
 
 TreeReadResult ReadDirectoryTree(char d, const TreeReadHooks& hooks) {
-  TreeDrive.clear();
-  TreeReadError = 0;
+  DirTree.Drive.clear();
+  DirTree.ReadError = 0;
   // Scratch of the read: the entry each directory was found in, and the host identity of each
   // directory entered, so that a link back to a directory on its own path is not entered again.
   struct HostIdentity {
@@ -170,7 +159,7 @@ TreeReadResult ReadDirectoryTree(char d, const TreeReadHooks& hooks) {
   std::vector<HostIdentity> identities(kMaxTreeEntries + 1);
   const auto on_own_path = [&](int s) {
     HostIdentity& id = identities[static_cast<size_t>(s)];
-    std::string directory = std::string(1, d) + ":" + TreePaths[static_cast<size_t>(s)];
+    std::string directory = std::string(1, d) + ":" + DirTree.Paths[static_cast<size_t>(s)];
     if (directory.size() > 3) directory.pop_back();  // "C:\BIN\" names C:\BIN; "C:\" stays
     id.known = platform::DosDirectoryIdentity(directory, id.device, id.inode);
     if (!id.known) return false;
@@ -183,9 +172,9 @@ TreeReadResult ReadDirectoryTree(char d, const TreeReadHooks& hooks) {
   int n = 1;
   int s = 1;
   std::string path = "\\";
-  TreePaths[1] = path;
-  TreeLast[1] = 0;
-  TreeUnread[1] = 0;
+  DirTree.Paths[1] = path;
+  DirTree.Last[1] = 0;
+  DirTree.Unread[1] = 0;
   for (;;) {
     const int first = n;
     const std::string pattern = std::string(1, d) + ":" + path + "*.*";
@@ -196,21 +185,21 @@ TreeReadResult ReadDirectoryTree(char d, const TreeReadHooks& hooks) {
       if (result != 0 && result != platform::kDosNoMoreFiles &&
           result != platform::kDosFileNotFound) {
         if (s == 1) {
-          TreeReadError = result;
+          DirTree.ReadError = result;
           return TreeReadResult::kFailed;
         }
-        TreeUnread[static_cast<size_t>(s)] = 1;
+        DirTree.Unread[static_cast<size_t>(s)] = 1;
       }
       while (result == 0 && n < kMaxTreeEntries) {
         const std::string name = CurrentMatchName();
         if ((platform::MatchAttribute() & platform::kAttrDirectory) != 0 && !name.empty() &&
             name != "." && name != "..") {
           ++n;
-          TreePaths[static_cast<size_t>(n)] = path + name + "\\";
-          TreeLast[static_cast<size_t>(n)] = 0;
-          TreeUnread[static_cast<size_t>(n)] = 0;
+          DirTree.Paths[static_cast<size_t>(n)] = path + name + "\\";
+          DirTree.Last[static_cast<size_t>(n)] = 0;
+          DirTree.Unread[static_cast<size_t>(n)] = 0;
           parents[static_cast<size_t>(n)] = s;
-          if (hooks.found != nullptr) hooks.found(TreePaths[static_cast<size_t>(n)]);
+          if (hooks.found != nullptr) hooks.found(DirTree.Paths[static_cast<size_t>(n)]);
         }
         if (n >= kMaxTreeEntries) break;
         result = platform::FindNext();
@@ -218,24 +207,24 @@ TreeReadResult ReadDirectoryTree(char d, const TreeReadHooks& hooks) {
     }
     // The new entries are all children of s, so their parent stays right through the sort.
     SortTreeEntries(first + 1, n, nullptr);
-    TreeLast[static_cast<size_t>(n)] = 1;
+    DirTree.Last[static_cast<size_t>(n)] = 1;
     ++s;
     if (s > n || n >= kMaxTreeEntries) break;
-    path = TreePaths[static_cast<size_t>(s)];
+    path = DirTree.Paths[static_cast<size_t>(s)];
     if (Cancelled(hooks.cancel)) return TreeReadResult::kCancelled;
   }
-  TreeCount = n;
+  DirTree.Count = n;
   if (!SortTreeEntries(2, n, hooks.cancel)) return TreeReadResult::kCancelled;
   if (!BuildTreeLines(hooks.cancel)) return TreeReadResult::kCancelled;
-  TreeDrive = std::string(1, d);
+  DirTree.Drive = std::string(1, d);
   return TreeReadResult::kRead;
 }
 
 void ListProgramFiles(char d, int i) {
-  FileCount = 0;
-  FileLeftOut = 0;
-  if (i < 1 || i > TreeCount) return;
-  const std::string pattern = FilePattern(d, TreePaths[static_cast<size_t>(i)]);
+  DirTree.FileCount = 0;
+  DirTree.FileLeftOut = 0;
+  if (i < 1 || i > DirTree.Count) return;
+  const std::string pattern = FilePattern(d, DirTree.Paths[static_cast<size_t>(i)]);
   if (pattern.size() <= kPatternLimit) {
     for (int result = platform::FindFirst(pattern, kProgramSearchMask); result == 0;
          result = platform::FindNext()) {
@@ -244,19 +233,20 @@ void ListProgramFiles(char d, int i) {
           name.find(".BAT") == std::string::npos) {
         continue;
       }
-      if (FileCount >= kMaxFileNames) {
-        ++FileLeftOut;
+      if (DirTree.FileCount >= kMaxFileNames) {
+        ++DirTree.FileLeftOut;
         continue;
       }
-      FileNames[static_cast<size_t>(++FileCount)] = name;
+      DirTree.FileNames[static_cast<size_t>(++DirTree.FileCount)] = name;
     }
   }
   SortEntries(
-      1, FileCount, [](int k) -> const std::string& { return FileNames[static_cast<size_t>(k)]; },
+      1, DirTree.FileCount,
+      [](int k) -> const std::string& { return DirTree.FileNames[static_cast<size_t>(k)]; },
       [](const std::vector<int>& order) {
         std::vector<std::string> names;
-        for (int k : order) names.push_back(std::move(FileNames[static_cast<size_t>(k)]));
-        for (size_t k = 0; k < names.size(); ++k) FileNames[k + 1] = std::move(names[k]);
+        for (int k : order) names.push_back(std::move(DirTree.FileNames[static_cast<size_t>(k)]));
+        for (size_t k = 0; k < names.size(); ++k) DirTree.FileNames[k + 1] = std::move(names[k]);
       },
       nullptr);
 }

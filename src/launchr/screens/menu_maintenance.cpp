@@ -451,7 +451,7 @@ void EntryOptions() {
 void Browse() {
   if (Maint.Shadow.Kind == kEntryCommandList || Maint.Shadow.Kind == kEntrySubMenu) return;
   std::string drive = TrimmedValue(kDriveField);
-  if (drive.empty()) drive = TreeDrive;
+  if (drive.empty()) drive = DirTree.Drive;
   if (drive.empty()) drive = std::string(1, static_cast<char>('A' + platform::GetCurrentDrive()));
   if (drive == "A" || drive == "B") return;
   std::string chosen_drive;

@@ -15,6 +15,7 @@
 #include "launchr/graphics/primitives.h"
 #include "launchr/input/read_key.h"
 #include "launchr/screens/calculator.h"
+#include "launchr/screens/dir_browser.h"
 #include "launchr/screens/dir_tree.h"
 #include "launchr/screens/menu_maintenance.h"
 #include "launchr/shell/clock.h"
@@ -140,10 +141,12 @@ void ResetLaunchr() {
   ResetDrawingState();
   ResetFormEngine();
   ResetInputHub();
-  ResetDirTree();
-  FindLine = FindLineRecord{};
+  // Each screen's state, so that nothing one run (or test) left is seen by the next.
   MenuWait = MenuWaitRecord{};
+  FindLine = FindLineRecord{};
   ResetClockState();
+  ResetDirTree();
+  Browser = BrowserRecord{};
   ResetMenuMaintenance();
   DropMenuIndex();
   FillHotKeyTable();

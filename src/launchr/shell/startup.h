@@ -13,7 +13,8 @@ namespace launchr {
 int LaunchrMain();
 
 // Puts the whole program to its start: the shared state, text colours 7 on 0 at row 1, column 1,
-// no form open, no macro recorded or playing, and the hot-key table filled.
+// no form open, no macro recorded or playing, every screen's record cleared (no directory tree
+// held) and the hot-key table filled.
 void ResetLaunchr();
 // Fills HotKeyTable with the calculator, the forms' message box and the DOS shell.
 void FillHotKeyTable();

@@ -6,11 +6,18 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "launchr/forms/form_keys.h"
 #include "launchr/forms/forms_fixture.h"
+#include "launchr/forms/install_data.h"
+#include "launchr/graphics/program_palette.h"
+#include "launchr/screens/dir_browser.h"
+#include "launchr/shell/startup.h"
 #include "platform/dos/error.h"
+#include "platform/testing/test_pc.h"
 
 namespace launchr {
 namespace {
@@ -25,10 +32,12 @@ class DirTreeTest : public FormsTest {
     for (const std::string& path : paths) std::filesystem::create_directories(dir_ / path);
   }
   static std::vector<std::string> Lines() {
-    return std::vector<std::string>(TreeLines.begin() + 1, TreeLines.begin() + 1 + TreeCount);
+    return std::vector<std::string>(DirTree.Lines.begin() + 1,
+                                    DirTree.Lines.begin() + 1 + DirTree.Count);
   }
   static std::vector<std::string> Paths() {
-    return std::vector<std::string>(TreePaths.begin() + 1, TreePaths.begin() + 1 + TreeCount);
+    return std::vector<std::string>(DirTree.Paths.begin() + 1,
+                                    DirTree.Paths.begin() + 1 + DirTree.Count);
   }
 };
 
@@ -65,9 +74,9 @@ TEST_F(DirTreeTest, TreesGiveTheirLinesInDisplayOrder) {
     std::filesystem::create_directories(dir_);
     MakeDirectories(c.directories);
     ASSERT_EQ(ReadDirectoryTree('C', {}), TreeReadResult::kRead) << c.name;
-    EXPECT_EQ(TreeDrive, "C") << c.name;
+    EXPECT_EQ(DirTree.Drive, "C") << c.name;
     EXPECT_EQ(Lines(), c.lines) << c.name;
-    EXPECT_EQ(TreePaths[1], "\\\\") << c.name;
+    EXPECT_EQ(DirTree.Paths[1], "\\\\") << c.name;
   }
 }
 
@@ -76,10 +85,10 @@ TEST_F(DirTreeTest, PathsSortEachDirectoryBeforeItsOwn) {
   ASSERT_EQ(ReadDirectoryTree('C', {}), TreeReadResult::kRead);
   EXPECT_EQ(Paths(), (std::vector<std::string>{"\\\\", "\\DOS\\", "\\DOS\\A-B\\", "\\DOS\\BIN\\",
                                                "\\UTIL\\"}));
-  EXPECT_EQ(TreeLast[2], 0);
-  EXPECT_EQ(TreeLast[3], 0);
-  EXPECT_EQ(TreeLast[4], 1);
-  EXPECT_EQ(TreeLast[5], 1);
+  EXPECT_EQ(DirTree.Last[2], 0);
+  EXPECT_EQ(DirTree.Last[3], 0);
+  EXPECT_EQ(DirTree.Last[4], 1);
+  EXPECT_EQ(DirTree.Last[5], 1);
 }
 
 TEST_F(DirTreeTest, DirectoriesDeeperThanTheLevelFlagsShareTheDeepestIndentation) {
@@ -88,10 +97,10 @@ TEST_F(DirTreeTest, DirectoriesDeeperThanTheLevelFlagsShareTheDeepestIndentation
   for (int level = 0; level < 24; ++level) path += std::string(level ? "/" : "") + "D";
   MakeDirectories({path});
   ASSERT_EQ(ReadDirectoryTree('C', {}), TreeReadResult::kRead);
-  ASSERT_EQ(TreeCount, 25);
+  ASSERT_EQ(DirTree.Count, 25);
   const size_t deepest = 2 * (kTreeLevels - 1);
-  for (int i = 2; i <= TreeCount; ++i) {
-    const std::string& line = TreeLines[static_cast<size_t>(i)];
+  for (int i = 2; i <= DirTree.Count; ++i) {
+    const std::string& line = DirTree.Lines[static_cast<size_t>(i)];
     EXPECT_EQ(line.substr(line.size() - 3), kCorner + "D") << i;
     EXPECT_EQ(line.size(), std::min<size_t>(2 * (i - 2), deepest) + 3) << i;
   }
@@ -102,19 +111,19 @@ TEST_F(DirTreeTest, ReadStopsAddingAt1500Directories) {
   for (int k = 0; k < 1510; ++k) many.push_back("D" + std::to_string(k));
   MakeDirectories(many);
   ASSERT_EQ(ReadDirectoryTree('C', {}), TreeReadResult::kRead);
-  EXPECT_EQ(TreeCount, kMaxTreeEntries);
-  EXPECT_EQ(TreeLast[kMaxTreeEntries], 1);
-  EXPECT_TRUE(std::is_sorted(TreePaths.begin() + 2, TreePaths.begin() + 1 + TreeCount));
+  EXPECT_EQ(DirTree.Count, kMaxTreeEntries);
+  EXPECT_EQ(DirTree.Last[kMaxTreeEntries], 1);
+  EXPECT_TRUE(std::is_sorted(DirTree.Paths.begin() + 2, DirTree.Paths.begin() + 1 + DirTree.Count));
 }
 
 TEST_F(DirTreeTest, UnreadableDriveAndCancelledReadHoldNoTree) {
   EXPECT_EQ(ReadDirectoryTree('Q', {}), TreeReadResult::kFailed);
-  EXPECT_TRUE(TreeDrive.empty());
+  EXPECT_TRUE(DirTree.Drive.empty());
   MakeDirectories({"A", "B/C"});
   TreeReadHooks hooks;
   hooks.cancel = [] { return true; };
   EXPECT_EQ(ReadDirectoryTree('C', hooks), TreeReadResult::kCancelled);
-  EXPECT_TRUE(TreeDrive.empty());
+  EXPECT_TRUE(DirTree.Drive.empty());
 }
 
 TEST_F(DirTreeTest, FoundHookSeesEveryDirectory) {
@@ -136,12 +145,13 @@ TEST_F(DirTreeTest, FileListHoldsProgramsInByteOrder) {
   WriteFile("PROG.EXE", "x");
   ASSERT_EQ(ReadDirectoryTree('C', {}), TreeReadResult::kRead);
   ListProgramFiles('C', 3);  // \DOS\BIN\ .
-  EXPECT_EQ(std::vector<std::string>(FileNames.begin() + 1, FileNames.begin() + 1 + FileCount),
+  EXPECT_EQ(std::vector<std::string>(DirTree.FileNames.begin() + 1,
+                                     DirTree.FileNames.begin() + 1 + DirTree.FileCount),
             (std::vector<std::string>{"A-B.EXE", "A.EXE", "ALPHA.COM", "RUN.BAT", "TOOL.EXE",
                                       "ZED.EXE"}));
   ListProgramFiles('C', 1);
-  ASSERT_EQ(FileCount, 1);
-  EXPECT_EQ(FileNames[1], "PROG.EXE");
+  ASSERT_EQ(DirTree.FileCount, 1);
+  EXPECT_EQ(DirTree.FileNames[1], "PROG.EXE");
   EXPECT_EQ(FilePattern('C', "\\\\"), "C:\\*.*");
   EXPECT_EQ(FilePattern('C', "\\DOS\\BIN\\"), "C:\\DOS\\BIN\\*.*");
 }
@@ -166,14 +176,15 @@ TEST_F(DirTreeTest, FileListHoldsAHostFolderOfProgramsAndCountsWhatItLeavesOut) 
     ResetDirTree();
     ASSERT_EQ(ReadDirectoryTree('C', {}), TreeReadResult::kRead);
     ListProgramFiles('C', 2);
-    EXPECT_EQ(FileCount, c.listed);
-    EXPECT_EQ(FileLeftOut, c.left_out);
-    EXPECT_TRUE(std::is_sorted(FileNames.begin() + 1, FileNames.begin() + 1 + FileCount));
-    EXPECT_EQ(FileNames[static_cast<size_t>(FileCount)], c.last);
+    EXPECT_EQ(DirTree.FileCount, c.listed);
+    EXPECT_EQ(DirTree.FileLeftOut, c.left_out);
+    EXPECT_TRUE(std::is_sorted(DirTree.FileNames.begin() + 1,
+                               DirTree.FileNames.begin() + 1 + DirTree.FileCount));
+    EXPECT_EQ(DirTree.FileNames[static_cast<size_t>(DirTree.FileCount)], c.last);
     // The pane's last row says how many were left out.
     EXPECT_EQ(FileRowCount(), c.listed + (c.left_out > 0 ? 1 : 0));
-    EXPECT_EQ(FileRowText(FileCount), c.last);
-    EXPECT_EQ(FileRowText(FileCount + 1), c.left_out > 0 ? "+7 MORE" : "");
+    EXPECT_EQ(FileRowText(DirTree.FileCount), c.last);
+    EXPECT_EQ(FileRowText(DirTree.FileCount + 1), c.left_out > 0 ? "+7 MORE" : "");
   }
 }
 
@@ -200,16 +211,17 @@ TEST_F(DirTreeTest, ADirectoryThatCannotBeSearchedIsListedAndTheReadGoesOn) {
     const std::vector<std::string> expected = {"\\\\", "\\APPS\\", "\\APPS\\TOOLS\\", "\\PRIVATE\\",
                                                "\\ZETA\\"};
     if (Paths() != expected) return false;
-    return TreeUnread[4] == 1 && TreeUnread[1] == 0 && TreeUnread[2] == 0 && TreeUnread[5] == 0;
+    return DirTree.Unread[4] == 1 && DirTree.Unread[1] == 0 && DirTree.Unread[2] == 0 &&
+           DirTree.Unread[5] == 0;
   }));
   // A root that cannot be searched fails the read, and says why.
   chmod(dir_.c_str(), 0700);
   EXPECT_TRUE(AsAnotherUser([] {
-    return ReadDirectoryTree('C', {}) == TreeReadResult::kFailed && TreeDrive.empty() &&
-           TreeReadError != 0;
+    return ReadDirectoryTree('C', {}) == TreeReadResult::kFailed && DirTree.Drive.empty() &&
+           DirTree.ReadError != 0;
   }));
   EXPECT_EQ(ReadDirectoryTree('Q', {}), TreeReadResult::kFailed);
-  EXPECT_EQ(TreeReadError, platform::kDosInvalidDrive);
+  EXPECT_EQ(DirTree.ReadError, platform::kDosInvalidDrive);
 }
 
 TEST_F(DirTreeTest, ALinkBackToADirectoryOnItsPathIsShownButNotEntered) {
@@ -221,6 +233,52 @@ TEST_F(DirTreeTest, ALinkBackToADirectoryOnItsPathIsShownButNotEntered) {
   EXPECT_EQ(Paths(),
             (std::vector<std::string>{"\\\\", "\\BIN\\", "\\BIN\\LIBS\\", "\\BIN\\LIBS\\UP\\",
                                       "\\BIN\\REAL\\", "\\BIN\\X11\\", "\\LIB\\", "\\LIB\\UP\\"}));
+}
+
+class DirBrowserTest : public DirTreeTest {
+ protected:
+  void SetUp() override {
+    DirTreeTest::SetUp();
+    std::filesystem::copy_file(InstallDataFile(kBrowserScreenFile), dir_ / kBrowserScreenFile);
+  }
+  // Opens the browser on drive C:, types the keys once both panes are drawn (a read drops keys
+  // typed during it) and gives what the owner chose: "C:DIRECTORY\FILE", or "" for nothing.
+  std::string Browse(const std::vector<std::string>& keys) {
+    // The tree's cursor on its first row, "ROOT DIRECTORY" at text row 8, column 15.
+    const int x = (15 - 1) * 8;
+    const int y = (8 - 1) * 16 + 40;
+    std::string drive = "C";
+    std::string out_drive;
+    std::string out_directory;
+    std::string out_file;
+    FillScreen(kBlack);
+    {
+      FormThread browser([&] { DirBrowser(drive, out_drive, out_directory, out_file); });
+      EXPECT_TRUE(platform::TestWaitFor([&] { return Pixel(x, y) == kDarkRed; }));
+      KeyFeeder feeder(keys);
+      EXPECT_TRUE(browser.Finished());
+    }
+    return out_drive.empty() ? "" : out_drive + ":" + out_directory + "\\" + out_file;
+  }
+  void MakeProgram(const std::string& path) { std::ofstream(dir_ / path) << "MZ"; }
+};
+
+// The browser holds the tree it read for the whole run, so a tree left by one test would be what
+// the next test's browser shows of its own drive; ResetLaunchr forgets it.
+TEST_F(DirBrowserTest, ResetLaunchrMakesTheBrowserReadTheDriveAgain) {
+  // The first program of the first directory; Esc leaves when there is none.
+  const std::vector<std::string> first_program = {kDownKey, kTabKey, kEnterKey, kEscKey};
+  MakeDirectories({"OLD"});
+  MakeProgram("OLD/PROG.EXE");
+  EXPECT_EQ(Browse(first_program), "C:OLD\\PROG.EXE");
+
+  std::filesystem::rename(dir_ / "OLD", dir_ / "NEW");
+  std::filesystem::rename(dir_ / "NEW/PROG.EXE", dir_ / "NEW/APP.EXE");
+  // The tree read before is shown: OLD is listed, and holds no programs now.
+  EXPECT_EQ(Browse(first_program), "");
+
+  ResetLaunchr();
+  EXPECT_EQ(Browse(first_program), "C:NEW\\APP.EXE");
 }
 
 }  // namespace
