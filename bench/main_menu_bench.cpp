@@ -18,7 +18,7 @@ void BM_MainScreenDrawnWhole(benchmark::State& state) {
   for (auto _ : state) {
     launchr::OpenMainScreen();
     launchr::DrawMainScreen();
-    launchr::FirstVisible = launchr::FirstVisibleFor(launchr::CurrentEntry);
+    launchr::MenuPanel.FirstVisible = launchr::FirstVisibleFor(launchr::CurrentEntry);
     launchr::ShowMenu();
   }
 }
@@ -39,7 +39,8 @@ void BM_BarMove(benchmark::State& state) {
   launchr::ShowMenu();
   int delta = +1;
   for (auto _ : state) {
-    if (launchr::CurrentEntry + delta < 1 || launchr::CurrentEntry + delta > launchr::EntryCount) {
+    if (launchr::CurrentEntry + delta < 1 ||
+        launchr::CurrentEntry + delta > launchr::MenuPanel.EntryCount) {
       delta = -delta;
     }
     launchr::MoveEntry(delta);

@@ -22,7 +22,7 @@ struct DrawnMainScreen : bench::MainMenuMachine {
     clock.frozen.store(1);
     launchr::OpenMainScreen();
     launchr::DrawMainScreen();
-    launchr::FirstVisible = launchr::FirstVisibleFor(launchr::CurrentEntry);
+    launchr::MenuPanel.FirstVisible = launchr::FirstVisibleFor(launchr::CurrentEntry);
     launchr::ShowMenu();
   }
   // Moves the frozen clock on by a second and lets the clock show it.

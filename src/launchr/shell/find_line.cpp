@@ -165,8 +165,9 @@ void PutBarOn(int entry) {
   if (entry == CurrentEntry) return;
   RemoveHighlight();
   CurrentEntry = entry;
-  if (CurrentEntry < FirstVisible || CurrentEntry - FirstVisible >= kVisibleRows) {
-    FirstVisible = FirstVisibleFor(CurrentEntry);
+  if (CurrentEntry < MenuPanel.FirstVisible ||
+      CurrentEntry - MenuPanel.FirstVisible >= kVisibleRows) {
+    MenuPanel.FirstVisible = FirstVisibleFor(CurrentEntry);
     DrawMenuPanel();
   }
   HighlightEntry();
@@ -174,7 +175,7 @@ void PutBarOn(int entry) {
 
 // Whether the menu on screen still holds the item as the index saw it.
 bool ShownAsIndexed(const MenuIndexItem& item) {
-  if (CurrentMenu != item.Menu || item.Entry > EntryCount) return false;
+  if (CurrentMenu != item.Menu || item.Entry > MenuPanel.EntryCount) return false;
   const MenuEntry& entry = EntryOf(CurrentMenuRecord, item.Entry);
   if (entry.Kind != item.Kind) return false;
   return item.Kind != kEntrySubMenu || item.SubMenu == 0 || entry.SubMenu == item.SubMenu;
@@ -302,7 +303,7 @@ bool GoToIndexedEntry(int32_t item) {
     from = 0;
     CurrentMenu = step(0).Menu;
     CurrentEntry = step(0).Entry;
-    FirstVisible = FirstVisibleFor(CurrentEntry);
+    MenuPanel.FirstVisible = FirstVisibleFor(CurrentEntry);
     ShowMenu();
   }
   for (size_t k = from;; ++k) {

@@ -30,7 +30,7 @@ ChoiceOutcome Leave() {
 ChoiceOutcome ActOnChoice(int choice) {
   if (choice == kLeaveChoice) return Leave();
   // Rows after the appended entry are blank, whatever their records hold.
-  if (choice < 1 || choice > EntryCount) return ChoiceOutcome::kStay;
+  if (choice < 1 || choice > MenuPanel.EntryCount) return ChoiceOutcome::kStay;
   const MenuEntry& entry = EntryOf(CurrentMenuRecord, choice);
   switch (entry.Kind) {
     case kEntryExitToDos:
@@ -39,14 +39,14 @@ ChoiceOutcome ActOnChoice(int choice) {
       }
       return ChoiceOutcome::kStay;
     case kEntryPreviousMenu:
-      CurrentMenu = DisplayParentMenu;
-      CurrentEntry = DisplayParentEntry;
+      CurrentMenu = MenuPanel.ParentMenu;
+      CurrentEntry = MenuPanel.ParentEntry;
       // A parent link that leads nowhere goes back to the main menu.
       if (CurrentMenu < 1 || (CurrentMenu != 1 && !MenuRecordInFile(CurrentMenu))) {
         CurrentMenu = 1;
         CurrentEntry = 1;
       }
-      FirstVisible = FirstVisibleFor(CurrentEntry);
+      MenuPanel.FirstVisible = FirstVisibleFor(CurrentEntry);
       ShowMenu();
       return ChoiceOutcome::kStay;
     case kEntrySubMenu:
@@ -62,7 +62,7 @@ ChoiceOutcome ActOnChoice(int choice) {
     if (entry.SubMenu < 1) return ChoiceOutcome::kStay;
     CurrentMenu = entry.SubMenu;
     CurrentEntry = 1;
-    FirstVisible = 1;
+    MenuPanel.FirstVisible = 1;
     ShowMenu();
     return ChoiceOutcome::kStay;
   }
@@ -75,7 +75,7 @@ ChoiceOutcome ActOnChoice(int choice) {
 int EnterMainMenu() {
   OpenMainScreen();
   DrawMainScreen();
-  FirstVisible = FirstVisibleFor(CurrentEntry);
+  MenuPanel.FirstVisible = FirstVisibleFor(CurrentEntry);
   ShowMenu();
   for (;;) {
     switch (ActOnChoice(WaitForChoice())) {

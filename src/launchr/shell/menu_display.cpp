@@ -11,11 +11,7 @@
 
 namespace launchr {
 
-int FirstVisible = 1;
-int EntryCount = 1;
-int DisplayParentMenu = 0;
-int DisplayParentEntry = 0;
-std::string DisplayTitle;
+MenuPanelRecord MenuPanel;
 
 namespace {
 
@@ -32,10 +28,10 @@ std::string DescriptionOf(int entry) {
 
 // The bar's entry, kept on a row of the panel and inside the record whatever put it elsewhere.
 void KeepPositionInPanel() {
-  CurrentEntry = std::clamp(CurrentEntry, 1, EntryCount);
-  if (FirstVisible < 1 || CurrentEntry < FirstVisible ||
-      CurrentEntry - FirstVisible >= kVisibleRows) {
-    FirstVisible = FirstVisibleFor(CurrentEntry);
+  CurrentEntry = std::clamp(CurrentEntry, 1, MenuPanel.EntryCount);
+  if (MenuPanel.FirstVisible < 1 || CurrentEntry < MenuPanel.FirstVisible ||
+      CurrentEntry - MenuPanel.FirstVisible >= kVisibleRows) {
+    MenuPanel.FirstVisible = FirstVisibleFor(CurrentEntry);
   }
 }
 
@@ -72,9 +68,9 @@ std::string TitleCaption(std::string_view company, std::string_view title) {
 }
 
 void PrepareDisplayCopy(MenuRecord& record, int menu) {
-  DisplayParentMenu = record.ParentMenu;
-  DisplayParentEntry = record.ParentEntry;
-  DisplayTitle = FixedText(record.Title, sizeof record.Title);
+  MenuPanel.ParentMenu = record.ParentMenu;
+  MenuPanel.ParentEntry = record.ParentEntry;
+  MenuPanel.Title = FixedText(record.Title, sizeof record.Title);
   int last = 0;
   for (int i = kMenuEntryCount - 1; i >= 1; --i) {
     if (!IsBlankText(RawFixedText(EntryOf(record, i).Description, kDescriptionWidth))) {
@@ -86,8 +82,8 @@ void PrepareDisplayCopy(MenuRecord& record, int menu) {
   PutFixedText(appended.Description, kDescriptionWidth,
                menu == 1 ? "EXIT TO DOS" : "PREVIOUS MENU");
   appended.Kind = menu == 1 ? kEntryExitToDos : kEntryPreviousMenu;
-  EntryCount = last + 1;
-  for (int i = 1; i <= EntryCount; ++i) {
+  MenuPanel.EntryCount = last + 1;
+  for (int i = 1; i <= MenuPanel.EntryCount; ++i) {
     MenuEntry& entry = EntryOf(record, i);
     const std::string centred =
         CentreDescription(RawFixedText(entry.Description, kDescriptionWidth));
@@ -100,14 +96,14 @@ int FirstVisibleFor(int entry) {
 }
 
 ListViewRecord MenuListView() {
-  return ListViewRecord{.top = FirstVisible,
-                        .row = CurrentEntry - FirstVisible + 1,
-                        .count = EntryCount,
+  return ListViewRecord{.top = MenuPanel.FirstVisible,
+                        .row = CurrentEntry - MenuPanel.FirstVisible + 1,
+                        .count = MenuPanel.EntryCount,
                         .rows = kVisibleRows};
 }
 
 int EntryRow(int entry) {
-  return kEntryRowStep * (entry - FirstVisible) + kFirstEntryRow;
+  return kEntryRowStep * (entry - MenuPanel.FirstVisible) + kFirstEntryRow;
 }
 
 void ShowMenu() {
@@ -122,15 +118,15 @@ void DrawMenuPanel() {
   MouseHide();
   const int back = SettingColour(Settings.BackColour);
   DrawLine(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, back, kLineFilledBox);
-  const std::string caption =
-      TitleCaption(RawFixedText(Settings.CompanyName, sizeof Settings.CompanyName), DisplayTitle);
+  const std::string caption = TitleCaption(
+      RawFixedText(Settings.CompanyName, sizeof Settings.CompanyName), MenuPanel.Title);
   DrawButton(kTitleRow, kTitleColumn, 0, SettingColour(Settings.TitleColour), caption);
   SetTextColour(SettingColour(Settings.TextColour), back);
   for (int k = 1; k <= kVisibleRows; ++k) {
-    const int n = FirstVisible + k - 1;
+    const int n = MenuPanel.FirstVisible + k - 1;
     SetTextCursor(kFirstEntryRow + kEntryRowStep * (k - 1), kEntryColumn);
     if (n <= kMenuEntryCount) {
-      PrintText(n <= EntryCount ? DescriptionOf(n) : std::string(kDescriptionWidth, ' '));
+      PrintText(n <= MenuPanel.EntryCount ? DescriptionOf(n) : std::string(kDescriptionWidth, ' '));
     }
   }
   MouseShow();
@@ -164,7 +160,7 @@ void MoveEntry(int delta) {
   if (step.change == ListChange::kScrollUp) ScrollRegion(20, 7, 60, 23, 2, -2);
   if (step.change == ListChange::kScrollDown) ScrollRegion(20, 5, 60, 21, 2, 2);
   MouseShow();
-  FirstVisible = step.view.top;
+  MenuPanel.FirstVisible = step.view.top;
   CurrentEntry = ListCurrent(step.view);
   HighlightEntry();
 }
@@ -172,7 +168,7 @@ void MoveEntry(int delta) {
 void PageMenu(ListKey key) {
   const ListStepRecord step = StepListView(MenuListView(), key, ListPaging::kMenu);
   if (step.change == ListChange::kNone) return;
-  FirstVisible = step.view.top;
+  MenuPanel.FirstVisible = step.view.top;
   CurrentEntry = ListCurrent(step.view);
   DrawMenuPanel();
   HighlightEntry();

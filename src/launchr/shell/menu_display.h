@@ -2,7 +2,8 @@
 // caption, the ten entry rows with the selection bar, and moving, paging and scrolling the bar.
 //
 // Entry row k (1 to 10) is text row 2k + 3 (rows 5, 7, ... 23), column 21, 40 characters wide, and
-// shows entry FirstVisible + k - 1. Always 1 <= FirstVisible and CurrentEntry - FirstVisible <= 9.
+// shows entry MenuPanel.FirstVisible + k - 1. Always 1 <= FirstVisible and CurrentEntry -
+// FirstVisible <= 9.
 #pragma once
 
 #include <string>
@@ -27,20 +28,24 @@ inline constexpr int kEntryRowStep = 2;
 inline constexpr int kLastEntryRow = kFirstEntryRow + kEntryRowStep * (kVisibleRows - 1);
 inline constexpr int kEntryColumn = 21;
 
-// Number of the entry shown on the first of the ten rows.
-extern int FirstVisible;
-// Entries offered: the last used entry of the record plus the appended entry.
-extern int EntryCount;
-// The display copy is CurrentMenuRecord as ShowMenu prepared it: every description 1 to
-// EntryCount centred in 40 characters, the appended EXIT TO DOS (record 1, Kind "X") or PREVIOUS
-// MENU (Kind "L") entry after the last used one. ParentMenu and ParentEntry of the record as read,
-// and its title without trailing blanks.
-extern int DisplayParentMenu;
-extern int DisplayParentEntry;
-extern std::string DisplayTitle;
+// The panel's state from one drawing to the next; ResetLaunchr clears it.
+struct MenuPanelRecord {
+  // Number of the entry shown on the first of the ten rows.
+  int FirstVisible{1};
+  // Entries offered: the last used entry of the record plus the appended entry.
+  int EntryCount{1};
+  // The display copy is CurrentMenuRecord as ShowMenu prepared it: every description 1 to
+  // EntryCount centred in 40 characters, the appended EXIT TO DOS (record 1, Kind "X") or
+  // PREVIOUS MENU (Kind "L") entry after the last used one. ParentMenu and ParentEntry of the
+  // record as read, and its title without trailing blanks.
+  int ParentMenu{0};
+  int ParentEntry{0};
+  std::string Title;
+};
+extern MenuPanelRecord MenuPanel;
 
 // Prepares `record`, read as menu `menu`, for display in place and sets EntryCount and the
-// Display* values.
+// record's other values in MenuPanel.
 void PrepareDisplayCopy(MenuRecord& record, int menu);
 // Centres a description in 40 characters: trailing blanks removed, floor((40 - n) / 2) blanks in
 // front, padded or cut to 40.

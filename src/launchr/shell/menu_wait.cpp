@@ -116,7 +116,7 @@ void ActOnKey(const std::string& key, int& result) {
           WithPointerHidden([] { MenuMaintenance(); });
           CurrentMenu = 1;
           CurrentEntry = 1;
-          FirstVisible = 1;
+          MenuPanel.FirstVisible = 1;
           ShowMenu();
         }
         break;
@@ -161,7 +161,7 @@ void ActOnKey(const std::string& key, int& result) {
   if (key.size() != 1) return;
   switch (key[0]) {
     case kEsc:
-      if (CurrentMenu != 1) result = EntryCount;
+      if (CurrentMenu != 1) result = MenuPanel.EntryCount;
       break;
     case kEnter:
       result = CurrentEntry;
@@ -197,14 +197,15 @@ void ShowChangedMenu() {
   if (!same_menu) {
     CurrentMenu = 1;
     CurrentEntry = 1;
-    FirstVisible = 1;
+    MenuPanel.FirstVisible = 1;
   }
   ShowMenu();
 }
 
 // A click on the clock or the calendar opens a screen; the idle time starts again when it returns.
 void ActOnClick(int row, int column, WaitTimes& times, int& result) {
-  const ClickAction action = ClickActionAt(row, column, FlagSet(Settings.ShowKeyBar), FirstVisible);
+  const ClickAction action =
+      ClickActionAt(row, column, FlagSet(Settings.ShowKeyBar), MenuPanel.FirstVisible);
   switch (action.kind) {
     case ClickKind::kTimeScreen:
       WithPointerHidden([] { TimeScreen(); });
@@ -309,7 +310,7 @@ int WaitForChoice() {
     if (right_pressed && FindLine.Open) {
       CloseFindLine();
     } else if (right_pressed && CurrentMenu != 1) {
-      result = EntryCount;
+      result = MenuPanel.EntryCount;
       break;
     }
     // While the alarm is set, idle time does not start the saver.

@@ -23,6 +23,7 @@
 #include "launchr/shell/find_line.h"
 #include "launchr/shell/launch_batch.h"
 #include "launchr/shell/main_menu.h"
+#include "launchr/shell/menu_display.h"
 #include "launchr/shell/menu_wait.h"
 #include "launchr/shell/mouse.h"
 #include "launchr/shell/program_screen.h"
@@ -142,6 +143,7 @@ void ResetLaunchr() {
   ResetFormEngine();
   ResetInputHub();
   // Each screen's state, so that nothing one run (or test) left is seen by the next.
+  MenuPanel = MenuPanelRecord{};
   MenuWait = MenuWaitRecord{};
   FindLine = FindLineRecord{};
   ResetClockState();

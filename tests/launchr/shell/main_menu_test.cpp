@@ -32,8 +32,7 @@ namespace {
 
 using launchr::CurrentEntry;
 using launchr::CurrentMenu;
-using launchr::EntryCount;
-using launchr::FirstVisible;
+using launchr::MenuPanel;
 
 constexpr int kPaper = 12;
 
@@ -69,7 +68,7 @@ class MainMenuTest : public MainMenuFixture {
   static void Enter(int menu, int entry) {
     CurrentMenu = menu;
     CurrentEntry = entry;
-    FirstVisible = launchr::FirstVisibleFor(entry);
+    MenuPanel.FirstVisible = launchr::FirstVisibleFor(entry);
     launchr::ShowMenu();
   }
   // The screen as a fresh draw of the panel and the bar shows it.
@@ -102,6 +101,19 @@ TEST_F(MainMenuTest, ResetLaunchrForgetsAPendingClickAndHeldButtons) {
   EXPECT_EQ(launchr::AlarmRinging, 0);
 }
 
+// The panel keeps the entry on its first row while the bar's entry stays within its ten rows, so a
+// panel left scrolled by one test would show the next test's entry on another row.
+TEST_F(MainMenuTest, ResetLaunchrForgetsWhereThePanelWasScrolled) {
+  Write(1, RecordWith("MAIN MENU", 30));
+  Enter(1, 25);
+  const std::string entered = Planes();  // as the menu shows entry 25 when it opens on it
+  Enter(1, 30);                          // scrolled to the end: entries 21 to 30
+  launchr::ResetLaunchr();
+  CurrentEntry = 25;
+  launchr::ShowMenu();
+  EXPECT_TRUE(Planes() == entered) << "entry 25 on the row it has when the menu opens on it";
+}
+
 TEST_F(MainMenuTest, DisplayCopyAppendsTheWayOutAndCentresDescriptions) {
   launchr::MenuRecord main = RecordWith("MAIN MENU", 3);
   launchr::PutFixedText(launchr::EntryOf(main, 2).Description, 40, "");  // a blank row stays
@@ -131,19 +143,20 @@ TEST_F(MainMenuTest, DisplayCopyAppendsTheWayOutAndCentresDescriptions) {
   };
   for (const Case& c : cases) {
     Enter(c.menu, 1);
-    EXPECT_EQ(EntryCount, c.entry_count) << c.menu;
-    const launchr::MenuEntry& last = launchr::EntryOf(launchr::CurrentMenuRecord, EntryCount);
-    EXPECT_EQ(Description(EntryCount), launchr::CentreDescription(c.appended)) << c.menu;
+    EXPECT_EQ(MenuPanel.EntryCount, c.entry_count) << c.menu;
+    const launchr::MenuEntry& last =
+        launchr::EntryOf(launchr::CurrentMenuRecord, MenuPanel.EntryCount);
+    EXPECT_EQ(Description(MenuPanel.EntryCount), launchr::CentreDescription(c.appended)) << c.menu;
     EXPECT_EQ(last.Kind, c.kind) << c.menu;
   }
   Enter(1, 1);
   EXPECT_EQ(Description(1), std::string(16, ' ') + "ENTRY 1" + std::string(17, ' '));
   EXPECT_EQ(Description(2), std::string(40, ' '));
-  EXPECT_EQ(launchr::DisplayParentMenu, 0);
+  EXPECT_EQ(launchr::MenuPanel.ParentMenu, 0);
   Enter(2, 1);
-  EXPECT_EQ(launchr::DisplayParentMenu, 1);
-  EXPECT_EQ(launchr::DisplayParentEntry, 2);
-  EXPECT_EQ(launchr::DisplayTitle, "SUB");
+  EXPECT_EQ(launchr::MenuPanel.ParentMenu, 1);
+  EXPECT_EQ(launchr::MenuPanel.ParentEntry, 2);
+  EXPECT_EQ(launchr::MenuPanel.Title, "SUB");
 }
 
 TEST_F(MainMenuTest, DescriptionsAreCentredInFortyCharacters) {
@@ -355,23 +368,23 @@ TEST_F(MainMenuTest, MovingTheBarScrollsLikeAFreshDrawAllTheWayDownAndUp) {
     ASSERT_EQ(CurrentEntry, std::min(step + 1, 25));
     ASSERT_EQ(Planes(), FreshPanel()) << "down to entry " << CurrentEntry;
     if (CurrentEntry == 11) {
-      EXPECT_EQ(FirstVisible, 2);
+      EXPECT_EQ(MenuPanel.FirstVisible, 2);
     }
   }
-  EXPECT_EQ(FirstVisible, 16);
+  EXPECT_EQ(MenuPanel.FirstVisible, 16);
   for (int step = 1; step <= 26; ++step) {
     launchr::MoveEntry(-1);
     ASSERT_EQ(Planes(), FreshPanel()) << "up to entry " << CurrentEntry;
   }
   EXPECT_EQ(CurrentEntry, 1);
-  EXPECT_EQ(FirstVisible, 1);
+  EXPECT_EQ(MenuPanel.FirstVisible, 1);
 }
 
 TEST_F(MainMenuTest, HundredEntriesOfferTheWayOutAsEntry101) {
   Write(1, RecordWith("MAIN MENU", 100));
   Enter(1, 101);
-  EXPECT_EQ(EntryCount, 101);
-  EXPECT_EQ(FirstVisible, 92);
+  EXPECT_EQ(MenuPanel.EntryCount, 101);
+  EXPECT_EQ(MenuPanel.FirstVisible, 92);
   launchr::MoveEntry(+1);
   EXPECT_EQ(CurrentEntry, 101);
   launchr::MoveEntry(-1);
@@ -381,7 +394,7 @@ TEST_F(MainMenuTest, HundredEntriesOfferTheWayOutAsEntry101) {
   EXPECT_EQ(CurrentEntry, 1);
   launchr::PageMenu(launchr::ListKey::kEnd);
   EXPECT_EQ(CurrentEntry, 101);
-  EXPECT_EQ(FirstVisible, 92);
+  EXPECT_EQ(MenuPanel.FirstVisible, 92);
 }
 
 TEST_F(MainMenuTest, PositionThatDoesNotExistIsClampedIntoThePanel) {
@@ -390,10 +403,10 @@ TEST_F(MainMenuTest, PositionThatDoesNotExistIsClampedIntoThePanel) {
   ASSERT_EQ(platform::ReadPixel(0, 0), kPaper);
   CurrentMenu = 1;
   CurrentEntry = 60;
-  FirstVisible = launchr::FirstVisibleFor(60);
+  MenuPanel.FirstVisible = launchr::FirstVisibleFor(60);
   launchr::ShowMenu();
   EXPECT_EQ(CurrentEntry, 4);
-  EXPECT_EQ(FirstVisible, 1);
+  EXPECT_EQ(MenuPanel.FirstVisible, 1);
   // Nothing is drawn outside the panel, its caption and the bar (but the origin pixel, which the
   // text routines always plot).
   for (int y = 0; y < 480; ++y) {
@@ -782,7 +795,7 @@ TEST_F(WaitTest, ChoicesOpenSubMenusAndComeBackToTheEntryThatLedThere) {
   EXPECT_EQ(launchr::ActOnChoice(3), launchr::ChoiceOutcome::kStay);
   EXPECT_EQ(CurrentMenu, 2);
   EXPECT_EQ(CurrentEntry, 1);
-  EXPECT_EQ(EntryCount, 13);
+  EXPECT_EQ(MenuPanel.EntryCount, 13);
   EXPECT_EQ(launchr::ActOnChoice(13), launchr::ChoiceOutcome::kStay);
   EXPECT_EQ(CurrentMenu, 1);
   EXPECT_EQ(CurrentEntry, 3);
@@ -800,13 +813,13 @@ TEST_F(WaitTest, SubMenuEnteredDeepComesBackScrolledToItsEntry) {
   Write(1, main);
   Write(2, RecordWith("SUB", 2, 1, 25));
   Enter(1, 25);
-  EXPECT_EQ(FirstVisible, 16);
+  EXPECT_EQ(MenuPanel.FirstVisible, 16);
   launchr::ActOnChoice(25);
-  EXPECT_EQ(FirstVisible, 1);
+  EXPECT_EQ(MenuPanel.FirstVisible, 1);
   launchr::ActOnChoice(3);
   EXPECT_EQ(CurrentMenu, 1);
   EXPECT_EQ(CurrentEntry, 25);
-  EXPECT_EQ(FirstVisible, 16);
+  EXPECT_EQ(MenuPanel.FirstVisible, 16);
 }
 
 TEST_F(WaitTest, MissingProgramStaysOnTheMenu) {
@@ -969,11 +982,11 @@ TEST_F(WaitTest, AMenuChangedElsewhereIsShownAgain) {
   Write(2, RecordWith("SUB", 12, 1, 3));
   Enter(2, 5);
   helper_ = change_then_enter([&] { Write(2, RecordWith("SUB", 6, 1, 3)); },
-                              [] { return launchr::EntryCount == 7; });
+                              [] { return launchr::MenuPanel.EntryCount == 7; });
   EXPECT_EQ(launchr::WaitForChoice(), 5);
   helper_.join();
   EXPECT_EQ(launchr::CurrentMenu, 2);
-  EXPECT_EQ(launchr::EntryCount, 7) << "six entries and PREVIOUS MENU";
+  EXPECT_EQ(launchr::MenuPanel.EntryCount, 7) << "six entries and PREVIOUS MENU";
 
   // The file replaced whole, as a tree applied from its text is put in place: the new file is read,
   // not the one this LAUNCHR opened.

@@ -343,7 +343,7 @@ class FindLineTest : public MenuFindTest {
   static void Enter(int menu, int entry) {
     launchr::CurrentMenu = menu;
     launchr::CurrentEntry = entry;
-    launchr::FirstVisible = launchr::FirstVisibleFor(entry);
+    launchr::MenuPanel.FirstVisible = launchr::FirstVisibleFor(entry);
     launchr::ShowMenu();
   }
   // After `delay_ms`, lets the buttons go and types `key` (Enter by default).
@@ -368,7 +368,7 @@ TEST_F(FindLineTest, EnterOpensTheWayAndASecondEnterChoosesTheEntry) {
   EXPECT_FALSE(launchr::FindLine.Open);
   EXPECT_EQ(launchr::ScreenLevel, 0);
   // PREVIOUS MENU leads back the way the sub-menus were opened.
-  EXPECT_EQ(launchr::DisplayParentMenu, 2);
+  EXPECT_EQ(launchr::MenuPanel.ParentMenu, 2);
 }
 
 TEST_F(FindLineTest, DownChoosesTheSecondMatchAndEscLeavesTheMenuAsItWas) {
