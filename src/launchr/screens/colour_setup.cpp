@@ -17,6 +17,9 @@
 #include "launchr/graphics/widgets.h"
 
 namespace launchr {
+
+ColourSetupRecord ColourGrid;
+
 namespace {
 
 // The sample window: five lines of 59 blanks.
@@ -114,13 +117,10 @@ void DrawColourSample(const MenuColours& c) {
   PrintText(" SAMPLE MENU OPTION ");
 }
 
-// The colours stored when the screen opened, which marks left out keep.
-MenuColours StoredColours;
-
 // The sample follows every key that leaves a mark; Left and Right move across the grid.
 bool ColourKey(int& field, const std::string& key) {
   if (Marked(FieldValue[static_cast<size_t>(field)])) {
-    DrawColourSample(ColoursOfMarks(&FieldValue[1], StoredColours));
+    DrawColourSample(ColoursOfMarks(&FieldValue[1], ColourGrid.Stored));
   }
   if (IsExtendedKey(key, kScanLeft)) {
     field = FieldToTheLeft(field);
@@ -136,8 +136,8 @@ bool ColourKey(int& field, const std::string& key) {
 void ColourSetup() {
   OpenFormScreen(kColourScreenFile);
   ReloadSettings();
-  StoredColours = MenuColoursOf(Settings);
-  const MenuColours& stored = StoredColours;
+  ColourGrid.Stored = MenuColoursOf(Settings);
+  const MenuColours& stored = ColourGrid.Stored;
 
   // A form without all its marks (a missing or broken screen file) could not show what it saves.
   if (FormState.LastInput >= kColourMarks) {

@@ -32,6 +32,13 @@ struct MenuColours {
 MenuColours MenuColoursOf(const SettingsRecord& record);
 void StoreMenuColours(SettingsRecord& record, const MenuColours& colours);
 
+// The screen's state while it is open: the colours stored when it opened, which a group without a
+// mark keeps. Every opening sets it afresh; ResetLaunchr clears it.
+struct ColourSetupRecord {
+  MenuColours Stored;
+};
+extern ColourSetupRecord ColourGrid;
+
 void ColourSetup();
 
 // The field k (1 to 11) of a group that stands for the colour, 0 when it is not offered.

@@ -14,6 +14,9 @@
 #include "platform/bios/clock.h"
 
 namespace launchr {
+
+HelpEditorRecord HelpEdit;
+
 namespace {
 
 constexpr int kTitleRow = 3;
@@ -24,20 +27,6 @@ constexpr int kCursorColour = kWhite;
 constexpr int kRightShiftBit = 0;
 constexpr int kLeftShiftBit = 1;
 constexpr double kBlinkSeconds = 0.1;
-constexpr size_t kCursorCellBytes = 200;
-
-// The blinking cursor and the one cell of pixels saved under it.
-struct EditorCursorRecord {
-  bool shown{false};
-  bool forced{false};
-  int column{0};  // EditColumn where it was drawn
-  int y{0};       // its top pixel row
-  double toggled{0.0};
-  std::string cell = std::string(kCursorCellBytes, ' ');
-};
-
-EditBufferRecord Edit;
-EditorCursorRecord Cursor;
 
 int TextRowOf(int window_row) {
   return window_row + kEditFirstTextRow - 1;
@@ -46,37 +35,39 @@ int TextRowOf(int window_row) {
 void PrintWindowRow(int r, int line) {
   SetTextColour(kTextForeground, kTextBackground);
   SetTextCursor(TextRowOf(r), kTextColumn);
-  PrintText(line >= 1 && line <= kEditLines ? Edit.lines[static_cast<size_t>(line)]
+  PrintText(line >= 1 && line <= kEditLines ? HelpEdit.Buffer.lines[static_cast<size_t>(line)]
                                             : std::string(kEditWidth, ' '));
 }
 
 void HideCursor() {
-  if (!Cursor.shown) return;
-  PutRegion(Cursor.column + 1, Cursor.y, Cursor.cell);
-  Cursor.shown = false;
+  if (!HelpEdit.Cursor.shown) return;
+  PutRegion(HelpEdit.Cursor.column + 1, HelpEdit.Cursor.y, HelpEdit.Cursor.cell);
+  HelpEdit.Cursor.shown = false;
 }
 
 void CursorStep() {
   const double now = platform::ClockSeconds();
   // A reading smaller than the last toggle means midnight has passed.
-  if (now < Cursor.toggled) Cursor.toggled = now;
-  if (!Cursor.forced && now - Cursor.toggled <= kBlinkSeconds) return;
-  if (Cursor.shown) {
+  if (now < HelpEdit.Cursor.toggled) HelpEdit.Cursor.toggled = now;
+  if (!HelpEdit.Cursor.forced && now - HelpEdit.Cursor.toggled <= kBlinkSeconds) return;
+  if (HelpEdit.Cursor.shown) {
     HideCursor();
   } else {
-    Cursor.y = (Edit.row - 1) * 16 + 88;
-    const int x = Edit.column * 8;
-    GetRegion(Edit.column + 1, Cursor.y, Edit.column + 1, Cursor.y + 15, Cursor.cell);
-    if (Edit.insert) {
-      DrawLine(x, Cursor.y + 13, x + 7, Cursor.y + 15, kCursorColour, kLineFilledBox);
+    HelpEdit.Cursor.y = (HelpEdit.Buffer.row - 1) * 16 + 88;
+    const int x = HelpEdit.Buffer.column * 8;
+    GetRegion(HelpEdit.Buffer.column + 1, HelpEdit.Cursor.y, HelpEdit.Buffer.column + 1,
+              HelpEdit.Cursor.y + 15, HelpEdit.Cursor.cell);
+    if (HelpEdit.Buffer.insert) {
+      DrawLine(x, HelpEdit.Cursor.y + 13, x + 7, HelpEdit.Cursor.y + 15, kCursorColour,
+               kLineFilledBox);
     } else {
-      DrawLine(x, Cursor.y, x + 7, Cursor.y + 15, kCursorColour, kLineFilledBox);
+      DrawLine(x, HelpEdit.Cursor.y, x + 7, HelpEdit.Cursor.y + 15, kCursorColour, kLineFilledBox);
     }
-    Cursor.column = Edit.column;
-    Cursor.shown = true;
+    HelpEdit.Cursor.column = HelpEdit.Buffer.column;
+    HelpEdit.Cursor.shown = true;
   }
-  Cursor.toggled = now;
-  Cursor.forced = false;
+  HelpEdit.Cursor.toggled = now;
+  HelpEdit.Cursor.forced = false;
 }
 
 // Draws what one step changed: pixel shifts and printed cells on the cursor's row, rows printed
@@ -105,32 +96,32 @@ void DrawEffect(const EditEffectRecord& e) {
   if (e.scroll > 0) {
     ScrollRegion(kTextColumn, kEditFirstTextRow, kEditLastTextColumn,
                  kEditFirstTextRow + kEditRows - 2, 2, 1);
-    PrintWindowRow(1, Edit.line);
+    PrintWindowRow(1, HelpEdit.Buffer.line);
   } else if (e.scroll < 0) {
     ScrollRegion(kTextColumn, kEditFirstTextRow + 1, kEditLastTextColumn,
                  kEditFirstTextRow + kEditRows - 1, 2, -1);
-    PrintWindowRow(kEditRows, Edit.line);
+    PrintWindowRow(kEditRows, HelpEdit.Buffer.line);
   }
-  if (e.force_cursor) Cursor.forced = true;
+  if (e.force_cursor) HelpEdit.Cursor.forced = true;
 }
 
 void HandleKey(const std::string& key) {
-  if (Cursor.shown) {
+  if (HelpEdit.Cursor.shown) {
     HideCursor();
-    Cursor.forced = true;
+    HelpEdit.Cursor.forced = true;
   }
   const bool shift_held = TestKeyFlag(kRightShiftBit) != 0 || TestKeyFlag(kLeftShiftBit) != 0;
   const EditKey edit_key = EditKeyOf(key, shift_held);
-  const EditEffectRecord effect = StepEditBuffer(Edit, edit_key, key);
+  const EditEffectRecord effect = StepEditBuffer(HelpEdit.Buffer, edit_key, key);
   if (effect.handled) DrawEffect(effect);
 }
 
 }  // namespace
 
 bool EditHelpLines(std::string_view title, std::vector<std::string>& lines) {
-  Edit = BlankEditBuffer();
+  HelpEdit.Buffer = BlankEditBuffer();
   for (size_t i = 0; i < lines.size() && i < static_cast<size_t>(kEditLines); ++i) {
-    PutFixedText(Edit.lines[i + 1].data(), kEditWidth, lines[i]);
+    PutFixedText(HelpEdit.Buffer.lines[i + 1].data(), kEditWidth, lines[i]);
   }
   const std::string trimmed = TrimTrailingBlanks(title);
   std::string title_line(
@@ -143,8 +134,8 @@ bool EditHelpLines(std::string_view title, std::vector<std::string>& lines) {
   SetTextCursor(kTitleRow, kTextColumn);
   PrintText(title_line);
   for (int r = 1; r <= kEditRows; ++r) PrintWindowRow(r, r);
-  Cursor = EditorCursorRecord{};
-  Cursor.toggled = platform::ClockSeconds();
+  HelpEdit.Cursor = EditorCursorRecord{};
+  HelpEdit.Cursor.toggled = platform::ClockSeconds();
 
   bool save = false;
   for (;;) {
@@ -161,7 +152,7 @@ bool EditHelpLines(std::string_view title, std::vector<std::string>& lines) {
   }
   HideCursor();
   if (save) {
-    lines.assign(Edit.lines.begin() + 1, Edit.lines.end());
+    lines.assign(HelpEdit.Buffer.lines.begin() + 1, HelpEdit.Buffer.lines.end());
   }
   CloseScreen();
   return save;

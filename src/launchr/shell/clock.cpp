@@ -18,7 +18,7 @@
 
 namespace launchr {
 
-int AlarmRinging = 0;
+ClockRecord Clock;
 
 namespace {
 
@@ -47,14 +47,6 @@ constexpr int kAlarmFirstHz = 600;
 constexpr int kAlarmSecondHz = 500;
 constexpr int kClickHz = 100;
 constexpr int kAlarmSeconds = 45;
-
-struct ClockStateRecord {
-  std::string date_shown;  // mm-dd-yyyy of the calendar page on screen; empty forces a redraw
-  bool face_drawn{false};
-  ClockHands hands{};       // as last drawn
-  double alarm_start{0.0};  // clock reading (seconds since midnight) when the alarm began
-};
-ClockStateRecord g_clock;
 
 int Round(double value) {
   return static_cast<int>(std::nearbyint(value));  // to the nearest, halves to even
@@ -134,13 +126,12 @@ void DrawClockFace() {
 }
 
 void ResetClockState() {
-  g_clock = ClockStateRecord{};
-  AlarmRinging = 0;
+  Clock = ClockRecord{};
 }
 
 void DrawClockPanels() {
-  g_clock.date_shown.clear();
-  g_clock.face_drawn = false;
+  Clock.DateShown.clear();
+  Clock.FaceDrawn = false;
   ClockTick();
 }
 
@@ -167,20 +158,20 @@ void ClockTick() {
   }
 
   const std::string date_text = DateText(date);
-  if (date_text != g_clock.date_shown) {
+  if (date_text != Clock.DateShown) {
     // The page is repainted only at a new date; the pointer must not lie over it meanwhile.
     const bool over_page = column <= kCalendarLastColumn && row <= kClockLastRow;
     if (over_page) MouseHide();
     DrawCalendarPage(date.year, date.month, date.day);
     if (over_page) MouseShow();
-    g_clock.date_shown = date_text;
+    Clock.DateShown = date_text;
   }
 
-  const bool was_drawn = g_clock.face_drawn;
+  const bool was_drawn = Clock.FaceDrawn;
   if (!was_drawn) DrawClockFace();
 
   const ClockHands hands = ComputeClockHands(hour, minute, now);
-  const ClockHands& old = g_clock.hands;
+  const ClockHands& old = Clock.Hands;
   if (was_drawn) {
     if (!(hands.second == old.second))
       DrawLine(old.second.x, old.second.y, kClockCentreX, kClockCentreY, kPanelFace,
@@ -193,34 +184,34 @@ void ClockTick() {
       if (!(hands.minute[0] == old.minute[0]) && minute == 0) PlaySound(kChimeHz, 1.0F);
     }
   }
-  g_clock.face_drawn = true;
+  Clock.FaceDrawn = true;
 
-  const int colour = AlarmRinging != 0 ? kRingingHands : kHands;
+  const int colour = Clock.AlarmRinging != 0 ? kRingingHands : kHands;
   DrawHand(hands.hour, colour);
   DrawHand(hands.minute, colour);
   DrawLine(kClockCentreX, kClockCentreY, hands.second.x, hands.second.y, colour, kLineStraight);
 
-  if (AlarmRinging != 0) {
+  if (Clock.AlarmRinging != 0) {
     // Past midnight the reading is smaller than the start; the ringing time still counts on.
-    double elapsed = now - g_clock.alarm_start;
+    double elapsed = now - Clock.AlarmStart;
     if (elapsed < 0) elapsed += kSecondsPerDay;
-    if (elapsed > kAlarmSeconds) AlarmRinging = 0;
-    if (AlarmRinging == 1) {
+    if (elapsed > kAlarmSeconds) Clock.AlarmRinging = 0;
+    if (Clock.AlarmRinging == 1) {
       PlaySound(kAlarmFirstHz, 1.0F);
-      AlarmRinging = 2;
-    } else if (AlarmRinging == 2) {
+      Clock.AlarmRinging = 2;
+    } else if (Clock.AlarmRinging == 2) {
       PlaySound(kAlarmSecondHz, 1.0F);
-      AlarmRinging = 1;
+      Clock.AlarmRinging = 1;
     }
   }
 
-  g_clock.hands = hands;
+  Clock.Hands = hands;
 
-  if (FlagSet(Settings.AlarmOn) && AlarmRinging == 0) {
+  if (FlagSet(Settings.AlarmOn) && Clock.AlarmRinging == 0) {
     const AlarmMoment alarm = AlarmMomentOf(Settings);
     if (alarm.hour == hour && alarm.minute == minute && second == 0) {
-      AlarmRinging = 1;
-      g_clock.alarm_start = now;
+      Clock.AlarmRinging = 1;
+      Clock.AlarmStart = now;
     }
   }
 

@@ -2,6 +2,8 @@
 // hourly chime and the daily alarm, all kept current by ClockTick.
 #pragma once
 
+#include <string>
+
 namespace launchr {
 
 // The centre of the clock face, in pixels.
@@ -15,10 +17,6 @@ inline constexpr int kClockFirstColumn = 65;
 inline constexpr int kClockLastRow = 7;
 inline constexpr int kCalendarLastColumn = 16;
 
-// 0 silent; 1 or 2 while the alarm rings (which of its two tones plays next). The main menu sets it
-// to 0 when any key arrives.
-extern int AlarmRinging;
-
 // Called by the main menu every half second of its wait loop. Repaints the calendar page when the
 // date changed, paints the face when it is not yet drawn, moves the hands, chimes at the full hour,
 // starts, plays and ends the alarm. Hides the mouse pointer during the tick only while it lies over
@@ -29,7 +27,7 @@ void ClockTick();
 // the calendar page are painted again, and runs a tick at once to paint them.
 void DrawClockPanels();
 
-// Forgets the face, the date shown and the ringing alarm (start-up and tests).
+// Forgets the face, the date shown and the ringing alarm (ResetLaunchr calls it).
 void ResetClockState();
 
 // Hand points for a moment.
@@ -44,6 +42,18 @@ struct ClockHands {
   ClockPoint second{};     // end of the second hand
   bool operator==(const ClockHands&) const = default;
 };
+// What the clock and the calendar page show from one tick to the next, and the alarm.
+struct ClockRecord {
+  std::string DateShown;  // mm-dd-yyyy of the calendar page on screen; empty forces a redraw
+  bool FaceDrawn{false};
+  ClockHands Hands{};      // as last drawn
+  double AlarmStart{0.0};  // clock reading (seconds since midnight) when the alarm began
+  // 0 silent; 1 or 2 while the alarm rings (which of its two tones plays next). The main menu
+  // sets it to 0 when any key arrives.
+  int AlarmRinging{0};
+};
+extern ClockRecord Clock;
+
 // hour 0..23, minute 0..59, seconds since midnight (with hundredths) for the second hand.
 ClockHands ComputeClockHands(int hour, int minute, double seconds_since_midnight);
 

@@ -278,7 +278,7 @@ int WaitForChoice() {
     std::string key = MenuWait.PendingKey.empty() ? ReadKey() : MenuWait.PendingKey;
     MenuWait.PendingKey.clear();
     if (!key.empty()) {
-      AlarmRinging = 0;
+      Clock.AlarmRinging = 0;
       // The find line takes the keys while it is open; a key it closes for acts on the menu.
       if (FindLine.Open) key = FindLineKey(key);
       if (!key.empty()) ActOnKey(key, result);

@@ -15,8 +15,10 @@
 #include "launchr/graphics/primitives.h"
 #include "launchr/input/read_key.h"
 #include "launchr/screens/calculator.h"
+#include "launchr/screens/colour_setup.h"
 #include "launchr/screens/dir_browser.h"
 #include "launchr/screens/dir_tree.h"
+#include "launchr/screens/help_editor.h"
 #include "launchr/screens/menu_maintenance.h"
 #include "launchr/shell/clock.h"
 #include "launchr/shell/dos_shell.h"
@@ -149,6 +151,8 @@ void ResetLaunchr() {
   ResetClockState();
   ResetDirTree();
   Browser = BrowserRecord{};
+  HelpEdit = HelpEditorRecord{};
+  ColourGrid = ColourSetupRecord{};
   ResetMenuMaintenance();
   DropMenuIndex();
   FillHotKeyTable();

@@ -211,7 +211,7 @@ TEST_F(ClockTest, AlarmRingsFortyFiveSecondsWithWhiteHands) {
   At(7, 14, 59, 50);
   DrawClockPanels();
   TickAt(7, 15, 0);
-  EXPECT_EQ(AlarmRinging, 1);
+  EXPECT_EQ(Clock.AlarmRinging, 1);
   EXPECT_EQ(Pixel(621, 98), 0);  // starts ringing after the hands are drawn
   EXPECT_EQ(NewTones(), std::vector<Tone>{});
 
@@ -228,7 +228,7 @@ TEST_F(ClockTest, AlarmRingsFortyFiveSecondsWithWhiteHands) {
     EXPECT_EQ(tones[i], i % 2 == 0 ? kAlarmHigh : kAlarmLow) << i;
 
   TickAt(7, 15, 45, 50);  // later than the start + 45 s: still white, but silent
-  EXPECT_EQ(AlarmRinging, 0);
+  EXPECT_EQ(Clock.AlarmRinging, 0);
   EXPECT_EQ(Pixel(621, 98), 15);
   TickAt(7, 15, 46);
   EXPECT_EQ(Pixel(621, 98), 0);
@@ -240,12 +240,12 @@ TEST_F(ClockTest, AKeyStopsTheAlarmAtTheNextTick) {
   TickAt(7, 15, 0);
   TickAt(7, 15, 0, 50);
   EXPECT_EQ(NewTones(), std::vector<Tone>{kAlarmHigh});
-  AlarmRinging = 0;  // as the main menu does when a key arrives
+  Clock.AlarmRinging = 0;  // as the main menu does when a key arrives
   TickAt(7, 15, 1);
   EXPECT_EQ(NewTones(), std::vector<Tone>{});
   EXPECT_EQ(Pixel(621, 98), 0);
   TickAt(7, 15, 1, 50);
-  EXPECT_EQ(AlarmRinging, 0);  // only second 0 starts it
+  EXPECT_EQ(Clock.AlarmRinging, 0);  // only second 0 starts it
 }
 
 TEST_F(ClockTest, AlarmMomentFromTheSettings) {
@@ -319,8 +319,8 @@ TEST_F(ClockTest, AlarmMomentFromTheSettings) {
     SetAlarm(c.time, c.am);
     if (!c.armed) Settings.AlarmOn = ' ';
     TickAt(c.hour, c.minute, c.second);
-    EXPECT_EQ(AlarmRinging != 0, c.rings) << c.time << (c.am ? " am" : " pm") << " at " << c.hour
-                                          << ":" << c.minute << ":" << c.second;
+    EXPECT_EQ(Clock.AlarmRinging != 0, c.rings) << c.time << (c.am ? " am" : " pm") << " at "
+                                                << c.hour << ":" << c.minute << ":" << c.second;
   }
 }
 
@@ -328,9 +328,9 @@ TEST_F(ClockTest, ALateTickAfterMidnightStillEndsTheAlarm) {
   SetAlarm("1159", false);
   TickAt(23, 59, 0, 0, 14);
   TickAt(23, 59, 40, 0, 14);
-  EXPECT_NE(AlarmRinging, 0);
+  EXPECT_NE(Clock.AlarmRinging, 0);
   TickAt(0, 0, 1, 0, 15);  // the reading is smaller than the start, yet 61 seconds have passed
-  EXPECT_EQ(AlarmRinging, 0);
+  EXPECT_EQ(Clock.AlarmRinging, 0);
 }
 
 TEST_F(ClockTest, PointerOverTheClockIsHiddenForTheTickWithAClick) {

@@ -93,12 +93,12 @@ TEST_F(MainMenuTest, ResetLaunchrForgetsAPendingClickAndHeldButtons) {
   launchr::MenuWait.PendingKey = launchr::ExtendedKey(launchr::kScanF1);
   launchr::MenuWait.LeftButtonHeld = true;
   launchr::MenuWait.RightButtonHeld = true;
-  launchr::AlarmRinging = 1;
+  launchr::Clock.AlarmRinging = 1;
   launchr::ResetLaunchr();
   EXPECT_TRUE(launchr::MenuWait.PendingKey.empty());
   EXPECT_FALSE(launchr::MenuWait.LeftButtonHeld);
   EXPECT_FALSE(launchr::MenuWait.RightButtonHeld);
-  EXPECT_EQ(launchr::AlarmRinging, 0);
+  EXPECT_EQ(launchr::Clock.AlarmRinging, 0);
 }
 
 // The panel keeps the entry on its first row while the bar's entry stays within its ten rows, so a
