@@ -1,5 +1,7 @@
 #include "launchr/forms/field_table.h"
 
+#include "launchr/forms/form_mouse.h"
+
 namespace launchr {
 
 std::array<std::string, kFieldEntries + 1> FieldLine{};
@@ -37,6 +39,7 @@ void ResetFormEngine() {
   for (auto& value : FieldValue) value.clear();
   FormState = FormStateRecord{};
   ScreenLevel = 0;
+  FormMouse = FormMouseRecord{};
 }
 
 std::string_view LineColumns(std::string_view line, int first, int last) {

@@ -50,7 +50,7 @@ extern int16_t ScreenLevel;
 // Palette attribute for a colour number written in a header line or field line.
 int MapFormColour(int colour);
 
-// Empties the table, FormState and ScreenLevel, as at start-up.
+// Empties the table, FormState and ScreenLevel and forgets the forms' mouse, as at start-up.
 void ResetFormEngine();
 
 // ---- reading columns of a definition line

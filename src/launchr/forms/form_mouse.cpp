@@ -11,6 +11,9 @@
 #include "platform/core/pc.h"
 
 namespace launchr {
+
+FormMouseRecord FormMouse;
+
 namespace {
 
 constexpr char kFocusMark = '\xFF';
@@ -22,12 +25,6 @@ constexpr uint16_t kLeftButton = 1;
 constexpr int kFirstRowY = 40;
 // The driver's counter can be taken back from at most this many hides.
 constexpr int kMostShows = 16;
-
-int PointerDepth = 0;   // forms waiting, one inside another
-int PointerShows = 0;   // shows the outermost one gave the driver, hidden again at its end
-bool LeftHeld = false;  // the left button is down
-int PressRow = 0;       // the cell it went down on (0: not on this form)
-int PressColumn = 0;
 
 void Driver(int function, uint16_t& buttons, int& x, int& y) {
   uint16_t ax = static_cast<uint16_t>(function);
@@ -67,31 +64,31 @@ int FocusKeyField(const std::string& key) {
 }
 
 void FormPointerOn() {
-  if (!MouseAvailable || PointerDepth++ > 0) return;
+  if (!MouseAvailable || FormMouse.PointerDepth++ > 0) return;
   uint16_t buttons = 0;
   int x = 0;
   int y = 0;
   Driver(kDriverStatus, buttons, x, y);
-  LeftHeld = (buttons & kLeftButton) != 0;
-  PressRow = PressColumn = 0;
+  FormMouse.LeftHeld = (buttons & kLeftButton) != 0;
+  FormMouse.PressRow = FormMouse.PressColumn = 0;
   FormPointerBack();
 }
 
 void FormPointerOff() {
-  if (!MouseAvailable || PointerDepth == 0 || --PointerDepth > 0) return;
+  if (!MouseAvailable || FormMouse.PointerDepth == 0 || --FormMouse.PointerDepth > 0) return;
   FormPointerAway();
 }
 
 void FormPointerAway() {
   if (!MouseAvailable) return;
-  for (; PointerShows > 0; --PointerShows) Driver(kDriverHide);
+  for (; FormMouse.PointerShows > 0; --FormMouse.PointerShows) Driver(kDriverHide);
 }
 
 void FormPointerBack() {
-  if (!MouseAvailable || PointerDepth == 0) return;
-  while (PointerHidden() && PointerShows < kMostShows) {
+  if (!MouseAvailable || FormMouse.PointerDepth == 0) return;
+  while (PointerHidden() && FormMouse.PointerShows < kMostShows) {
     Driver(kDriverShow);
-    ++PointerShows;
+    ++FormMouse.PointerShows;
   }
 }
 
@@ -126,19 +123,19 @@ std::string FormClickKey() {
   const int row = y >= kFirstRowY ? (y - kFirstRowY) / 16 + 1 : 0;
   const int column = x / 8 + 1;
   if ((buttons & kLeftButton) != 0) {
-    if (!LeftHeld) {
-      PressRow = row;
-      PressColumn = column;
+    if (!FormMouse.LeftHeld) {
+      FormMouse.PressRow = row;
+      FormMouse.PressColumn = column;
     }
-    LeftHeld = true;
+    FormMouse.LeftHeld = true;
     return {};
   }
-  if (!LeftHeld) return {};
-  LeftHeld = false;
-  if (PressRow == 0) return {};
+  if (!FormMouse.LeftHeld) return {};
+  FormMouse.LeftHeld = false;
+  if (FormMouse.PressRow == 0) return {};
   // Let go over what it went down on: the click counts.
-  const std::string pressed = ClickKeyAt(PressRow, PressColumn);
-  PressRow = PressColumn = 0;
+  const std::string pressed = ClickKeyAt(FormMouse.PressRow, FormMouse.PressColumn);
+  FormMouse.PressRow = FormMouse.PressColumn = 0;
   return pressed == ClickKeyAt(row, column) ? pressed : std::string();
 }
 

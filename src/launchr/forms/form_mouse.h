@@ -9,6 +9,16 @@
 
 namespace launchr {
 
+// The pointer and the left button from one poll to the next; ResetFormEngine clears it.
+struct FormMouseRecord {
+  int PointerDepth{0};   // forms waiting, one inside another
+  int PointerShows{0};   // shows the outermost one gave the driver, hidden again at its end
+  bool LeftHeld{false};  // the left button is down
+  int PressRow{0};       // the cell it went down on (0: not on this form)
+  int PressColumn{0};
+};
+extern FormMouseRecord FormMouse;
+
 // The key a click on input field `index` stands for: three bytes, a length no key of the
 // keyboard has, so that a screen's own key handling passes it by to NextField.
 std::string FocusKey(int index);

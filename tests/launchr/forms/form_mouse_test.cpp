@@ -147,6 +147,23 @@ TEST_F(FormMouseTest, AClickOnAButtonIsItsKeyAndThePointerShowsMeanwhile) {
   platform::KeyboardDiscard();
 }
 
+// Only the outermost form waiting shows the pointer, so a form one test left waiting would keep
+// the pointer of every form of the tests after it off the screen; ResetFormEngine forgets it.
+TEST_F(FormMouseTest, AFormLeftWaitingByAnEarlierTestHidesNoPointerAfterTheReset) {
+  StartMouse();
+  FormPointerOn();  // and never off
+  TearDown();
+  SetUp();  // the next test: ResetFormEngine with a fresh PC
+  StartMouse();
+  ClickLater(9, 12, 9, 15, "x");
+  std::string key;
+  RunForm(0, key, 0);
+  EXPECT_EQ(key, kF10Key);
+  EXPECT_TRUE(pointer_shown_) << "the pointer shows while the form waits";
+  clicker_.join();
+  platform::KeyboardDiscard();
+}
+
 TEST_F(FormMouseTest, AButtonLetGoElsewhereIsNoClickAndAFieldClickMovesTheFocus) {
   StartMouse();
   // Pressed on F10-SAVE, let go beside it: nothing; the key typed afterwards ends the wait.
