@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "launchr/base/key_names.h"
+#include "launchr/pc_waits.h"
 #include "platform/bios/keyboard.h"
 #include "platform/core/pc.h"
 #include "platform/testing/test_pc.h"
@@ -53,16 +53,6 @@ inline std::vector<std::string> Keys(std::initializer_list<std::vector<std::stri
   return keys;
 }
 
-// Waits until `done` holds; the limit is only a safety net against a hang.
-inline bool WaitUntil(const std::function<bool()>& done) {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > limit) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
-
 // Types keys into the PC's ring from a thread of its own, each as soon as the ring has room.
 class KeyFeeder {
  public:
@@ -71,8 +61,10 @@ class KeyFeeder {
           for (const std::string& key : keys) {
             const uint8_t character = key.size() == 1 ? static_cast<uint8_t>(key[0]) : 0;
             const uint8_t scan = key.size() == 2 ? static_cast<uint8_t>(key[1]) : 0;
-            while (!stop_ && !platform::TestPushKey(character, scan))
-              std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            // Until the key is in (as soon as the ring has room) or the feeder stops.
+            while (!platform::TestWaitFor(
+                [&] { return stop_ || platform::TestPushKey(character, scan); })) {
+            }
             if (stop_) return;
           }
           finished_ = true;
@@ -83,7 +75,8 @@ class KeyFeeder {
   }
   // Every key is in the ring and the ring has been read empty.
   bool AllTaken() {
-    return WaitUntil([this] { return finished_.load() && platform::KeyboardWaiting() == 0; });
+    return platform::TestWaitFor(
+        [this] { return finished_.load() && platform::KeyboardWaiting() == 0; });
   }
 
  private:
@@ -104,15 +97,12 @@ class FormThread {
     // A test that failed half-way still ends the form: Esc ends every form. One Esc waits in the
     // ring at a time, and what is left once the form has ended is thrown away, so that no Esc
     // meant for this form ends the next one.
-    while (!done_) {
-      if (platform::KeyboardWaiting() == 0) platform::TestPushKey(kEsc, 1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    launchr_test::TypeUntil([this] { return done_.load(); }, kEsc, 1);
     thread_.join();
     platform::KeyboardDiscard();
   }
   bool Finished() {
-    return WaitUntil([this] { return done_.load(); });
+    return platform::TestWaitFor([this] { return done_.load(); });
   }
 
  private:

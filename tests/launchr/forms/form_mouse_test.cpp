@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <thread>
 
@@ -15,6 +14,7 @@
 #include "launchr/forms/next_field.h"
 #include "launchr/forms/run_form.h"
 #include "launchr/forms/show_screen.h"
+#include "launchr/pc_waits.h"
 #include "platform/bios/mouse.h"
 #include "platform/core/pc.h"
 #include "platform/testing/test_pc.h"
@@ -72,16 +72,16 @@ class FormMouseTest : public FormsTest {
     platform::MouseInterrupt(ax, bx, cx, dx);
   }
   static int ShowCounter() { return platform::Pc().mouse.show_counter.load(); }
-  // After a moment, the left button goes down on one cell and comes up on another; then, after
-  // another moment, `then` is typed (a safety net that ends a wait).
+  // Once the form shows the pointer, the left button goes down on one cell and, once the form has
+  // read it, comes up on another; once the form has read that too (or has ended), `then` is typed
+  // (a safety net that ends a wait).
   void ClickLater(int down_row, int down_column, int up_row, int up_column, std::string then) {
     clicker_ = std::thread([=, this] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      pointer_shown_ = ShowCounter() == 0;
+      pointer_shown_ = platform::TestWaitFor([] { return ShowCounter() == 0; });
       platform::TestSetMouse(CellMidX(down_column), CellMidY(down_row), 1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      launchr_test::MouseStatusAsked(launchr_test::kLeftButton);
       platform::TestSetMouse(CellMidX(up_column), CellMidY(up_row), 0);
-      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      launchr_test::MouseStatusAsked(launchr_test::kRightButton, [] { return ShowCounter() != 0; });
       platform::TestPushKey(static_cast<uint8_t>(then[0]), 0);
     });
   }

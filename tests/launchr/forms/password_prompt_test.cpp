@@ -171,7 +171,8 @@ TEST_F(PasswordPromptTest, TheTypedLettersCannotBeSeen) {
   // between its top and bottom edges.
   const int x = (f.column - 1) * 8;
   const int y = (f.row - 1) * 16 + 40;
-  ASSERT_TRUE(WaitUntil([&] { return CountColour(x + 24, y, x + 31, y + 15, 0) == 128; }));
+  ASSERT_TRUE(
+      platform::TestWaitFor([&] { return CountColour(x + 24, y, x + 31, y + 15, 0) == 128; }));
   EXPECT_EQ(CountColour(x, y + 1, x + 23, y + 14, 6), 24 * 14);
   EXPECT_EQ(PasswordState, 1);
 }

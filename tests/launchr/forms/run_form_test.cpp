@@ -327,7 +327,7 @@ TEST_F(RunFormTest, AFullFieldAdvancesByItselfOnlyWithAutoAdvance) {
     SetForm({f});
     {
       KeyFeeder feeder(Keys({Chars("ABCDEF"), {kTabKey}}));
-      ASSERT_TRUE(WaitUntil([] { return platform::KeyboardWaiting() == 7; }));
+      ASSERT_TRUE(platform::TestWaitFor([] { return platform::KeyboardWaiting() == 7; }));
       std::string key;
       RunForm(1, key, 0);
       EXPECT_EQ(key, c.key);
@@ -927,7 +927,7 @@ TEST_F(RunFormScreenTest, TheCaretSitsOnItsCell) {
     });
     KeyFeeder feeder(c.keys);
     EXPECT_TRUE(feeder.AllTaken());
-    EXPECT_TRUE(WaitUntil([&] { return CaretAt(c.field.row, c.column, false); }))
+    EXPECT_TRUE(platform::TestWaitFor([&] { return CaretAt(c.field.row, c.column, false); }))
         << "caret expected in column " << c.column;
   }
 }
@@ -939,12 +939,12 @@ TEST_F(RunFormScreenTest, TheCaretBlinksEveryFifthOfASecondAndLeavesWithTheField
     std::string key;
     RunForm(1, key, 0);
   });
-  ASSERT_TRUE(WaitUntil([&] { return CaretAt(f.row, 10, false); }));
+  ASSERT_TRUE(platform::TestWaitFor([&] { return CaretAt(f.row, 10, false); }));
   platform::TestSetClock(2026, 3, 14, 10, 0, 0, 30);
   // Hidden: the cell between the field's top and bottom edges is the active background again.
-  EXPECT_TRUE(WaitUntil([&] { return CountColour(72, 105, 79, 118, 6) == 112; }));
+  EXPECT_TRUE(platform::TestWaitFor([&] { return CountColour(72, 105, 79, 118, 6) == 112; }));
   platform::TestSetClock(2026, 3, 14, 10, 0, 0, 60);
-  EXPECT_TRUE(WaitUntil([&] { return CaretAt(f.row, 10, false); }));
+  EXPECT_TRUE(platform::TestWaitFor([&] { return CaretAt(f.row, 10, false); }));
   platform::TestPushKey(9, 15);
   ASSERT_TRUE(form.Finished());
   ExpectRowShows(f, 10, "");
@@ -970,7 +970,7 @@ TEST_F(RunFormScreenTest, TheSaverStartsAndGivesTheFieldBack) {
         std::string key;
         RunForm(1, key, 0);
       });
-      ASSERT_TRUE(WaitUntil([&] { return CaretAt(f.row, 10, false); }));
+      ASSERT_TRUE(platform::TestWaitFor([&] { return CaretAt(f.row, 10, false); }));
       const std::string before = ScreenBytes();
       if (c.by_keys) {
         platform::TestSetShiftState(0x0E);  // Ctrl, Alt and the left Shift
@@ -978,10 +978,11 @@ TEST_F(RunFormScreenTest, TheSaverStartsAndGivesTheFieldBack) {
         platform::TestSetClock(2026, 3, 14, 10, 0, 6);
       }
       // The saver keeps the whole screen in its file while it runs.
-      ASSERT_TRUE(WaitUntil([&] { return SaverFileExists(); }));
+      ASSERT_TRUE(platform::TestWaitFor([&] { return SaverFileExists(); }));
       platform::TestSetShiftState(0);
       platform::TestPushKey('x', 0);
-      EXPECT_TRUE(WaitUntil([&] { return ScreenBytes() == before; })) << "by keys " << c.by_keys;
+      EXPECT_TRUE(platform::TestWaitFor([&] { return ScreenBytes() == before; }))
+          << "by keys " << c.by_keys;
       KeyFeeder feeder(Keys({Chars("a"), {kTabKey}}));
       EXPECT_TRUE(form.Finished());
     }
@@ -998,6 +999,8 @@ TEST_F(RunFormScreenTest, TheInsertKeyTogglesInsertModeForTheField) {
   for (const Case& c : cases) {
     FillScreen(kBackdrop);
     platform::TestSetShiftState(0);
+    // The caret blinks only when the test moves the clock.
+    platform::TestSetClock(2026, 3, 14, 10, 0, 0);
     FieldDef f = Field(10, 10);
     f.right = c.right;
     SetForm({f});
@@ -1008,19 +1011,19 @@ TEST_F(RunFormScreenTest, TheInsertKeyTogglesInsertModeForTheField) {
         RunForm(1, key, 0);
       });
       // The field is entered (drawn active) before the Insert state changes.
-      ASSERT_TRUE(WaitUntil([&] { return CountColourInCells(f.row, 12, 1, 6) > 0; }));
+      ASSERT_TRUE(platform::TestWaitFor([&] { return CountColourInCells(f.row, 12, 1, 6) > 0; }));
       platform::TestSetShiftState(0x80);
       if (!c.right) {
-        // The caret takes its insert shape at its next blink.
-        int hundredths = 0;
-        EXPECT_TRUE(WaitUntil([&] {
-          if (CaretAt(f.row, 10, true)) return true;
-          hundredths += 30;
-          const int seconds = hundredths / 100;
-          platform::TestSetClock(2026, 3, 14, 10, seconds / 60, seconds % 60, hundredths % 100);
-          std::this_thread::sleep_for(std::chrono::milliseconds(5));
-          return false;
-        }));
+        // The caret takes its insert shape when it next shows: drawn as a block before, it hides
+        // once the clock has moved past the blink time and comes back as an underline the next.
+        ASSERT_TRUE(platform::TestWaitFor(
+            [&] { return CaretAt(f.row, 10, false) || CaretAt(f.row, 10, true); }));
+        if (CaretAt(f.row, 10, false)) {
+          platform::TestSetClock(2026, 3, 14, 10, 0, 0, 30);
+          ASSERT_TRUE(platform::TestWaitFor([&] { return !CaretAt(f.row, 10, false); }));
+          platform::TestSetClock(2026, 3, 14, 10, 0, 0, 60);
+        }
+        EXPECT_TRUE(platform::TestWaitFor([&] { return CaretAt(f.row, 10, true); }));
       }
       KeyFeeder feeder(Keys({Chars("XY"), {kTabKey}}));
       EXPECT_TRUE(form.Finished());
@@ -1046,7 +1049,7 @@ TEST_F(RunFormScreenTest, HiddenTypingIsDrawnInTheFieldColourOnly) {
     });
     KeyFeeder feeder(Chars("WM"));
     EXPECT_TRUE(feeder.AllTaken());
-    ASSERT_TRUE(WaitUntil([&] { return CaretAt(f.row, 12, false); }));
+    ASSERT_TRUE(platform::TestWaitFor([&] { return CaretAt(f.row, 12, false); }));
     // Between the field's top and bottom edges.
     EXPECT_EQ(CountColour(72, 105, 87, 118, 6) == 224, c.invisible) << "hide " << c.hide;
   }

@@ -281,8 +281,10 @@ TEST_F(CalculatorScreenTest, TheTapeViewMovesOverTheFiftyLines) {
     ASSERT_TRUE(feeder.AllTaken());
     const std::string bottom = tape_row(s.bottom_line);
     const std::string top = tape_row(s.bottom_line + 9);
-    EXPECT_TRUE(WaitUntil([&] { return Cells(18, 21, 37) == bottom && Cells(9, 21, 37) == top; }))
-        << "expected line " << s.bottom_line << " at the bottom";
+    EXPECT_TRUE(platform::TestWaitFor([&] {
+      return Cells(18, 21, 37) == bottom && Cells(9, 21, 37) == top;
+    })) << "expected line "
+        << s.bottom_line << " at the bottom";
   }
 }
 
@@ -293,9 +295,9 @@ TEST_F(CalculatorScreenTest, TheDisplayShowsZeroWhenEmptyAndTheNumberRightAligne
     std::string result;
     Calculator(result);
   });
-  EXPECT_TRUE(WaitUntil([&] { return Cells(20, 22, 36) == zero; }));
+  EXPECT_TRUE(platform::TestWaitFor([&] { return Cells(20, 22, 36) == zero; }));
   KeyFeeder feeder(Chars("12"));
-  EXPECT_TRUE(WaitUntil([&] { return Cells(20, 22, 36) == twelve; }));
+  EXPECT_TRUE(platform::TestWaitFor([&] { return Cells(20, 22, 36) == twelve; }));
 }
 
 TEST_F(CalculatorScreenTest, TurningNumLockOffClearsAndTurnsItOnAgain) {
@@ -304,13 +306,15 @@ TEST_F(CalculatorScreenTest, TurningNumLockOffClearsAndTurnsItOnAgain) {
   {
     FormThread calculator([&] { Calculator(result); });
     // The calculator switches Num Lock on as it opens.
-    ASSERT_TRUE(WaitUntil([] { return (platform::KeyboardShiftState() & kNumLock) != 0; }));
+    ASSERT_TRUE(
+        platform::TestWaitFor([] { return (platform::KeyboardShiftState() & kNumLock) != 0; }));
     {
       KeyFeeder feeder(Chars("12+3"));
       ASSERT_TRUE(feeder.AllTaken());
     }
     platform::TestSetShiftState(0);
-    ASSERT_TRUE(WaitUntil([] { return (platform::KeyboardShiftState() & kNumLock) != 0; }));
+    ASSERT_TRUE(
+        platform::TestWaitFor([] { return (platform::KeyboardShiftState() & kNumLock) != 0; }));
     KeyFeeder feeder({"=", kF10Key});
     EXPECT_TRUE(calculator.Finished());
   }

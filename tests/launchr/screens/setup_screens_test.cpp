@@ -482,7 +482,7 @@ TEST_F(SetupScreensTest, TheColourSampleFollowsTheMarks) {
   const int x = (42 - 1) * 8 + 4;
   const int y = (20 - 1) * 16 + 40 + 1;
   FormThread form([] { ColourSetup(); });
-  ASSERT_TRUE(WaitUntil([&] { return Pixel(x, y) == 5; }));
+  ASSERT_TRUE(platform::TestWaitFor([&] { return Pixel(x, y) == 5; }));
   // To field 43 (bar, colour 13): Tabs from 1, then Space and a Tab to leave it marked.
   std::vector<std::string> keys = Tabs(42);
   keys.push_back(" ");
@@ -491,7 +491,7 @@ TEST_F(SetupScreensTest, TheColourSampleFollowsTheMarks) {
     KeyFeeder feeder(keys);
     ASSERT_TRUE(feeder.AllTaken());
   }
-  EXPECT_TRUE(WaitUntil([&] { return Pixel(x, y) == 13; }));
+  EXPECT_TRUE(platform::TestWaitFor([&] { return Pixel(x, y) == 13; }));
   KeyFeeder save({kF10Key});
   EXPECT_TRUE(form.Finished());
   EXPECT_EQ(StoredSettings().BarColour, 13);
