@@ -20,6 +20,7 @@
 #include "launchr/data/menu_file.h"
 #include "launchr/shell/startup.h"
 #include "platform/bios/keyboard.h"
+#include "platform/core/pc.h"
 #include "platform/testing/test_pc.h"
 
 namespace launchr_test {
@@ -49,6 +50,23 @@ class ScopedEnv {
   std::string name_;
   std::optional<std::string> old_;
 };
+
+// A row of the text screen, without the blanks at its end.
+inline std::string TextRow(int row) {
+  std::string text;
+  for (int col = 0; col < platform::kTextColumns; ++col) {
+    text += static_cast<char>(platform::Pc().video.text_cells[row * platform::kTextColumns + col] &
+                              0xFF);
+  }
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+// The whole text screen, a line per row.
+inline std::string TextScreen() {
+  std::string text;
+  for (int row = 0; row < platform::kTextRows; ++row) text += TextRow(row) + '\n';
+  return text;
+}
 
 class LaunchrTest : public ::testing::Test {
  protected:

@@ -32,14 +32,7 @@ namespace {
 constexpr const char* kChildRole = "LNR_SHELL_TEST_CHILD";
 constexpr const char* kChildReport = "LNR_SHELL_TEST_REPORT";
 
-std::string TextRow(int row) {
-  std::string text;
-  for (int col = 0; col < platform::kTextColumns; ++col) {
-    text += static_cast<char>(platform::Pc().video.text_cells[row * platform::kTextColumns + col] &
-                              0xFF);
-  }
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
+using launchr_test::TextRow;
 
 // Started by DosShell as the command interpreter, this program reports what it found and then
 // does what a user at the prompt may do: change drive and directory, run a program that switches

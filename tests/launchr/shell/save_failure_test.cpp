@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <optional>
 #include <string>
 #include <thread>
@@ -23,6 +22,7 @@
 #include "launchr/data/settings_file.h"
 #include "launchr/input/read_key.h"
 #include "launchr/launchr_fixture.h"
+#include "launchr/pc_waits.h"
 #include "launchr/screens/calculator_tape.h"
 #include "launchr/shell/launch_batch.h"
 #include "launchr/shell/launch_entry.h"
@@ -424,19 +424,6 @@ TEST_F(SaveFailureTest, WritesADriveStoresLateAreCheckedWhenCommitted) {
   EXPECT_TRUE(g_notices.empty());
 }
 
-// The text screen's rows as text.
-std::string TextScreen() {
-  std::string text;
-  for (int row = 0; row < platform::kTextRows; ++row) {
-    for (int col = 0; col < platform::kTextColumns; ++col) {
-      text +=
-          static_cast<char>(platform::Pc().video.text_cells[row * platform::kTextColumns + col]);
-    }
-    text += '\n';
-  }
-  return text;
-}
-
 TEST_F(SaveFailureTest, AFirstStartThatCannotWriteSaysWhyAndHowToMendIt) {
   EXPECT_EQ(launchr::CannotStartText(platform::kDosDiskFull, "C:\\LAUNCHR", "MAIN01.BAT"),
             "LAUNCHR cannot start: the disk is full, so MAIN01.BAT cannot be written in "
@@ -473,24 +460,15 @@ TEST_F(SaveFailureTest, AtStartUpARecordNotWrittenIsToldOnTheTextScreen) {
   }
   ScopedEnv tail(platform::kCommandTailEnv, "1");
   std::atomic<bool> settings_told{false}, menu_told{false}, done{false};
-  // Waits until the text is on the screen; the limit only guards against a hang.
   const auto shown = [](const char* text) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (TextScreen().find(text) == std::string::npos) {
-      if (std::chrono::steady_clock::now() > limit) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return platform::TestWaitFor([text] { return TextScreen().find(text) != std::string::npos; });
   };
   std::thread typist([&] {
     settings_told = shown("LAUNCHR: Read-only - settings not saved. The folder cannot be written.");
     platform::TestPushKey(' ', 57);
     menu_told = shown("LAUNCHR: Read-only - menu not saved. The folder cannot be written.");
     // Then F10 until the main menu has left.
-    while (!done.load()) {
-      if (platform::KeyboardWaiting() == 0) platform::TestPushKey(0, launchr::kScanF10);
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    TypeUntil([&done] { return done.load(); }, 0, launchr::kScanF10);
   });
   EXPECT_EQ(launchr::LaunchrMain(), 0);
   done = true;

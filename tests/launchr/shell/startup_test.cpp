@@ -9,8 +9,10 @@
 #include "launchr/data/menu_file.h"
 #include "launchr/data/settings_file.h"
 #include "launchr/launchr_fixture.h"
+#include "launchr/pc_waits.h"
 #include "launchr/shell/launch_batch.h"
 #include "platform/bios/console.h"
+#include "platform/bios/scan_codes.h"
 #include "platform/bios/vga.h"
 #include "platform/core/pc.h"
 #include "platform/dos/host_environment.h"
@@ -36,12 +38,8 @@ std::string KeysAsText(const std::vector<platform::KeyStroke>& keys) {
 // waits for a choice; the keys left over are thrown away afterwards.
 int RunLaunchrLeavingWithF10() {
   std::atomic<bool> done{false};
-  std::thread typist([&done] {
-    while (!done.load()) {
-      if (platform::KeyboardWaiting() == 0) platform::TestPushKey(0, 68);
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  });
+  std::thread typist(
+      [&done] { TypeUntil([&done] { return done.load(); }, 0, platform::kScanF10); });
   const int code = launchr::LaunchrMain();
   done.store(true);
   typist.join();
@@ -293,14 +291,6 @@ TEST_F(StartupTest, RestartAfterLaunchShowsTheMenuOfTheTail) {
   }
 }
 
-std::string TextRow(int row) {
-  std::string text;
-  for (int col = 0; col < platform::kTextColumns; ++col) {
-    text += static_cast<char>(platform::Pc().video.text_cells[row * platform::kTextColumns + col]);
-  }
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
-
 // Back from a program that failed, its last words stay readable with a line giving its exit
 // code, until a key is pressed (that key is used up); a program that ended well leaves no line.
 TEST_F(StartupTest, AFailedProgramsScreenStaysWithItsExitCodeUntilAKey) {
@@ -316,30 +306,26 @@ TEST_F(StartupTest, AFailedProgramsScreenStaysWithItsExitCodeUntilAKey) {
       code = launchr::LaunchrMain();
       done.store(true);
     });
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     if (exit_code != 0) {
-      while (TextRow(2).empty() && std::chrono::steady_clock::now() < until) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      }
+      platform::TestWaitFor([] { return !TextRow(2).empty(); });
       EXPECT_EQ(TextRow(2), "The program ended with code 2. Press any key to return to the menu.");
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      EXPECT_EQ(platform::GetVideoMode(), platform::VideoMode::kText) << "it waits for a key";
+      // Nothing shows that the screen waits for its key: a look of 50 ms catches one that leaves
+      // without it.
+      EXPECT_FALSE(platform::TestWaitFor(
+          [] { return platform::GetVideoMode() != platform::VideoMode::kText; },
+          std::chrono::milliseconds(50)))
+          << "it waits for a key";
       platform::TestPushKey(27, 1);  // Esc goes back to the menu as any key does
     }
     // The main menu's graphics leave the text cells as they were.
-    while (platform::GetVideoMode() != platform::VideoMode::kGraphics &&
-           std::chrono::steady_clock::now() < until) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    EXPECT_TRUE(platform::TestWaitFor(
+        [] { return platform::GetVideoMode() == platform::VideoMode::kGraphics; }));
     EXPECT_EQ(TextRow(0), "ls: cannot access 'X': No such file or directory");
     EXPECT_EQ(TextRow(1), "ls:");
     EXPECT_EQ(TextRow(2), exit_code == 0 ? ""
                                          : "The program ended with code 2. Press any key to "
                                            "return to the menu.");
-    while (!done.load()) {
-      if (platform::KeyboardWaiting() == 0) platform::TestPushKey(0, 68);  // F10 leaves it
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    TypeUntil([&done] { return done.load(); }, 0, platform::kScanF10);  // F10 leaves it
     run.join();
     platform::KeyboardDiscard();
     EXPECT_EQ(code, 0);
