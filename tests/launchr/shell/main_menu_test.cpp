@@ -15,6 +15,7 @@
 #include "launchr/graphics/raster.h"
 #include "launchr/launchr_fixture.h"
 #include "launchr/main_menu_fixture.h"
+#include "launchr/pc_waits.h"
 #include "launchr/shell/clock.h"
 #include "launchr/shell/menu_checks.h"
 #include "launchr/shell/menu_display.h"
@@ -704,14 +705,6 @@ TEST_F(MainMenuTest, HelpLinesOfTheEntryGoIntoTheTemporaryFile) {
 constexpr uint8_t kDown = platform::kScanDown;
 constexpr uint8_t kF10 = platform::kScanF10;
 
-// The pixel in the middle of a text cell.
-int CellX(int column) {
-  return (column - 1) * 8 + 4;
-}
-int CellY(int row) {
-  return 40 + (row - 1) * 16 + 8;
-}
-
 class WaitTest : public MainMenuTest {
  protected:
   void SetUp() override {
@@ -729,19 +722,8 @@ class WaitTest : public MainMenuTest {
     launchr::IdleSeconds = 0;
     Enter(1, 1);
   }
-  void TearDown() override {
-    if (helper_.joinable()) helper_.join();
-    MainMenuTest::TearDown();
-  }
-  // After `delay_ms`, lets the buttons go and types Enter (a safety net that ends a wait).
-  void EnterLater(int delay_ms) {
-    helper_ = std::thread([delay_ms] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
-      platform::TestSetMouse(CellX(40), CellY(25), 0);
-      platform::TestPushKey('\r', 28);
-    });
-  }
-  std::thread helper_;
+  // Enter, once the menu has read the buttons held (and done with them what it does).
+  void EnterOnceTheMouseIsRead(uint16_t held) { KeyOnceTheMouseIsRead(held, '\r', 28); }
 };
 
 TEST_F(WaitTest, KeysChooseMoveAndLeave) {
@@ -766,7 +748,7 @@ TEST_F(WaitTest, ClickOnARowChoosesItOnceAndDirectly) {
   EXPECT_EQ(launchr::WaitForChoice(), 2);
   EXPECT_EQ(CurrentEntry, 1);  // the bar did not move first
   // Still held: the next wait does not see a new click.
-  EnterLater(100);
+  EnterOnceTheMouseIsRead(kLeftButton);
   EXPECT_EQ(launchr::WaitForChoice(), 1);
 }
 
@@ -777,13 +759,13 @@ TEST_F(WaitTest, KeyBarClickActsAsItsKeyAndOnlyWithTheBarShown) {
   launchr::Settings.ShowKeyBar = ' ';
   launchr::MenuWait.LeftButtonHeld = false;
   platform::TestSetMouse(CellX(5), CellY(24), 1);
-  EnterLater(100);
+  EnterOnceTheMouseIsRead(kLeftButton);
   EXPECT_EQ(launchr::WaitForChoice(), 1);
 }
 
 TEST_F(WaitTest, RightButtonGoesBackOnlyFromASubMenu) {
   platform::TestSetMouse(CellX(40), CellY(12), 2);
-  EnterLater(100);
+  EnterOnceTheMouseIsRead(kRightButton);
   EXPECT_EQ(launchr::WaitForChoice(), 1);  // the main menu ignores it
   helper_.join();
   Enter(2, 1);
@@ -829,66 +811,82 @@ TEST_F(WaitTest, MissingProgramStaysOnTheMenu) {
   EXPECT_EQ(CurrentMenu, 1);
 }
 
-// The saver writes the screen image "tempdim." + NodeNumber before it draws.
+// The saver writes the screen image "tempdim." + NodeNumber before it draws. The clock stands at
+// 10:00:00 on 20 December 2026 with its face painted; a test moves it and sees the menu follow.
 class SaverWaitTest : public WaitTest {
  protected:
+  void SetUp() override {
+    WaitTest::SetUp();
+    platform::TestSetClock(2026, 12, 20, 10, 0, 0);
+    launchr::DrawClockPanels();
+  }
   bool SaverRan() const { return Exists("tempdim.01"); }
-  // Once the saver is running (or after the safety limit), lets the keys go, ends the saver with
-  // a key and chooses the highlighted entry.
-  void EndSaverThenEnter() {
-    helper_ = std::thread([this] {
-      for (int i = 0; i < 2000 && !SaverRan(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      }
-      platform::TestSetShiftState(0);
+  // Waits until the wait has begun, so that its idle time counts from the clock's moment now: the
+  // main menu reads a tap of the right button, which it ignores.
+  static bool MenuWaits() { return MouseStatusAsked(kRightButton); }
+  // Moves the clock to a moment of that day and waits until the menu has asked for the saver at
+  // it. The menu's clock shows the moment first: the end of its second hand, which no other hand
+  // or mark reaches, turns black where it points then, once the menu has read the moment (its pass
+  // may have asked for the saver just before). Then it reads two taps of the right button: with
+  // the clock standing no tick reads the mouse, so each is read as a pass begins, and the pass that
+  // read the first has asked for the saver once the second is read.
+  static bool MenuWaitsAt(int hour, int minute, int second) {
+    platform::TestSetClock(2026, 12, 20, hour, minute, second);
+    const launchr::ClockPoint end =
+        launchr::ComputeClockHands(hour, minute, hour * 3600.0 + minute * 60.0 + second).second;
+    constexpr int kBlackHand = 0;
+    return platform::TestWaitFor(
+               [end] { return platform::ReadPixel(end.x, end.y) == kBlackHand; }) &&
+           MouseStatusAsked(kRightButton) && MouseStatusAsked(kRightButton);
+  }
+  // Once the saver is running (or after the safety limit), lets the keys go and ends the saver
+  // with a key; once that key is taken, chooses the highlighted entry.
+  void EndSaverThenEnter() const {
+    const bool running = platform::TestWaitFor([this] { return SaverRan(); });
+    platform::TestSetShiftState(0);
+    if (running) {
       platform::TestPushText("x");
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      platform::TestPushKey('\r', 28);
-    });
+      platform::TestWaitFor([] { return platform::KeyboardWaiting() == 0; });
+    }
+    platform::TestPushKey('\r', 28);
   }
 };
 
 TEST_F(SaverWaitTest, CtrlAltShiftStartsTheSaverAtOnce) {
   platform::TestSetShiftState(0x0E);  // left Shift, Ctrl, Alt
-  EndSaverThenEnter();
+  helper_ = std::thread([this] { EndSaverThenEnter(); });
   EXPECT_EQ(launchr::WaitForChoice(), 1);
   EXPECT_TRUE(SaverRan());
 }
 
 TEST_F(SaverWaitTest, IdleTimeStartsTheSaverButNotWhileTheAlarmIsSet) {
   launchr::IdleSeconds = 60;
-  platform::TestSetClock(2026, 12, 20, 10, 0, 0);
-  helper_ = std::thread([] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // 59 idle seconds start nothing; after 61 the saver runs, and the test ends it with a key and
+  // chooses.
+  bool quiet_before = false;
+  helper_ = std::thread([&] {
+    quiet_before = MenuWaits() && MenuWaitsAt(10, 0, 59) && !SaverRan();
     platform::TestSetClock(2026, 12, 20, 10, 1, 1);
-  });
-  // The saver starts after 61 idle seconds; the test ends it with a key and chooses.
-  std::thread ender([this] {
-    for (int i = 0; i < 2000 && !SaverRan(); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    platform::TestPushText("x");
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    platform::TestPushKey('\r', 28);
+    EndSaverThenEnter();
   });
   EXPECT_EQ(launchr::WaitForChoice(), 1);
-  ender.join();
+  helper_.join();
+  EXPECT_TRUE(quiet_before) << "no saver before the delay";
   EXPECT_TRUE(SaverRan());
 
-  helper_.join();
   std::filesystem::remove(HostFile("tempdim.01"));
   launchr::Settings.AlarmOn = launchr::kFlagSet;
   platform::TestSetClock(2026, 12, 20, 10, 0, 0);
-  helper_ = std::thread([] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    platform::TestSetClock(2026, 12, 20, 10, 5, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  bool quiet = false;
+  helper_ = std::thread([&] {
+    quiet = MenuWaits() && MenuWaitsAt(10, 5, 0);  // 300 idle seconds
     // Two keys: a saver started by mistake takes the first, the choice the second.
     platform::TestPushKey('\r', 28);
     platform::TestPushKey('\r', 28);
   });
   EXPECT_EQ(launchr::WaitForChoice(), 1);
   helper_.join();
+  EXPECT_TRUE(quiet);
   EXPECT_FALSE(SaverRan());
 }
 
@@ -908,23 +906,16 @@ TEST_F(WaitTest, CtrlOShowsTheScreenTheLastProgramLeft) {
   constexpr int kBelowClock = 160 * platform::kPlaneBytesPerRow;
   std::string row;
   helper_ = std::thread([&] {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (platform::GetVideoMode() != platform::VideoMode::kText &&
-           std::chrono::steady_clock::now() < until) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    shown = platform::GetVideoMode() == platform::VideoMode::kText;
-    for (int col = 0; col < 80; ++col) {
-      row += static_cast<char>(platform::Pc().video.text_cells[80 * 3 + col] & 0xFF);
-    }
-    // Still there a moment later: the screen waits for its key.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    shown = shown && platform::GetVideoMode() == platform::VideoMode::kText;
+    const auto in_text = [] { return platform::GetVideoMode() == platform::VideoMode::kText; };
+    shown = platform::TestWaitFor(in_text);
+    row = TextRow(3);
+    // Still there a moment later: the screen waits for its key. Nothing shows the waiting, so a
+    // look of 50 ms catches a screen that leaves without its key.
+    shown =
+        shown && !platform::TestWaitFor([&] { return !in_text(); }, std::chrono::milliseconds(50));
     platform::TestPushKey('\r', 28);  // leaves the screen
-    while (platform::GetVideoMode() != platform::VideoMode::kGraphics &&
-           std::chrono::steady_clock::now() < until) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    platform::TestWaitFor(
+        [] { return platform::GetVideoMode() == platform::VideoMode::kGraphics; });
     // The menu below the clock and calendar (which tick on their own) is as it was.
     same =
         std::equal(menu.begin() + kBelowClock, menu.end(), platform::VideoPlane(0) + kBelowClock);
@@ -948,16 +939,15 @@ TEST_F(WaitTest, AMenuChangedElsewhereIsShownAgain) {
   launchr::EntryOf(main, 3).SubMenu = 2;
   launchr::PutFixedText(launchr::EntryOf(main, 1).Description, 40, "IMPORTED PROGRAM");
   const auto shown = [] { return launchr::TrimBlanks(Description(1)) == "IMPORTED PROGRAM"; };
-  // While the menu waits, the file changes and the PC is told; Enter comes once it shows.
+  // While the menu waits (it has taken F9, for which it has no use), the file changes and the PC is
+  // told; Enter comes once it shows.
   const auto change_then_enter = [](auto change, auto done) {
     return std::thread([change, done] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      platform::TestPushKey(0, platform::kScanF9);
+      platform::TestWaitFor([] { return platform::KeyboardWaiting() == 0; });
       change();
       platform::Pc().machine.menu_changes.fetch_add(1);
-      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-      while (!done() && std::chrono::steady_clock::now() < until) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      }
+      platform::TestWaitFor(done);
       platform::TestPushKey('\r', 28);
     });
   };
@@ -1009,22 +999,21 @@ TEST_F(SaverWaitTest, IdleTimeStartsAgainWhenAScreenReturns) {
   std::filesystem::copy_file(std::filesystem::path(LNR_SOURCE_TREE) / "install/data/chgtime.scr",
                              dir_ / "chgtime.scr");
   launchr::IdleSeconds = 60;
-  platform::TestSetClock(2026, 12, 20, 10, 0, 0);
-  helper_ = std::thread([] {
+  bool quiet = false;
+  helper_ = std::thread([&] {
     platform::TestPushKey(0x14, 20);  // Ctrl+T: the time screen
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    platform::TestWaitFor([] { return platform::KeyboardWaiting() == 0; });
     platform::TestSetClock(2026, 12, 20, 10, 0, 50);  // 50 s in the screen, short of the delay
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     platform::TestPushKey(27, 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    platform::TestSetClock(2026, 12, 20, 10, 1, 10);  // 20 s back on the menu, 70 s since Ctrl+T
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Back on the menu at 10:00:50, then 59 s there: 109 s since Ctrl+T.
+    quiet = MenuWaitsAt(10, 0, 50) && MenuWaitsAt(10, 1, 49);
     // Two keys: a saver started by mistake takes the first, the choice the second.
     platform::TestPushKey('\r', 28);
     platform::TestPushKey('\r', 28);
   });
   EXPECT_EQ(launchr::WaitForChoice(), 1);
   helper_.join();
+  EXPECT_TRUE(quiet);
   EXPECT_FALSE(SaverRan());
 }
 

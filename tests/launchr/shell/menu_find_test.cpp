@@ -21,6 +21,7 @@
 #include "launchr/forms/install_data.h"
 #include "launchr/launchr_fixture.h"
 #include "launchr/main_menu_fixture.h"
+#include "launchr/pc_waits.h"
 #include "launchr/shell/find_line.h"
 #include "launchr/shell/menu_display.h"
 #include "launchr/shell/menu_wait.h"
@@ -304,13 +305,6 @@ TEST(FindLinePath, IsCutFromTheFront) {
 constexpr uint8_t kDown = platform::kScanDown;
 constexpr uint8_t kF10 = platform::kScanF10;
 
-int CellX(int column) {
-  return (column - 1) * 8 + 4;
-}
-int CellY(int row) {
-  return 40 + (row - 1) * 16 + 8;
-}
-
 // The pixels of text rows 1 to 24, columns 17 to 64 in the four planes: the menu panel and a
 // little around it, without the clock and calendar that the wait's ticks draw.
 std::string PanelPixels() {
@@ -336,25 +330,17 @@ class FindLineTest : public MenuFindTest {
     launchr::IdleSeconds = 0;
     Enter(1, 1);
   }
-  void TearDown() override {
-    if (helper_.joinable()) helper_.join();
-    MenuFindTest::TearDown();
-  }
   static void Enter(int menu, int entry) {
     launchr::CurrentMenu = menu;
     launchr::CurrentEntry = entry;
     launchr::MenuPanel.FirstVisible = launchr::FirstVisibleFor(entry);
     launchr::ShowMenu();
   }
-  // After `delay_ms`, lets the buttons go and types `key` (Enter by default).
-  void KeyLater(int delay_ms, uint8_t character = '\r', uint8_t scan = 28) {
-    helper_ = std::thread([=] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
-      platform::TestSetMouse(CellX(40), CellY(25), 0);
-      platform::TestPushKey(character, scan);
-    });
+  // Waits until every key typed is taken and the panel shows `panel`.
+  static bool KeysTakenAndPanelIs(const std::string& panel) {
+    return platform::TestWaitFor(
+        [&] { return platform::KeyboardWaiting() == 0 && PanelPixels() == panel; });
   }
-  std::thread helper_;
 };
 
 TEST_F(FindLineTest, EnterOpensTheWayAndASecondEnterChoosesTheEntry) {
@@ -376,7 +362,11 @@ TEST_F(FindLineTest, DownChoosesTheSecondMatchAndEscLeavesTheMenuAsItWas) {
   const std::string before = PanelPixels();
   platform::TestPushText("print");
   platform::TestPushKey(27, 1);
-  KeyLater(200, 0, kF10);
+  // F10 once the line has closed.
+  helper_ = std::thread([&] {
+    KeysTakenAndPanelIs(before);
+    platform::TestPushKey(0, kF10);
+  });
   EXPECT_EQ(launchr::WaitForChoice(), launchr::kLeaveChoice);  // F10 on the menu, not the line
   EXPECT_EQ(PanelPixels(), before);
   EXPECT_EQ(launchr::CurrentMenu, 4);
@@ -407,11 +397,14 @@ TEST_F(FindLineTest, AFunctionKeyClosesTheLineAndActsOnTheMenu) {
 }
 
 TEST_F(FindLineTest, AMenuFileChangedElsewhereClosesTheLineAndDropsTheIndex) {
+  const std::string before = PanelPixels();
   platform::TestPushText("acc");
-  helper_ = std::thread([] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // Once the line is open the PC is told of a change; F10 once the menu has closed the line for it.
+  helper_ = std::thread([&] {
+    platform::TestWaitFor(
+        [&] { return platform::KeyboardWaiting() == 0 && PanelPixels() != before; });
     platform::Pc().machine.menu_changes.fetch_add(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    KeysTakenAndPanelIs(before);
     platform::TestPushKey(0, kF10);
   });
   EXPECT_EQ(launchr::WaitForChoice(), launchr::kLeaveChoice);
@@ -424,7 +417,7 @@ TEST_F(FindLineTest, AClickOnAMatchGoesThereAndOneOutsideCloses) {
   // "print": PRINTERS on row 8, PRINT RUN on row 9.
   platform::TestPushText("print");
   platform::TestSetMouse(CellX(30), CellY(9), 1);
-  KeyLater(300);
+  KeyOnceTheMouseIsRead(kLeftButton, '\r', 28);
   EXPECT_EQ(launchr::WaitForChoice(), 1);
   EXPECT_EQ(launchr::CurrentMenu, 3);
   helper_.join();
@@ -434,7 +427,7 @@ TEST_F(FindLineTest, AClickOnAMatchGoesThereAndOneOutsideCloses) {
   launchr::MenuWait.LeftButtonHeld = false;
   platform::TestPushText("print");
   platform::TestSetMouse(CellX(5), CellY(22), 1);
-  KeyLater(300, 0, kF10);
+  KeyOnceTheMouseIsRead(kLeftButton, 0, kF10);
   EXPECT_EQ(launchr::WaitForChoice(), launchr::kLeaveChoice);
   EXPECT_EQ(PanelPixels(), before);
   EXPECT_EQ(launchr::CurrentMenu, 1);
