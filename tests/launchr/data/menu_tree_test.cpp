@@ -359,6 +359,7 @@ TEST_F(MenuTreeTest, AKillDuringATreeDeletionNeverLeavesALinkToAFreedRecord) {
   for (int round = 0; round < 40; ++round) {
     WriteBytes(host_name, before);
     const pid_t pid = save_in_child();
+    // The moment of the kill itself, spread over the save: nothing is waited for.
     std::this_thread::sleep_for(whole_save * round / 30);
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);

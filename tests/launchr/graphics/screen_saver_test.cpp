@@ -4,7 +4,6 @@
 #include "launchr/graphics/screen_saver.h"
 
 #include <atomic>
-#include <chrono>
 #include <cstring>
 #include <random>
 #include <set>
@@ -20,6 +19,7 @@
 #include "platform/bios/clock.h"
 #include "platform/bios/keyboard.h"
 #include "platform/core/pc.h"
+#include "platform/testing/test_pc.h"
 
 namespace {
 
@@ -88,12 +88,8 @@ class ScreenSaverTest : public GraphicsTest {
   // Waits until the video generation has moved `steps` past `from`, or the
   // saver ended.
   static bool WaitForDrawing(uint32_t from, uint32_t steps, const std::atomic<bool>& done) {
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (Generation() - from < steps) {
-      if (done || std::chrono::steady_clock::now() > give_up) return false;
-      std::this_thread::yield();
-    }
-    return true;
+    platform::TestWaitFor([&] { return Generation() - from >= steps || done; });
+    return Generation() - from >= steps;
   }
 };
 
