@@ -28,6 +28,11 @@ namespace {
 constexpr int kNoEndWakeMs = 20;
 // A full key ring is looked at again this often for room.
 constexpr int kKeyRoomMs = 1;
+// A program is idle once it has looked at the empty key ring this often after everything typed or
+// pressed was taken: the second look comes after a whole round of its loop (keyboard, mouse, clock)
+// that began after the last of them. A program asleep on the ring after a look has no loop to
+// finish: one look is enough.
+constexpr uint32_t kIdleLooks = 2;
 // The screen's text is read again when it has changed, but after a pause of a few times what the
 // last reading cost (a program animating the screen must not keep the PC busy reading). A reading
 // searches only the rows that changed since the last.
@@ -149,6 +154,7 @@ const HeadlessPresenter::StepRow HeadlessPresenter::kSteps[] = {
     {ScriptOp::kDumpTimes, &HeadlessPresenter::StepDumpTimes},
     {ScriptOp::kExpectTone, &HeadlessPresenter::StepExpectTone},
     {ScriptOp::kSetClock, &HeadlessPresenter::StepSetClock},
+    {ScriptOp::kWaitIdle, &HeadlessPresenter::StepWaitIdle},
 };
 
 bool HeadlessPresenter::Step(platform::PcMemory& pc, const PcStatus& status) {
@@ -159,6 +165,7 @@ bool HeadlessPresenter::Step(platform::PcMemory& pc, const PcStatus& status) {
     screen_check_.Forget();
     started_ms_ = now;
     next_key_ = 0;
+    idle_marked_ = false;
   }
   const StepArgs step{pc, status, cmd, now, now - started_ms_};
   for (const StepRow& row : kSteps) {
@@ -341,13 +348,20 @@ bool HeadlessPresenter::StepExpectTone(const StepArgs& step) {
   for (const platform::ToneRecord& tone : tones_) {
     if (tone.frequency_hz == cmd.hz) return true;
   }
+  // A tone sounded ends the sleep; the picture does not.
+  if (status.program_running && waited < cmd.ms) {
+    SleepAtMost(cmd.ms - waited);
+    ignore_picture_ = true;
+    return false;
+  }
   std::string heard;
   for (const platform::ToneRecord& tone : tones_) {
     heard += (heard.empty() ? "" : ", ") + std::to_string(tone.frequency_hz) + " Hz";
   }
+  const std::string within = cmd.ms > 0 ? " within " + std::to_string(cmd.ms) + " ms" : "";
   Fail(pc, kExitExpectationFailed,
-       "no tone of " + std::to_string(cmd.hz) +
-           " Hz has sounded (heard: " + (heard.empty() ? std::string("none") : heard) + ")");
+       "no tone of " + std::to_string(cmd.hz) + " Hz has sounded" + within +
+           " (heard: " + (heard.empty() ? std::string("none") : heard) + ")");
   return false;
 }
 
@@ -359,7 +373,7 @@ bool HeadlessPresenter::Turn(platform::PcMemory& pc, const PcStatus& status) {
     if (!status.wakes_on_end && status.program_running) {
       ms = ms < 0 ? kNoEndWakeMs : std::min(ms, kNoEndWakeMs);
     }
-    WaitForPcChange(pc, seen, ms, !ignore_picture_);
+    WaitForPcChange(pc, seen, ms, {.picture = !ignore_picture_, .empty_looks = watch_looks_});
   };
   if (!follow_script_) {
     if (!status.program_running) return false;
@@ -370,6 +384,7 @@ bool HeadlessPresenter::Turn(platform::PcMemory& pc, const PcStatus& status) {
   while (!finished_ && next_ < script_.size()) {
     sleep_ms_ = -1;
     ignore_picture_ = false;
+    watch_looks_ = false;
     if (!Step(pc, status)) {
       if (finished_) return false;
       sleep(sleep_ms_);
@@ -386,6 +401,42 @@ bool HeadlessPresenter::StepSetClock(const StepArgs& step) {
   platform::ClockStartAt(clock.year, clock.month, clock.day, clock.hour, clock.minute,
                          clock.second);
   return true;
+}
+
+// Nothing typed or pressed is left for the program (a press counts only with a mouse driver,
+// which a program asks), and since then it has come back to the empty key ring kIdleLooks times,
+// or once to sleep on it.
+bool HeadlessPresenter::StepWaitIdle(const StepArgs& step) {
+  const auto& [pc, status, cmd, now, waited] = step;
+  if (!status.program_running) {
+    Fail(pc, kExitExpectationFailed, "the PC is switched off; no program waits for keys");
+    return false;
+  }
+  const bool keys_waiting = platform::KeyboardWaitingIn(pc.keyboard) > 0;
+  const bool press_unseen =
+      pc.mouse.driver_present.load() != 0 && pc.mouse.unseen_presses.load() != 0;
+  const uint32_t looks = pc.keyboard.empty_looks.load();
+  // A look finds the ring empty, so every look after keys were seen waiting came after the program
+  // took them; the looks that count for a press are those after it was asked for.
+  if (press_unseen) {
+    idle_marked_ = false;
+  } else if (keys_waiting || !idle_marked_) {
+    idle_marked_ = true;
+    idle_mark_ = looks;
+  } else if (looks - idle_mark_ >= kIdleLooks ||
+             (looks != idle_mark_ && pc.keyboard.key_sleepers.load() != 0)) {
+    return true;
+  }
+  if (waited >= cmd.ms) {
+    Fail(pc, kExitExpectationFailed,
+         "the program did not come back for keys within " + std::to_string(cmd.ms) + " ms");
+    return false;
+  }
+  // Only a look at the empty ring, or the deadline, moves the wait on.
+  SleepAtMost(cmd.ms - waited);
+  watch_looks_ = true;
+  ignore_picture_ = true;
+  return false;
 }
 
 }  // namespace pc

@@ -66,6 +66,7 @@ class HeadlessPresenter : public Presenter {
   bool StepDumpTimes(const StepArgs& step);
   bool StepExpectTone(const StepArgs& step);
   bool StepSetClock(const StepArgs& step);
+  bool StepWaitIdle(const StepArgs& step);
   void RecordTones(platform::PcMemory& pc);
   // The screen's text, read again only when it changed and the last reading's cost has been
   // waited out; `fresh` reads a changed screen at once (a verdict is about to be given).
@@ -92,6 +93,10 @@ class HeadlessPresenter : public Presenter {
   // the tone log, the interpreter's end or a host signal end any sleep.
   int sleep_ms_{-1};
   bool ignore_picture_{false};  // a change of the picture does not end this turn's sleep
+  bool watch_looks_{false};     // a program looking at the empty key ring ends this turn's sleep
+  // wait-idle: the program's looks at the empty ring when nothing typed or pressed was left for it.
+  bool idle_marked_{false};
+  uint32_t idle_mark_{0};
   int exit_code_{kExitPassed};
   bool finished_{false};
   std::vector<platform::ToneRecord> tones_;

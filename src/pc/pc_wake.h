@@ -19,17 +19,24 @@ std::atomic<uint32_t>& PcLoopWakeWord();
 
 // What a presenter has seen: a change of any of these ends its wait.
 struct PcChanges {
-  uint32_t generation{0};  // the picture's (VideoState::generation)
-  uint32_t tones{0};       // tones sounded (SpeakerState::tone_count)
-  uint32_t wakes{0};       // PcLoopWakes()
+  uint32_t generation{0};   // the picture's (VideoState::generation)
+  uint32_t tones{0};        // tones sounded (SpeakerState::tone_count)
+  uint32_t wakes{0};        // PcLoopWakes()
+  uint32_t empty_looks{0};  // looks at the empty key ring (KeyboardState::empty_looks)
 };
-// The picture's and the tone log's counts now, with `wakes` as given.
+// The picture's, the tone log's and the key ring's counts now, with `wakes` as given.
 PcChanges PcChangesNow(const platform::PcMemory& pc, uint32_t wakes);
 
-// Sleeps until one of `seen` changes (the picture's generation only when `picture`) or
-// `timeout_ms` has passed (< 0: no limit). While it sleeps it counts as one of the picture's
-// watchers, so that writers wake it.
+// Which counts a wait watches beside the tone log and the loop's wakes.
+struct PcWatch {
+  bool picture{true};
+  bool empty_looks{false};
+};
+
+// Sleeps until one of the counts of `seen` that `watch` names changes or `timeout_ms` has passed
+// (< 0: no limit). While it sleeps it counts as one of the watchers of what it watches, so that
+// writers wake it.
 void WaitForPcChange(platform::PcMemory& pc, const PcChanges& seen, int timeout_ms,
-                     bool picture = true);
+                     PcWatch watch = {});
 
 }  // namespace pc

@@ -189,7 +189,8 @@ bool ParseExpectScreen(std::string_view& rest, ScriptCommand& cmd, std::string& 
   return ParseScreenOptions(rest, cmd.ms, cmd.ignored, what);
 }
 
-bool ParseWaitExit(std::string_view& rest, ScriptCommand& cmd, std::string& what) {
+// wait-exit and wait-idle: a limit, 10000 ms unless given.
+bool ParseWaitLimit(std::string_view& rest, ScriptCommand& cmd, std::string& what) {
   cmd.ms = kDefaultWaitMs;
   const std::string_view ms = NextWord(rest);
   if (!ms.empty() && !ParseInt(ms, 0, 3600000, cmd.ms)) return Wrong(what, "wants milliseconds");
@@ -210,10 +211,13 @@ bool ParseWaitDrawn(std::string_view& rest, ScriptCommand& cmd, std::string& wha
 
 bool ParseExpectTone(std::string_view& rest, ScriptCommand& cmd, std::string& what) {
   int hz = 0;
-  if (!ParseInt(NextWord(rest), 1, 1000000, hz) || !NoMore(rest)) {
+  if (!ParseInt(NextWord(rest), 1, 1000000, hz)) {
     return Wrong(what, "expect-tone wants a frequency in hertz");
   }
   cmd.hz = static_cast<uint32_t>(hz);
+  const std::string_view ms = NextWord(rest);
+  if (!ms.empty() && !ParseInt(ms, 0, 3600000, cmd.ms)) return Wrong(what, "wants milliseconds");
+  if (!NoMore(rest)) return Wrong(what, "too many words");
   return true;
 }
 
@@ -245,7 +249,8 @@ constexpr Verb kVerbs[] = {
     {"dump-text", ScriptOp::kDumpText, ParseFileName},
     {"dump-times", ScriptOp::kDumpTimes, ParseFileName},
     {"expect-screen", ScriptOp::kExpectScreen, ParseExpectScreen},
-    {"wait-exit", ScriptOp::kWaitExit, ParseWaitExit},
+    {"wait-exit", ScriptOp::kWaitExit, ParseWaitLimit},
+    {"wait-idle", ScriptOp::kWaitIdle, ParseWaitLimit},
     {"wait-drawn", ScriptOp::kWaitDrawn, ParseWaitDrawn},
     {"expect-tone", ScriptOp::kExpectTone, ParseExpectTone},
     {"clock", ScriptOp::kSetClock, ParseSetClock},

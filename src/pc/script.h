@@ -14,11 +14,13 @@
 //                             out the rectangles given; otherwise FILE.actual.png gets the picture
 //   dump-text FILE            the screen's text, line by line
 //   wait-exit [MS]            waits until the PC switches itself off (10000 ms unless given)
+//   wait-idle [MS]            waits until the program has taken every key and mouse press and come
+//                             back to the empty key ring twice (10000 ms unless given)
 //   wait-drawn MS [LIMIT]     waits until the picture has changed since the last key typed (or the
 //                             start) and then stood still for MS ms (10000 ms at most unless given)
 //   dump-times FILE           "key NS" and "drawn NS": when the last key was typed and when the
 //                             picture last changed, host clock in nanoseconds since 1970 (0: never)
-//   expect-tone HZ            a tone of HZ hertz has sounded
+//   expect-tone HZ [MS]       a tone of HZ hertz has sounded (within MS ms)
 //   clock "YYYY-MM-DD HH:MM:SS"  sets the PC's clock there (it runs on), as --clock starts it
 //
 // File names are taken from lnrpc's working directory. In a quoted TEXT, \" is a quote, \\ a
@@ -54,6 +56,7 @@ enum class ScriptOp : uint8_t {
   kWaitDrawn,
   kDumpTimes,
   kSetClock,
+  kWaitIdle,
 };
 
 // One keystroke of a `type` command: a character as typed, or a named key with the modifiers its
@@ -76,10 +79,10 @@ struct ScriptCommand {
   int x{0};                     // mouse
   int y{0};
   uint16_t buttons{0};
-  int ms{0};         // wait, wait-text, wait-gone, wait-exit, expect-screen, wait-drawn
-  int limit_ms{0};   // wait-drawn
-  std::string text;  // wait-text, wait-gone, expect-(no-)text (code page 437); files
-  uint32_t hz{0};    // expect-tone
+  int ms{0};                       // the waits, expect-screen and expect-tone
+  int limit_ms{0};                 // wait-drawn
+  std::string text;                // wait-text, wait-gone, expect-(no-)text (code page 437); files
+  uint32_t hz{0};                  // expect-tone
   std::vector<FrameArea> ignored;  // expect-screen: areas left out
   ClockStart clock;                // clock
 };

@@ -208,6 +208,12 @@ TEST_F(Headless, FailedExpectationsSayWhichWithTheScreensText) {
       {.script = "expect-tone 440\n",
        .at_ms = 0,
        .message = "no tone of 440 Hz has sounded (heard: none)"},
+      {.script = "expect-tone 440 200\n",
+       .at_ms = 200,
+       .message = "no tone of 440 Hz has sounded within 200 ms (heard: none)"},
+      {.script = "wait-idle 200\n",
+       .at_ms = 200,
+       .message = "test.lnr:1: the program did not come back for keys within 200 ms"},
   };
   for (const Case& c : cases) {
     TearDown();  // a fresh PC and report for each case
@@ -261,6 +267,86 @@ TEST_F(Headless, TonesAreRecordedFromTheSpeakerLog) {
   ASSERT_EQ(presenter_->tones().size(), 2u);
   EXPECT_EQ(presenter_->tones()[1].frequency_hz, 880u);
   EXPECT_EQ(presenter_->tones()[1].duration_ms, 55u);
+}
+
+TEST_F(Headless, ExpectToneWaitsForTheToneWithinItsTime) {
+  Load("expect-tone 600 500\nexpect-tone 500\n");
+  EXPECT_TRUE(TurnAt(0));
+  EXPECT_TRUE(TurnAt(499)) << "not sounded yet";
+  platform::SpeakerState& s = platform::Pc().speaker;
+  s.log[0] = platform::ToneRecord{600, 55, 0};
+  s.log[1] = platform::ToneRecord{500, 55, 0};
+  s.tone_count.store(2);
+  EXPECT_FALSE(TurnAt(500));
+  EXPECT_EQ(presenter_->ExitCode(), pc::kExitPassed) << Report();
+}
+
+// wait-idle: every key typed taken and a mouse press asked for (with a driver), then two looks at
+// the empty ring; keys still waiting or a press not yet seen start the count again.
+TEST_F(Headless, WaitIdleWaitsForTheProgramToTakeEverythingAndLookAgainTwice) {
+  platform::KeyStroke key;
+  Load("type ab\nmouse 10 10 left\nwait-idle 1000\n");
+  EXPECT_TRUE(TurnAt(0));
+  EXPECT_TRUE(platform::KeyboardRead(key));
+  EXPECT_TRUE(TurnAt(1)) << "'b' is still waiting";
+  EXPECT_TRUE(platform::KeyboardRead(key));
+  EXPECT_EQ(key.character, 'b');
+  EXPECT_FALSE(platform::KeyboardWaitForKey(0));
+  EXPECT_FALSE(platform::KeyboardWaitForKey(0));
+  EXPECT_TRUE(TurnAt(2)) << "the press has not been asked for";
+  platform::Pc().mouse.unseen_presses.store(0);  // the program asked for the mouse's state
+  EXPECT_TRUE(TurnAt(3));
+  EXPECT_FALSE(platform::KeyboardWaitForKey(0));
+  EXPECT_TRUE(TurnAt(4)) << "one look since";
+  EXPECT_FALSE(platform::KeyboardWaitForKey(0));
+  EXPECT_FALSE(TurnAt(5));
+  EXPECT_EQ(presenter_->ExitCode(), pc::kExitPassed) << Report();
+
+  // Without a mouse driver nobody asks for a press, which is not waited for.
+  platform::Pc().mouse.driver_present.store(0);
+  Load("mouse 20 20 left\nwait-idle 1000\n");
+  EXPECT_TRUE(TurnAt(10));
+  EXPECT_FALSE(platform::KeyboardWaitForKey(0));
+  EXPECT_FALSE(platform::KeyboardWaitForKey(0));
+  EXPECT_FALSE(TurnAt(11));
+  EXPECT_EQ(presenter_->ExitCode(), pc::kExitPassed) << Report();
+  Load("wait-idle 1000\n");
+  EXPECT_FALSE(TurnAt(0, false));
+  EXPECT_EQ(presenter_->ExitCode(), pc::kExitExpectationFailed);
+  EXPECT_NE(Report().find("no program waits for keys"), std::string::npos) << Report();
+}
+
+// A wait-idle turn sleeps until the program looks at the empty ring, however far its deadline; a
+// program polling needs two looks, one asleep on the ring one.
+TEST_F(Headless, AProgramLookingForKeysEndsTheSleepOfWaitIdle) {
+  Load("wait-idle 20000\n");
+  pc::PcStatus status;
+  status.wakes_on_end = true;
+  status.wakes = pc::PcLoopWakes();
+  const auto started = std::chrono::steady_clock::now();
+  for (int look = 0; look < 2; ++look) {
+    std::thread program([] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      platform::KeyStroke key;
+      platform::KeyboardRead(key);
+    });
+    EXPECT_TRUE(presenter_->Turn(platform::Pc(), status));
+    program.join();
+  }
+  EXPECT_FALSE(presenter_->Turn(platform::Pc(), status));
+  EXPECT_EQ(presenter_->ExitCode(), pc::kExitPassed) << Report();
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+}
+
+TEST_F(Headless, AProgramAsleepOnTheRingIsIdleAfterOneLook) {
+  Load("wait-idle 20000\n");
+  EXPECT_TRUE(TurnAt(0));
+  std::thread program([] { platform::KeyboardWaitForKey(60'000); });
+  while (platform::Pc().keyboard.key_sleepers.load() == 0) std::this_thread::yield();
+  EXPECT_FALSE(TurnAt(1));
+  EXPECT_EQ(presenter_->ExitCode(), pc::kExitPassed) << Report();
+  platform::KeyboardStore(platform::KeyStroke{'x', 0x2D});  // a key ends its sleep, however late
+  program.join();
 }
 
 TEST_F(Headless, DumpTextAndScreenshotWriteFiles) {

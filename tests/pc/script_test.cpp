@@ -38,8 +38,11 @@ TEST(Script, ParsesEveryCommand) {
       "wait-drawn 150\n"
       "wait-drawn 50 2000\n"
       "dump-times times.txt\n"
-      "clock \"2026-12-20 10:04:30\"\n");
-  ASSERT_EQ(c.size(), 19u);
+      "clock \"2026-12-20 10:04:30\"\n"
+      "wait-idle\n"
+      "wait-idle 400\n"
+      "expect-tone 600 5000\n");
+  ASSERT_EQ(c.size(), 22u);
   EXPECT_EQ(c[0].op, ScriptOp::kType);
   EXPECT_EQ(c[0].line, 3);
   EXPECT_EQ(c[0].keys.size(), 7u);
@@ -71,6 +74,7 @@ TEST(Script, ParsesEveryCommand) {
   EXPECT_EQ(c[13].ms, 300);
   EXPECT_EQ(c[14].op, ScriptOp::kExpectTone);
   EXPECT_EQ(c[14].hz, 800u);
+  EXPECT_EQ(c[14].ms, 0) << "a tone is looked for once unless a time is given";
   EXPECT_EQ(c[15].op, ScriptOp::kWaitDrawn);
   EXPECT_EQ(c[15].ms, 150);
   EXPECT_EQ(c[15].limit_ms, pc::kDefaultWaitMs);
@@ -82,6 +86,12 @@ TEST(Script, ParsesEveryCommand) {
   EXPECT_EQ(c[18].clock.year, 2026);
   EXPECT_EQ(c[18].clock.minute, 4);
   EXPECT_EQ(c[18].clock.second, 30);
+  EXPECT_EQ(c[19].op, ScriptOp::kWaitIdle);
+  EXPECT_EQ(c[19].ms, pc::kDefaultWaitMs);
+  EXPECT_EQ(c[20].ms, 400);
+  EXPECT_EQ(c[21].op, ScriptOp::kExpectTone);
+  EXPECT_EQ(c[21].hz, 600u);
+  EXPECT_EQ(c[21].ms, 5000);
 }
 
 TEST(Script, WaitGoneTakesATextAndATime) {
@@ -142,6 +152,10 @@ TEST(Script, MistakesNameTheirLine) {
       {"wait-exit soon", "milliseconds"},
       {"expect-tone", "hertz"},
       {"expect-tone 0", "hertz"},
+      {"expect-tone 600 soon", "milliseconds"},
+      {"expect-tone 600 100 200", "too many words"},
+      {"wait-idle -1", "milliseconds"},
+      {"wait-idle 100 200", "too many words"},
       {"clock", "clock wants"},
       {"clock \"2026-02-30 10:00:00\"", "real date"},
       {"clock \"2026-12-20 10:00\"", "real date"},

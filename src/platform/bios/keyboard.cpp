@@ -63,7 +63,16 @@ KeyStroke FromWord(uint16_t word) {
   return key;
 }
 
+// A program waiting for a key found none: counted, and told to whoever waits for that.
+void NoteEmptyLook(KeyboardState& keyboard) {
+  keyboard.empty_looks.fetch_add(1, std::memory_order_seq_cst);
+  if (keyboard.look_watchers.load(std::memory_order_seq_cst) != 0) {
+    syscall(SYS_futex, FutexWord(keyboard.empty_looks), FUTEX_WAKE, INT32_MAX, nullptr, nullptr, 0);
+  }
+}
+
 void NoteEmptyPoll(KeyboardState& keyboard, uint32_t seen) {
+  NoteEmptyLook(keyboard);
   if (t_empty_polls < kShortNapPolls) ++t_empty_polls;
   if (t_empty_polls <= kBusyEmptyPolls) return;
   const uint32_t generation = Pc().video.generation.load(std::memory_order_acquire);
@@ -184,7 +193,10 @@ void KeyboardDiscard() {
 }
 
 int KeyboardWaiting() {
-  KeyboardState& keyboard = Pc().keyboard;
+  return KeyboardWaitingIn(Pc().keyboard);
+}
+
+int KeyboardWaitingIn(KeyboardState& keyboard) {
   SpinLockGuard guard(keyboard.lock);
   return (Slot(keyboard.tail) - Slot(keyboard.head) + kKeyRingSlots) % kKeyRingSlots;
 }
@@ -206,9 +218,13 @@ bool KeyboardWaitForKey(int timeout_ms) {
   KeyboardState& keyboard = Pc().keyboard;
   const uint32_t seen = keyboard.stored.load(std::memory_order_acquire);
   if (KeyboardWaiting() > 0) return true;
+  // Counted asleep before the look is told, so that whoever the look wakes sees the sleep.
+  keyboard.key_sleepers.fetch_add(1, std::memory_order_seq_cst);
+  NoteEmptyLook(keyboard);
   timeout_ms = timeout_ms < 0 ? 0 : timeout_ms;
   timespec timeout{timeout_ms / 1000, static_cast<long>(timeout_ms % 1000) * 1'000'000};
   syscall(SYS_futex, FutexWord(keyboard.stored), FUTEX_WAIT, seen, &timeout, nullptr, 0);
+  keyboard.key_sleepers.fetch_sub(1, std::memory_order_seq_cst);
   return KeyboardWaiting() > 0;
 }
 

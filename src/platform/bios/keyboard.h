@@ -20,7 +20,8 @@ inline bool IsBreakKey(const KeyStroke& key) {
 }
 
 // Takes the next key without waiting; false when none is waiting. After finding nothing it may
-// yield the processor briefly, so that a program polling in a loop does not burn a core.
+// yield the processor briefly, so that a program polling in a loop does not burn a core. Finding
+// nothing counts as the program waiting for a key (KeyboardState::empty_looks).
 bool KeyboardRead(KeyStroke& key);
 bool KeyboardPeek(KeyStroke& key);
 // The same, never yielding: for checks made between two pieces of work (Ctrl+C between batch
@@ -34,6 +35,8 @@ bool KeyboardStore(KeyStroke key);
 bool KeyboardStoreIn(KeyboardState& keyboard, KeyStroke key);
 // Whether the ring of `keyboard` has no room for another key.
 bool KeyboardFullIn(KeyboardState& keyboard);
+// Number of keys in the ring of `keyboard`.
+int KeyboardWaitingIn(KeyboardState& keyboard);
 // Ctrl+Break as the BIOS takes it into the ring of `keyboard`: the keys waiting are thrown away and
 // the word 0000h stored in their place, which a program reading keys takes as Ctrl+Break.
 void KeyboardBreakIn(KeyboardState& keyboard);
@@ -48,7 +51,7 @@ void KeyboardSetNumLock(bool on);
 
 // Sleeps until a key is stored in the ring, or the PC wakes the programs waiting on it, at most
 // `timeout_ms`; true when a key is waiting. For a program that has nothing to do but wait for a
-// key.
+// key. Finding none counts as a look at the empty ring, as for KeyboardRead.
 bool KeyboardWaitForKey(int timeout_ms);
 
 // Tells whoever waits on the ring of `keyboard` that a key has just been stored in it.

@@ -14,7 +14,7 @@
 namespace platform {
 
 inline constexpr uint32_t kPcMemoryMagic = 0x50524E4Cu;  // "LNRP"
-inline constexpr uint32_t kPcMemoryVersion = 6;
+inline constexpr uint32_t kPcMemoryVersion = 7;
 
 // ---- video
 // ---------------------------------------------------------------------------------------
@@ -76,6 +76,13 @@ struct KeyboardState {
   // Keys ever stored, bumped after each store: a program waiting for a key sleeps on this word
   // (a futex) from the count it saw before it found the ring empty, so no key is missed.
   std::atomic<uint32_t> stored{0};
+  // Times a program waiting for a key found the ring empty, bumped after each: a script waits on
+  // it (a futex) to know that the program has acted on every key and come back for more. Writers
+  // wake sleepers only while `look_watchers` counts any.
+  std::atomic<uint32_t> empty_looks{0};
+  std::atomic<uint32_t> look_watchers{0};
+  // Programs asleep in KeyboardWaitForKey: they have nothing to do but wait for a key.
+  std::atomic<uint32_t> key_sleepers{0};
 };
 
 // ---- mouse (interrupt 33h, driver side)

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -249,6 +250,28 @@ TEST_F(KeyboardTest, LooksThatNeverYieldTakeKeysAsTheOrdinaryOnesDo) {
   ASSERT_TRUE(KeyboardReadNow(key));
   EXPECT_EQ(key.character, 'n');
   EXPECT_EQ(KeyboardWaiting(), 0);
+}
+
+// A program waiting for a key that finds the ring empty is counted, so that a script knows it has
+// come back for more; a key found, or a look between two pieces of work, is no such look.
+TEST_F(KeyboardTest, EmptyLooksCountAProgramWaitingForAKey) {
+  const std::atomic<uint32_t>& looks = Pc().keyboard.empty_looks;
+  KeyStroke key;
+  EXPECT_FALSE(KeyboardPeekNow(key));
+  EXPECT_FALSE(KeyboardReadNow(key));
+  EXPECT_EQ(looks.load(), 0u);
+  EXPECT_TRUE(KeyboardStore(Key('a', 30)));
+  EXPECT_TRUE(KeyboardPeek(key));
+  EXPECT_TRUE(KeyboardRead(key));
+  EXPECT_TRUE(KeyboardStore(Key('b', 48)));
+  EXPECT_TRUE(KeyboardWaitForKey(0));
+  EXPECT_EQ(looks.load(), 0u) << "every look found a key";
+  EXPECT_TRUE(KeyboardRead(key));
+  EXPECT_FALSE(KeyboardRead(key));
+  EXPECT_FALSE(KeyboardPeek(key));
+  EXPECT_FALSE(KeyboardWaitForKey(0));
+  EXPECT_EQ(looks.load(), 3u);
+  EXPECT_EQ(KeyboardWaitingIn(Pc().keyboard), 0);
 }
 
 // A program waiting for a key sleeps until one is stored, or until the PC wakes it (a mouse button,
