@@ -165,7 +165,8 @@ bool HeadlessPresenter::Step(platform::PcMemory& pc, const PcStatus& status) {
     screen_check_.Forget();
     started_ms_ = now;
     next_key_ = 0;
-    idle_marked_ = false;
+    idle_marked_ = typed_last_;
+    idle_mark_ = typed_looks_;
   }
   const StepArgs step{pc, status, cmd, now, now - started_ms_};
   for (const StepRow& row : kSteps) {
@@ -199,6 +200,8 @@ bool HeadlessPresenter::StepType(const StepArgs& step) {
     if (typed) key_ns_ = MonotonicNs();
     ++next_key_;
   }
+  typed_last_ = true;
+  typed_looks_ = pc.keyboard.empty_looks.load();
   return true;
 }
 
@@ -207,6 +210,7 @@ bool HeadlessPresenter::StepHoldOrRelease(const StepArgs& step) {
   for (const PcKeyEvent& event : ModifierEvents(cmd.shift_bits, cmd.op == ScriptOp::kHold)) {
     TypePcKey(pc, event, held_);
   }
+  typed_last_ = false;
   return true;
 }
 
@@ -214,6 +218,7 @@ bool HeadlessPresenter::StepMouse(const StepArgs& step) {
   const auto& [pc, status, cmd, now, waited] = step;
   MovePointerTo(pc, cmd.x, cmd.y);
   SetMouseButtons(pc, cmd.buttons);
+  typed_last_ = false;
   return true;
 }
 
@@ -405,7 +410,9 @@ bool HeadlessPresenter::StepSetClock(const StepArgs& step) {
 
 // Nothing typed or pressed is left for the program (a press counts only with a mouse driver,
 // which a program asks), and since then it has come back to the empty key ring kIdleLooks times,
-// or once to sleep on it.
+// or once to sleep on it. After keys the count starts when they were stored; after the mouse or a
+// shift key, once the wait finds nothing left, since a look before the program read them counts
+// for nothing.
 bool HeadlessPresenter::StepWaitIdle(const StepArgs& step) {
   const auto& [pc, status, cmd, now, waited] = step;
   if (!status.program_running) {

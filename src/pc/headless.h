@@ -97,6 +97,10 @@ class HeadlessPresenter : public Presenter {
   // wait-idle: the program's looks at the empty ring when nothing typed or pressed was left for it.
   bool idle_marked_{false};
   uint32_t idle_mark_{0};
+  // The looks when the last keys were stored, while the last thing given to the PC was keys: every
+  // look since came after the program took them.
+  bool typed_last_{false};
+  uint32_t typed_looks_{0};
   int exit_code_{kExitPassed};
   bool finished_{false};
   std::vector<platform::ToneRecord> tones_;

@@ -338,15 +338,31 @@ TEST_F(Headless, AProgramLookingForKeysEndsTheSleepOfWaitIdle) {
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
 }
 
+// A program asleep on the ring is idle after one look: after keys, one since they were stored,
+// even before the wait began; after the mouse, one since the wait found the mouse read.
 TEST_F(Headless, AProgramAsleepOnTheRingIsIdleAfterOneLook) {
-  Load("wait-idle 20000\n");
+  const auto fall_asleep = [] {
+    std::thread program([] { platform::KeyboardWaitForKey(60'000); });
+    while (platform::Pc().keyboard.key_sleepers.load() == 0) std::this_thread::yield();
+    return program;
+  };
+  const auto wake = [](std::thread& program) {
+    platform::KeyboardStore(platform::KeyStroke{'w', 0x11});  // a key ends its sleep, however late
+    program.join();
+    platform::KeyStroke key;
+    EXPECT_TRUE(platform::KeyboardRead(key));
+  };
+  Load("type x\nwait 5\nwait-idle 1000\nmouse 1 1\nwait-idle 1000\n");
   EXPECT_TRUE(TurnAt(0));
-  std::thread program([] { platform::KeyboardWaitForKey(60'000); });
-  while (platform::Pc().keyboard.key_sleepers.load() == 0) std::this_thread::yield();
-  EXPECT_FALSE(TurnAt(1));
+  platform::KeyStroke key;
+  EXPECT_TRUE(platform::KeyboardRead(key));
+  std::thread program = fall_asleep();
+  EXPECT_TRUE(TurnAt(5)) << "idle after the keys at once; asleep since before the mouse moved";
+  wake(program);
+  program = fall_asleep();
+  EXPECT_FALSE(TurnAt(6));
   EXPECT_EQ(presenter_->ExitCode(), pc::kExitPassed) << Report();
-  platform::KeyboardStore(platform::KeyStroke{'x', 0x2D});  // a key ends its sleep, however late
-  program.join();
+  wake(program);
 }
 
 TEST_F(Headless, DumpTextAndScreenshotWriteFiles) {
