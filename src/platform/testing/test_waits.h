@@ -1,0 +1,32 @@
+// Test waits for what the PC's picture does not show, each woken by the event that tells it: a
+// process's end, a change in a folder, a key stored in the ring or a change of the mouse. Each is
+// false when `limit` passes first.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace platform {
+
+// Until process `pid` has ended (a child of the caller is left for it to reap); true too when no
+// such process is left.
+bool TestWaitForExit(pid_t pid, std::chrono::milliseconds limit = std::chrono::seconds(10));
+
+// Until `done` holds, looking again at each change in `folder` (a file made, written, renamed
+// into it or removed).
+bool TestWaitInFolder(const std::string& folder, const std::function<bool()>& done,
+                      std::chrono::milliseconds limit = std::chrono::seconds(10));
+
+// Until `done` holds, looking again each time a key is stored in the PC's ring or its mouse
+// changes.
+bool TestWaitForInput(const std::function<bool()>& done,
+                      std::chrono::milliseconds limit = std::chrono::seconds(10));
+
+// Until thread `tid` of this process sleeps (blocked in a wait of its own). The kernel tells
+// nobody when a thread falls asleep, so this looks every millisecond.
+bool TestWaitUntilAsleep(pid_t tid, std::chrono::milliseconds limit = std::chrono::seconds(10));
+
+}  // namespace platform
