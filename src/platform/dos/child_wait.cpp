@@ -14,9 +14,6 @@
 namespace platform {
 namespace {
 
-// A program that knows the PC attaches as it starts; keys are left in the ring this long so that
-// such a program finds them there.
-constexpr auto kAttachGrace = std::chrono::milliseconds(300);
 // Only where the kernel gives no process descriptor (or no key or mouse watcher could be set up):
 // how often the wait looks at the child, the keys and the mouse.
 constexpr int kNoPidfdPollMs = 5;

@@ -18,6 +18,10 @@
 
 namespace platform {
 
+// A program that knows the PC attaches as it starts; keys are left in the ring this long after
+// the start so that such a program finds them there.
+inline constexpr auto kAttachGrace = std::chrono::milliseconds(300);
+
 class ChildWait {
  public:
   // `attaches` is the PC's attach count from before the child was started, `started` when that

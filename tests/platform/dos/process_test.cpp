@@ -1,7 +1,9 @@
 // Process services: environment, command tail, exit, and running host programs through a drive.
 #include "platform/dos/process.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,10 +17,13 @@
 #include "platform/bios/console.h"
 #include "platform/bios/keyboard.h"
 #include "platform/core/shared_pc.h"
+#include "platform/dos/child_wait.h"
 #include "platform/dos/dos_fixture.h"
 #include "platform/dos/error.h"
 #include "platform/dos/host_environment.h"
 #include "platform/dos/spawn.h"
+#include "platform/testing/test_pc.h"
+#include "platform/testing/test_waits.h"
 
 extern char** environ;
 
@@ -28,13 +33,32 @@ namespace {
 using ::testing::HasSubstr;
 
 // Started as the child of the attach test, this program behaves as one that knows the PC: it
-// attaches to the block named in LNRPC_SHM and leaves the keys in the ring alone.
+// attaches to the block named in LNRPC_SHM and finds the keys left in the ring. It lives until
+// the PC has looked at the keys after the attach grace: the grace runs on the host's clock from
+// before this program started; then it writes two lines to its terminal, each once the one before
+// is on the screen. The PC's wait shows what arrived, then looks at the keys, then sleeps again:
+// the second line shows only after the look that followed the first.
 [[maybe_unused]] const bool g_attach_child = [] {
   const char* role = std::getenv("LNR_DOS_TEST_CHILD");
   if (role == nullptr || std::string(role) != "attach") return false;
   Pc();
-  usleep(700 * 1000);
-  _exit(AttachedToPc() ? 42 : 3);
+  std::this_thread::sleep_for(kAttachGrace);
+  for (const std::string line : {"first", "second"}) {
+    const std::string written = line + "\r\n";
+    if (write(STDOUT_FILENO, written.data(), written.size()) !=
+        static_cast<ssize_t>(written.size())) {
+      _exit(4);
+    }
+    const bool shown = TestWaitFor([&] {
+      std::string text;
+      for (const uint16_t cell : Pc().video.text_cells) text += static_cast<char>(cell & 0xFF);
+      return text.find(line) != std::string::npos;
+    });
+    if (!shown) _exit(5);
+  }
+  // The three keys the test typed are still in the ring (unread keys would come back to it from
+  // the terminal only once this program has ended).
+  _exit(AttachedToPc() && KeyboardWaiting() == 3 ? 42 : 3);
 }();
 
 class DosProcess : public DosFixture {
@@ -329,15 +353,20 @@ TEST_F(DosProcess, TypedKeysReachStandardInputThroughTheTerminalsLineEditing) {
   EXPECT_EQ(KeyboardWaiting(), 0);
 }
 
-// Keys typed while the program already waits on its input wake the wait and reach the program; a
-// program that never got its line would be ended by the timeout with 124.
+// Keys typed while the PC's wait for the program sleeps wake it and reach the program; a program
+// that never got its line would be ended by the timeout with 124. The first key shows on the
+// screen once the PC hands keys to the terminal: from then on it sleeps watching the ring, and
+// the rest are typed.
 TEST_F(DosProcess, KeysTypedWhileTheProgramWaitsReachIt) {
-  std::thread typist([] {
-    usleep(600 * 1000);  // well after the program has started reading
-    TestPushText("late\r");
+  bool handed_on = false;
+  std::thread typist([&] {
+    TestPushText("l");
+    handed_on = TestWaitFor([] { return Row(0) == "l"; });
+    TestPushText("ate\r");
   });
   const int exit_code = Run("Z:\\USR\\BIN\\TIMEOUT.EXE", "5 /usr/bin/head -n 1");
   typist.join();
+  EXPECT_TRUE(handed_on);
   EXPECT_EQ(exit_code, 0);
   EXPECT_EQ(Row(0), "late");  // echoed as typed
   EXPECT_EQ(Row(1), "late");  // and written back by the program
@@ -370,12 +399,15 @@ TEST_F(DosProcess, CtrlCInterruptsAHostProgram) {
 
 // A program that floods the terminal without end still gets its keys: Ctrl+C stops it.
 TEST_F(DosProcess, CtrlCStopsAProgramFloodingTheTerminal) {
-  std::thread typist([] {
-    usleep(600 * 1000);  // in the middle of the flood
+  bool flooding = false;
+  std::thread typist([&] {
+    // In the middle of the flood: the screen has filled and scrolls.
+    flooding = TestWaitFor([] { return Row(kTextRows - 2) == "flood"; });
     TestPushKey(3, 0x2E);
   });
   EXPECT_EQ(Run("Z:\\USR\\BIN\\YES.EXE", "flood"), 128 + SIGINT);
   typist.join();
+  EXPECT_TRUE(flooding);
   EXPECT_EQ(Row(0), "flood");
 }
 
@@ -424,9 +456,11 @@ TEST_F(DosProcess, AProgramThatNeverReadsItsKeysNeverHoldsThePcUp) {
   // terminal's input queue holds), a key that the ring has refused for a second means the PC holds
   // the rest back, and typing ends.
   constexpr size_t kLeastBytes = 6 * 1024;
+  // A pipe the program waits on; the typist writes a line to it when the typing is over.
   const std::string done = root_ + "/DONE";
   for (const Case& c : cases) {
     std::filesystem::remove(done);
+    ASSERT_EQ(mkfifo(done.c_str(), 0600), 0);
     size_t typed_bytes = 0;
     std::thread typist([&] {
       size_t keys = 0;
@@ -445,15 +479,18 @@ TEST_F(DosProcess, AProgramThatNeverReadsItsKeysNeverHoldsThePcUp) {
         // A full minute without room before kLeastBytes is only a guard against a PC that stopped.
         const bool enough = keys * c.pattern_bytes >= kLeastBytes * c.pattern.size();
         if (now - refused_since > std::chrono::seconds(enough ? 1 : 60)) break;
+        // Nothing tells when the PC takes a key from the ring: the typist looks again soon.
         usleep(100);
       }
       typed_bytes = keys * c.pattern_bytes / c.pattern.size();
       std::ofstream(done) << "typed\n";
     });
     // The program ends on its own once the typing is over, never having read a key.
-    EXPECT_EQ(Run("Z:\\BIN\\SH.EXE", "-c \"while [ ! -e DONE ]; do sleep 0.01; done; exit 7\""), 7)
-        << c.what;
+    EXPECT_EQ(Run("Z:\\BIN\\SH.EXE", "-c \"read typed <DONE; exit 7\""), 7) << c.what;
+    // A reader of the pipe's own, so that the typist's line never waits for a program gone early.
+    const int release = open(done.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     typist.join();
+    if (release >= 0) close(release);
     EXPECT_GE(typed_bytes, kLeastBytes) << c.what;
     if (c.held_back) {
       EXPECT_LT(typed_bytes, c.flood_bytes) << c.what;
@@ -478,19 +515,27 @@ TEST_F(DosProcess, AProgramThatNeverReadsItsKeysNeverHoldsThePcUp) {
 }
 
 TEST_F(DosProcess, AProgramLeftRunningInTheBackgroundHoldsNothingUp) {
-  // The script ends at once; what it left behind keeps the terminal open and writes to it later.
+  // The script ends at once; what it left behind, deaf to the hangup, keeps the terminal open and
+  // writes to it once the test says "go" through a pipe, and then notes in LATE that it did.
   const std::string script = root_ + "/bg";
   {
     std::ofstream out(script);
-    out << "#!/bin/sh\n(sleep 2; echo late) &\necho started\n";
+    out << "#!/bin/sh\ntrap '' HUP\n(read go <GO; echo late; echo $? >LATE) &\necho started\n";
   }
   std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  ASSERT_EQ(mkfifo((root_ + "/GO").c_str(), 0600), 0);
   const auto started = std::chrono::steady_clock::now();
   EXPECT_EQ(Run("C:\\BG.EXE", ""), 0);
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
   EXPECT_EQ(Row(0), "started");
+  // Opened for reading and writing, the pipe takes the line at once and keeps it for the reader.
+  const int go = open((root_ + "/GO").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(go, 0);
+  ASSERT_EQ(write(go, "go\n", 3), 3);
+  const bool wrote = TestWaitInFolder(root_, [&] { return Slurp(root_ + "/LATE").size() > 1; });
+  close(go);
+  ASSERT_TRUE(wrote) << "what was left behind never wrote its late line";
   // The terminal has gone with the program: the late line never reaches the screen.
-  usleep(2500 * 1000);
   EXPECT_THAT(Screen(), ::testing::Not(HasSubstr("late")));
 }
 
