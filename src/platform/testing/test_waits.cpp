@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -80,6 +81,15 @@ bool TestWaitForInput(const std::function<bool()>& done, std::chrono::millisecon
     met = done();
   }
   return met;
+}
+
+std::vector<pid_t> TestThreads() {
+  std::vector<pid_t> threads;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", error)) {
+    threads.push_back(static_cast<pid_t>(std::stol(entry.path().filename().string())));
+  }
+  return threads;
 }
 
 bool TestWaitUntilAsleep(pid_t tid, std::chrono::milliseconds limit) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -24,6 +25,9 @@ bool TestWaitInFolder(const std::string& folder, const std::function<bool()>& do
 // changes.
 bool TestWaitForInput(const std::function<bool()>& done,
                       std::chrono::milliseconds limit = std::chrono::seconds(10));
+
+// The threads of this process, to tell which one a call has started.
+std::vector<pid_t> TestThreads();
 
 // Until thread `tid` of this process sleeps (blocked in a wait of its own). The kernel tells
 // nobody when a thread falls asleep, so this looks every millisecond.

@@ -1,16 +1,18 @@
 // The BIOS key ring, the shift-state byte and Num Lock.
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "platform/bios/clock.h"
 #include "platform/bios/keyboard.h"
 #include "platform/core/pc.h"
 #include "platform/testing/test_pc.h"
+#include "platform/testing/test_waits.h"
 
 namespace platform {
 namespace {
@@ -148,11 +150,14 @@ TEST_F(KeyboardTest, GarbledRingIndicesStayInsideTheRing) {
 // once, in order, whether it was stored while the reader was busy or napping.
 TEST_F(KeyboardTest, KeysTypedWhileAReaderPollsAllArriveInOrder) {
   constexpr int kKeys = 600;
-  std::thread typist([] {
+  const pid_t reader = gettid();
+  bool napped = true;
+  std::thread typist([&] {
     for (int i = 0; i < kKeys; ++i) {
       KeyStroke key = Key(static_cast<uint8_t>(i % 256), static_cast<uint8_t>(i / 256));
       while (!KeyboardStore(key)) std::this_thread::yield();  // full: wait for the reader
-      if (i % 50 == 0) SleepMs(3);                            // let the reader fall idle
+      // Now and then the next key comes once the reader, having emptied the ring, naps.
+      if (i % 50 == 0) napped = TestWaitUntilAsleep(reader) && napped;
     }
   });
   int received = 0;
@@ -164,6 +169,7 @@ TEST_F(KeyboardTest, KeysTypedWhileAReaderPollsAllArriveInOrder) {
     ++received;
   }
   typist.join();
+  EXPECT_TRUE(napped);
   EXPECT_EQ(received, kKeys);
   EXPECT_EQ(KeyboardWaiting(), 0);
 }
@@ -205,18 +211,30 @@ TEST_F(KeyboardTest, CtrlBreakLeavesOnlyWordZeroWhateverWasWaiting) {
 // The watcher's descriptor is readable exactly when a key has been stored since it was last
 // cleared, whether the key came before the thread got going or while it slept.
 TEST_F(KeyboardTest, KeyStoreWatcherSignalsEachStoredKey) {
+  const std::vector<pid_t> before = TestThreads();
   KeyStoreWatcher watcher;
   ASSERT_GE(watcher.fd(), 0);
+  pid_t watching = 0;  // the watcher's thread
+  for (const pid_t thread : TestThreads()) {
+    if (std::find(before.begin(), before.end(), thread) == before.end()) watching = thread;
+  }
+  ASSERT_GT(watching, 0);
   EXPECT_TRUE(KeyboardStore(Key('a', 30)));  // at once, maybe before the thread runs
   EXPECT_TRUE(ReadableWithin(watcher.fd(), 5000));
   watcher.Clear();
-  EXPECT_FALSE(ReadableWithin(watcher.fd(), 20));
-  std::thread typist([] {
-    SleepMs(30);
+  // Once the watcher's thread sleeps again it has nothing more to tell.
+  ASSERT_TRUE(TestWaitUntilAsleep(watching));
+  EXPECT_FALSE(Readable(watcher.fd()));
+  // The key comes while the watcher's thread sleeps on the count and this one in poll.
+  const pid_t test_thread = gettid();
+  bool both_asleep = false;
+  std::thread typist([&] {
+    both_asleep = TestWaitUntilAsleep(watching) && TestWaitUntilAsleep(test_thread);
     KeyboardStore(Key('b', 48));
   });
   EXPECT_TRUE(ReadableWithin(watcher.fd(), 5000));
   typist.join();
+  EXPECT_TRUE(both_asleep);
   watcher.Clear();
   EXPECT_FALSE(Readable(watcher.fd()));
   // The keys themselves stay in the ring for whoever reads it.
@@ -281,19 +299,25 @@ TEST_F(KeyboardTest, WaitingForAKeyEndsWithTheKeyOrTheWakeUp) {
   EXPECT_TRUE(KeyboardStore(Key('k', 37)));
   EXPECT_TRUE(KeyboardWaitForKey(60'000)) << "a key waiting ends the wait at once";
   KeyboardDiscard();
-  std::thread typist([] {
-    SleepMs(30);
+  // The key, and then the wake-up, come once this thread sleeps in its wait.
+  const pid_t waiting = gettid();
+  bool asleep = false;
+  std::thread typist([&] {
+    asleep = TestWaitUntilAsleep(waiting);
     KeyboardStore(Key('t', 20));
   });
   EXPECT_TRUE(KeyboardWaitForKey(60'000));
   typist.join();
+  EXPECT_TRUE(asleep);
   KeyboardDiscard();
-  std::thread waker([] {
-    SleepMs(30);
+  asleep = false;
+  std::thread waker([&] {
+    asleep = TestWaitUntilAsleep(waiting);
     KeyboardWakeWaiters(Pc().keyboard);
   });
   EXPECT_FALSE(KeyboardWaitForKey(60'000)) << "woken without a key";
   waker.join();
+  EXPECT_TRUE(asleep);
 }
 
 // A program that died holding the ring's lock must not leave the keyboard dead for everyone.

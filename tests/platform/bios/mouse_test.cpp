@@ -1,7 +1,9 @@
 // The interrupt 33h mouse driver: each function as a table of register cases.
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -10,6 +12,7 @@
 #include "platform/bios/mouse.h"
 #include "platform/core/pc.h"
 #include "platform/testing/test_pc.h"
+#include "platform/testing/test_waits.h"
 
 namespace platform {
 namespace {
@@ -375,20 +378,34 @@ bool ReadableWithin(int fd, int ms) {
 // it slept, and only then; it is counted among the mouse's watchers while it lives.
 TEST_F(MouseTest, AChangeWatcherSignalsMovesAndButtons) {
   {
+    const std::vector<pid_t> before = TestThreads();
     MouseChangeWatcher watcher;
     ASSERT_GE(watcher.fd(), 0);
+    pid_t watching = 0;  // the watcher's thread
+    for (const pid_t thread : TestThreads()) {
+      if (std::find(before.begin(), before.end(), thread) == before.end()) watching = thread;
+    }
+    ASSERT_GT(watching, 0);
     EXPECT_EQ(Pc().mouse.watchers.load(), 1u);
     MouseMoveTo(Pc().mouse, 7, 9);  // at once, maybe before the thread runs
     EXPECT_TRUE(ReadableWithin(watcher.fd(), 5000));
     watcher.Clear();
+    const uint32_t moved = Pc().mouse.changes.load();
     MouseMoveTo(Pc().mouse, 7, 9);  // no move
-    EXPECT_FALSE(ReadableWithin(watcher.fd(), 20));
-    std::thread hand([] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(Pc().mouse.changes.load(), moved);
+    // A change would have woken the watcher's thread, which signals before it sleeps again.
+    ASSERT_TRUE(TestWaitUntilAsleep(watching));
+    EXPECT_FALSE(ReadableWithin(watcher.fd(), 0));
+    // The buttons change while the watcher's thread sleeps on the count and this one in poll.
+    const pid_t test_thread = gettid();
+    bool both_asleep = false;
+    std::thread hand([&] {
+      both_asleep = TestWaitUntilAsleep(watching) && TestWaitUntilAsleep(test_thread);
       MouseSetButtons(Pc().mouse, 2);
     });
     EXPECT_TRUE(ReadableWithin(watcher.fd(), 5000));
     hand.join();
+    EXPECT_TRUE(both_asleep);
     watcher.Clear();
     EXPECT_FALSE(ReadableWithin(watcher.fd(), 0));
   }

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -73,16 +74,22 @@ TEST(TestWaits, ForInputWakesOnAStoredKeyAndAMouseChange) {
   EXPECT_FALSE(platform::TestWaitForInput([] { return false; }, milliseconds(30)));
 }
 
-TEST(TestWaits, UntilAsleepSeesAThreadBlockedInAWait) {
+TEST(TestWaits, ThreadsAndUntilAsleepSeeAThreadBlockedInAWait) {
   int hold[2];
   ASSERT_EQ(pipe(hold), 0);
+  const std::vector<pid_t> before = platform::TestThreads();
+  EXPECT_NE(std::find(before.begin(), before.end(), gettid()), before.end());
   std::promise<pid_t> tid;
   std::thread reader([&] {
     tid.set_value(gettid());
     char byte = 0;
     EXPECT_EQ(read(hold[0], &byte, 1), 0);
   });
-  EXPECT_TRUE(platform::TestWaitUntilAsleep(tid.get_future().get(), seconds(30)));
+  const pid_t reading = tid.get_future().get();
+  const std::vector<pid_t> now = platform::TestThreads();
+  EXPECT_EQ(now.size(), before.size() + 1);
+  EXPECT_NE(std::find(now.begin(), now.end(), reading), now.end());
+  EXPECT_TRUE(platform::TestWaitUntilAsleep(reading, seconds(30)));
   close(hold[1]);
   reader.join();
   close(hold[0]);
