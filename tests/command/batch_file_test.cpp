@@ -151,6 +151,8 @@ TEST_F(BatchFileTest, RewriteOfTheSameSizeIsReadWhateverItsTimes) {
     Write("T.BAT", first);
     if (c.old_file) {
       // Changed longer ago than a tick of the file system's clock: the reader may keep it open.
+      // Setting the times changed the file now, and the reader judges that on the host's clock,
+      // so real time must pass; a sleep lasts at least what it asks, whatever the load.
       ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), an_hour_ago, 0), 0);
       std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }

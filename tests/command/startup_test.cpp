@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "platform/core/shared_pc.h"
 #include "platform/dos/host_environment.h"
 #include "platform/dos/process.h"
+#include "platform/testing/test_waits.h"
 
 extern char** environ;
 
@@ -122,14 +124,12 @@ int RunProgram(const std::vector<std::string>& environment, const std::string& t
   if (spawned != 0) return -1;
   // A safety net only: a program that hangs is stopped after half a minute.
   int status = 0;
-  for (int waited_ms = 0; waitpid(pid, &status, WNOHANG) == 0; waited_ms += 10) {
-    if (waited_ms >= 30000) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return -1;
-    }
-    usleep(10000);
+  if (!platform::TestWaitForExit(pid, std::chrono::seconds(30))) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
   }
+  if (waitpid(pid, &status, 0) != pid) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
