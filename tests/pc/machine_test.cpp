@@ -14,12 +14,12 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 #include <utility>
 
 #include "platform/bios/clock.h"
 #include "platform/core/pc.h"
 #include "platform/core/process_identity.h"
+#include "platform/testing/test_waits.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -44,14 +44,10 @@ class MachineTest : public ::testing::Test {
     chmod(p.c_str(), 0755);
     return p.string();
   }
-  // Polls until the interpreter has ended (a generous safety limit only).
+  // Waits until the interpreter has ended (a generous safety limit only), and lets the machine
+  // notice it.
   bool WaitForEnd(pc::Machine& m) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (m.Poll()) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return platform::TestWaitForExit(m.child(), std::chrono::seconds(30)) && !m.Poll();
   }
   std::string Read(const fs::path& p) {
     std::ifstream in(p);
@@ -122,24 +118,17 @@ TEST_F(MachineTest, SwitchingOffEndsProgramsThatDoNotStop) {
   const std::string program = Program("trap '' TERM\n/bin/sleep 300 &\necho $! > child.txt\nwait");
   ASSERT_TRUE(m.Boot(program, "C:\\", error)) << error;
   fs::path child_file = dir_ / "c/child.txt";
-  for (int i = 0; i < 3000 && Read(child_file).empty(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  ASSERT_TRUE(platform::TestWaitInFolder((dir_ / "c").string(), [&] {
+    const std::string text = Read(child_file);
+    return !text.empty() && text.back() == '\n';
+  }));
   const pid_t child = std::stoi(Read(child_file));
   EXPECT_TRUE(m.Poll());
   m.PowerOff();
   EXPECT_FALSE(m.Poll());
   EXPECT_EQ(m.memory().machine.power_off.load(), 1);
   // The grandchild is gone too (it may linger a moment as a zombie of init).
-  bool gone = false;
-  for (int i = 0; i < 3000 && !gone; ++i) {
-    std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    gone = !stat || line.find(") Z") != std::string::npos;
-    if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  EXPECT_TRUE(gone);
+  EXPECT_TRUE(platform::TestWaitForExit(child, std::chrono::seconds(30)));
 }
 
 TEST_F(MachineTest, AMissingInterpreterIsReported) {
