@@ -22,6 +22,7 @@
 #include "platform/bios/vga.h"
 #include "platform/core/pc.h"
 #include "platform/testing/test_pc.h"
+#include "platform/testing/test_waits.h"
 
 namespace {
 
@@ -57,8 +58,11 @@ TEST_F(Headless, AWaitingTurnEndsWhenThePictureChangesOrTheLoopIsWoken) {
   status.wakes_on_end = true;
   const auto started = std::chrono::steady_clock::now();
   status.wakes = pc::PcLoopWakes();
-  std::thread drawer([] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  // The text is drawn, and then the loop woken, once the turn sleeps.
+  const pid_t turning = gettid();
+  bool asleep = false;
+  std::thread drawer([&] {
+    asleep = platform::TestWaitUntilAsleep(turning);
     const std::string text = "READY";
     for (size_t i = 0; i < text.size(); ++i) {
       platform::Pc().video.text_cells[i] = static_cast<uint16_t>(0x0700 | text[i]);
@@ -67,13 +71,16 @@ TEST_F(Headless, AWaitingTurnEndsWhenThePictureChangesOrTheLoopIsWoken) {
   });
   EXPECT_TRUE(presenter_->Turn(platform::Pc(), status));  // sleeps until the text is drawn
   drawer.join();
+  EXPECT_TRUE(asleep);
   status.wakes = pc::PcLoopWakes();
-  std::thread waker([] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  asleep = false;
+  std::thread waker([&] {
+    asleep = platform::TestWaitUntilAsleep(turning);
     pc::WakePcLoop();
   });
   EXPECT_TRUE(presenter_->Turn(platform::Pc(), status));  // finds the text; wait-exit sleeps
   waker.join();
+  EXPECT_TRUE(asleep);
   status.program_running = false;
   EXPECT_FALSE(presenter_->Turn(platform::Pc(), status));
   EXPECT_EQ(presenter_->ExitCode(), pc::kExitPassed) << Report();
@@ -387,7 +394,9 @@ TEST_F(Headless, DumpTextAndScreenshotWriteFiles) {
 }
 
 // wait-drawn needs a change after the last key and then a still picture; dump-times tells when
-// the key was typed and the picture last changed, on the host's clock.
+// the key was typed and the picture last changed, on the host's clock. Both judge the host's
+// clock, which no test controls: the sleeps make the picture stand still for real, each at least
+// as long as it asks, so that the outcome never depends on the load.
 TEST_F(Headless, WaitDrawnWaitsForAStillPictureAfterTheKeyAndDumpTimesTellsWhen) {
   const std::string times_file = dir_ + "/times.txt";
   const int64_t before = static_cast<int64_t>(std::time(nullptr)) * 1'000'000'000;
