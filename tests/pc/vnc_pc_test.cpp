@@ -17,12 +17,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "pc/frame.h"
 #include "pc/loopback_port.h"
 #include "pc/screen_compare.h"
+#include "platform/testing/test_waits.h"
 
 extern char** environ;
 
@@ -58,8 +58,10 @@ class VncPcTest : public ::testing::Test {
     std::error_code ignored;
     fs::remove_all(dir_, ignored);
   }
+  // Boots lnrpc serving VNC on `port` with `script`, ahead of which it notes in LISTENING.TXT
+  // that it runs the script, which it starts once its server listens.
   void Boot(const std::string& script, int port) {
-    { std::ofstream(dir_ / "test.lnr") << script; }
+    { std::ofstream(dir_ / "test.lnr") << "dump-text LISTENING.TXT\n" << script; }
     const char* bin = std::getenv("LNR_BIN_DIR");
     ASSERT_NE(bin, nullptr);
     const std::string lnrpc = std::string(bin) + "/lnrpc";
@@ -84,18 +86,29 @@ class VncPcTest : public ::testing::Test {
     ASSERT_EQ(posix_spawn(&pid_, lnrpc.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
     posix_spawn_file_actions_destroy(&actions);
   }
+  // A viewer of the PC booted on `port`, connected once its server listens; nullptr if it never
+  // came to listen within 20 seconds or refused the viewer.
+  rfbClient* Connect(int port) {
+    rfbClientLog = Quiet;
+    rfbClientErr = Quiet;
+    const bool listening = platform::TestWaitInFolder(
+        dir_.string(), [&] { return fs::exists(dir_ / "LISTENING.TXT"); },
+        std::chrono::seconds(20));
+    if (!listening) return nullptr;
+    rfbClient* client = rfbGetClient(8, 3, 4);
+    free(client->serverHost);  // the library's own empty default
+    client->serverHost = strdup("127.0.0.1");
+    client->serverPort = port;
+    int argc = 0;
+    return rfbInitClient(client, &argc, nullptr) ? client : nullptr;  // freed by the library
+  }
   // lnrpc's exit code, or -1 if it has not ended within `seconds`.
   int WaitForPc(int seconds) {
-    const auto until = Clock::now() + std::chrono::seconds(seconds);
-    while (Clock::now() < until) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return -1;
+    if (!platform::TestWaitForExit(pid_, std::chrono::seconds(seconds))) return -1;
+    int status = 0;
+    if (waitpid(pid_, &status, 0) != pid_) return -1;
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
   }
 
   fs::path dir_;
@@ -108,25 +121,13 @@ TEST_F(VncPcTest, ViewerSeesTheMainMenuAndLeavesItWithAKey) {
       "wait-text \"EXIT TO DOS\" 20000\n"
       "screenshot menu.png\n"
       "wait-text \"C:\\LAUNCHR>\" 20000\n"
-      // The PC switches off at once at the script's end: it stays on while the viewer looks.
-      "wait 1000\n",
+      // The PC switches off at once at the script's end: it stays on until the viewer, having
+      // seen DOS, types at the prompt.
+      "wait-text \"C:\\LAUNCHR>x\" 20000\n",
       port);
-  rfbClientLog = Quiet;
-  rfbClientErr = Quiet;
-  rfbClient* client = nullptr;
-  const auto until = Clock::now() + std::chrono::seconds(20);
-  while (client == nullptr && Clock::now() < until) {
-    client = rfbGetClient(8, 3, 4);
-    free(client->serverHost);  // the library's own empty default
-    client->serverHost = strdup("127.0.0.1");
-    client->serverPort = port;
-    int argc = 0;
-    if (!rfbInitClient(client, &argc, nullptr)) {
-      client = nullptr;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-  }
+  rfbClient* client = Connect(port);
   ASSERT_NE(client, nullptr) << "no VNC server on port " << port;
+  const auto until = Clock::now() + std::chrono::seconds(20);
 
   // The screenshot taken on the PC and the viewer's picture agree pixel for pixel, but for the
   // clock face, whose second hand may move between the two.
@@ -159,7 +160,9 @@ TEST_F(VncPcTest, ViewerSeesTheMainMenuAndLeavesItWithAKey) {
     text = now.At(320, 10) == 0 && now.At(320, 470) == 0;
   }
   EXPECT_TRUE(text);
-  EXPECT_EQ(WaitForPc(20), 0) << "the script saw no DOS prompt";
+  SendKeyEvent(client, 'x', TRUE);
+  SendKeyEvent(client, 'x', FALSE);
+  EXPECT_EQ(WaitForPc(20), 0) << "the script saw no DOS prompt, or not the key typed at it";
   free(client->frameBuffer);
   rfbClientCleanup(client);
 }
@@ -176,21 +179,7 @@ TEST_F(VncPcTest, AProgramInheritsOnlyItsStandardDescriptors) {
       "type ls /proc/self/fd > D:\\FDS.TXT{Enter}\n"
       "wait-text \"FDS.TXT\\n\\nC:\\LAUNCHR>\" 10000\n",
       port);
-  rfbClientLog = Quiet;
-  rfbClientErr = Quiet;
-  rfbClient* client = nullptr;
-  const auto until = Clock::now() + std::chrono::seconds(20);
-  while (client == nullptr && Clock::now() < until) {
-    client = rfbGetClient(8, 3, 4);
-    free(client->serverHost);
-    client->serverHost = strdup("127.0.0.1");
-    client->serverPort = port;
-    int argc = 0;
-    if (!rfbInitClient(client, &argc, nullptr)) {
-      client = nullptr;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-  }
+  rfbClient* client = Connect(port);
   ASSERT_NE(client, nullptr) << "no VNC server on port " << port;
   // The viewer leaves the menu, so it is connected while the program runs.
   SendKeyEvent(client, 0xFFC7, TRUE);  // F10
