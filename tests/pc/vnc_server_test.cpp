@@ -35,6 +35,7 @@
 #include "platform/bios/vga.h"
 #include "platform/core/pc.h"
 #include "platform/testing/test_pc.h"
+#include "platform/testing/test_waits.h"
 
 namespace pc {
 namespace {
@@ -243,6 +244,7 @@ TEST_F(VncServerTest, ChangesFasterThanTheDisplayAreMergedAndTheLastOneArrives) 
   std::atomic<bool> drawn{false};
   const auto start = std::chrono::steady_clock::now();
   const int before = viewer.updates;
+  // The program draws on the host's clock on purpose: the server paces its updates by it.
   std::thread program([&] {
     for (int i = 0; i < kChanges; ++i) {
       for (int plane = 0; plane < 4; ++plane) {
@@ -295,35 +297,35 @@ TEST_F(VncServerTest, KeysAndMouseReachThePc) {
       {{{0xFFE3, true}, {0xFF6B, true}, {0xFF6B, false}, {0xFFE3, false}}, 0x0000},  // Ctrl+Break
       {{{0xE9, true}, {0xE9, false}}, 0x0082},  // e acute, code page 437's 0x82
   };
+  platform::MouseState& mouse = platform::Pc().mouse;
+  int marker = 0;
   for (const Case& c : cases) {
     platform::KeyboardDiscard();
     for (const auto& [keysym, down] : c.events) SendKeyEvent(viewer.client, keysym, down);
+    // A move of the pointer behind the keys: once it has arrived, so has everything they typed.
+    ++marker;
+    SendPointerEvent(viewer.client, marker, marker, 0);
+    ASSERT_TRUE(platform::TestWaitForInput(
+        [&] { return mouse.x.load() == marker && mouse.y.load() == marker; },
+        std::chrono::seconds(2)))
+        << "keysym " << std::hex << c.events[0].first;
     platform::KeyStroke key;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (!platform::KeyboardPeek(key) && std::chrono::steady_clock::now() < until) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
     ASSERT_TRUE(platform::KeyboardRead(key)) << "keysym " << std::hex << c.events[0].first;
     EXPECT_EQ((key.scan << 8) | key.character, c.word)
         << "keysym " << std::hex << c.events.back().first;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(platform::KeyboardPeek(key)) << "one key only";
   }
 
-  platform::MouseState& mouse = platform::Pc().mouse;
   mouse.max_x.store(300);  // the driver's limits hold the pointer in
   SendPointerEvent(viewer.client, 400, 200, 1);
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  while (mouse.buttons.load() != 1 && std::chrono::steady_clock::now() < until) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  EXPECT_TRUE(platform::TestWaitForInput([&] { return mouse.buttons.load() == 1; },
+                                         std::chrono::seconds(2)));
   EXPECT_EQ(mouse.x.load(), 300);
   EXPECT_EQ(mouse.y.load(), 200);
   EXPECT_EQ(mouse.buttons.load(), 1);
   SendPointerEvent(viewer.client, 10, 20, 4);  // right button only
-  while (mouse.buttons.load() != 2 && std::chrono::steady_clock::now() < until) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  EXPECT_TRUE(platform::TestWaitForInput([&] { return mouse.buttons.load() == 2; },
+                                         std::chrono::seconds(2)));
   EXPECT_EQ(mouse.buttons.load(), 2);
   EXPECT_EQ(mouse.x.load(), 10);
 }
@@ -440,11 +442,17 @@ TEST_F(VncServerTest, AConnectionThatNeverLogsInIsClosed) {
       EXPECT_EQ(answer.substr(0, 12), "RFB 003.008\n");
       close(fd);
     }
-    // A viewer that logs in stays past the time a greeting may take.
+    // A viewer that logs in stays past the time a greeting may take: a silent connection made
+    // after it is closed once that time is up, later than the viewer's would have been.
     Viewer viewer;
     ASSERT_TRUE(viewer.Connect(server->port(), password));
     ASSERT_TRUE(viewer.PumpUntil([&] { return server->viewers() == 1; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    const int later = RawConnection(server->port());
+    ASSERT_GE(later, 0);
+    bool later_closed = false;
+    ReadToEnd(later, later_closed);
+    close(later);
+    ASSERT_TRUE(later_closed);
     const Frame frame = Rendered();
     platform::MarkVideoChanged();
     EXPECT_TRUE(viewer.PumpUntil([&] { return viewer.Shows(frame); }));
@@ -461,11 +469,11 @@ TEST_F(VncServerTest, AViewerThatLeavesLetsGoOfItsKeys) {
     for (const uint32_t modifier : {0xFFE3u, 0xFFE9u, 0xFFE1u}) {  // Ctrl, Alt, Shift
       SendKeyEvent(leaving.client, modifier, TRUE);
     }
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while ((platform::Pc().keyboard.shift_state.load() & 0x0F) != 0x0E &&
-           std::chrono::steady_clock::now() < until) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    // A move of the pointer behind the keys: once it has arrived, so have they.
+    SendPointerEvent(leaving.client, 5, 5, 0);
+    const platform::MouseState& mouse = platform::Pc().mouse;
+    ASSERT_TRUE(platform::TestWaitForInput(
+        [&] { return mouse.x.load() == 5 && mouse.y.load() == 5; }, std::chrono::seconds(2)));
     ASSERT_EQ(platform::Pc().keyboard.shift_state.load() & 0x0F, 0x0E);
   }
   Viewer next;
@@ -475,11 +483,9 @@ TEST_F(VncServerTest, AViewerThatLeavesLetsGoOfItsKeys) {
   platform::KeyboardDiscard();
   SendKeyEvent(next.client, 0xFFC0, TRUE);  // F3
   SendKeyEvent(next.client, 0xFFC0, FALSE);
+  EXPECT_TRUE(platform::TestWaitForInput([] { return platform::KeyboardWaiting() > 0; },
+                                         std::chrono::seconds(2)));
   platform::KeyStroke key;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  while (!platform::KeyboardPeek(key) && std::chrono::steady_clock::now() < until) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
   ASSERT_TRUE(platform::KeyboardRead(key));
   EXPECT_EQ((key.scan << 8) | key.character, 0x3D00) << "F3 alone, no Ctrl, Alt or Shift";
 }
@@ -491,10 +497,13 @@ TEST_F(VncServerTest, WrongPasswordsSlowTheirAddressDown) {
   EXPECT_FALSE(first_wrong.Connect(server->port(), "guess"));
   Viewer second_wrong;
   EXPECT_FALSE(second_wrong.Connect(server->port(), "guess2"));
-  // The right password at once is not even tried; after the wait it is.
+  // The server noted the failure before it answered: the wait runs from before this moment.
+  const auto failed = std::chrono::steady_clock::now();
+  // The right password at once is not even tried; after the wait it is. The wait runs on the
+  // server's own clock, so real time must pass; the sleep lasts at least the wait.
   Viewer too_soon;
   EXPECT_FALSE(too_soon.Connect(server->port(), "secret"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(kFirstLoginDelayMs + 200));
+  std::this_thread::sleep_until(failed + std::chrono::milliseconds(kFirstLoginDelayMs));
   Viewer right;
   ASSERT_TRUE(right.Connect(server->port(), "secret"));
 }
