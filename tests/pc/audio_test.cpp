@@ -162,7 +162,9 @@ TEST(SpeakerAudio, PlaysThroughTheDummyDevice) {
   EXPECT_FALSE(audio.Silent());
 }
 
-// Waits (a few seconds at most) for the dummy device to play out what it was given.
+// Waits (a few seconds at most) for the dummy device to play out what it was given. The device
+// takes the samples on SDL's own thread at the pace of real time and tells nobody when it has
+// taken the last, so this looks again every few milliseconds.
 bool PlaysOut(const SpeakerAudio& audio) {
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (!audio.Silent() && std::chrono::steady_clock::now() < give_up) {
