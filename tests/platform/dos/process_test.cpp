@@ -516,7 +516,7 @@ TEST_F(DosProcess, AProgramThatNeverReadsItsKeysNeverHoldsThePcUp) {
 
 TEST_F(DosProcess, AProgramLeftRunningInTheBackgroundHoldsNothingUp) {
   // The script ends at once; what it left behind, deaf to the hangup, keeps the terminal open and
-  // writes to it once the test says "go" through a pipe, and then notes in LATE that it did.
+  // writes to it once the test says "go" through a pipe, and then notes in LATE how that went.
   const std::string script = root_ + "/bg";
   {
     std::ofstream out(script);
@@ -535,7 +535,8 @@ TEST_F(DosProcess, AProgramLeftRunningInTheBackgroundHoldsNothingUp) {
   const bool wrote = TestWaitInFolder(root_, [&] { return Slurp(root_ + "/LATE").size() > 1; });
   close(go);
   ASSERT_TRUE(wrote) << "what was left behind never wrote its late line";
-  // The terminal has gone with the program: the late line never reaches the screen.
+  EXPECT_NE(Slurp(root_ + "/LATE"), "0\n") << "the late line found no terminal to write to";
+  // The terminal went with the program: the late line never reaches the screen.
   EXPECT_THAT(Screen(), ::testing::Not(HasSubstr("late")));
 }
 
