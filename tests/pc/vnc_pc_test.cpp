@@ -135,25 +135,25 @@ TEST_F(VncPcTest, ViewerSeesTheMainMenuAndLeavesItWithAKey) {
   pc::Frame shot;
   std::string error;
   const std::string shot_path = (dir_ / "menu.png").string();
-  pc::FrameDifference difference;
-  bool same = false;
-  while (!same && Clock::now() < until) {
-    if (WaitForMessage(client, 20'000) > 0) {
+  ASSERT_TRUE(platform::TestWaitInFolder(
+      dir_.string(), [&] { return pc::ReadPng(shot_path, shot, error); }, std::chrono::seconds(20)))
+      << error;
+  // The viewer's picture changes only with a message from the server.
+  pc::FrameDifference difference = pc::CompareFrames(shot, ViewerFrame(client), clock_face);
+  while (difference.pixels != 0 && Clock::now() < until) {
+    if (WaitForMessage(client, 1'000'000) > 0) {
       ASSERT_TRUE(HandleRFBServerMessage(client));
     }
-    if (pc::ReadPng(shot_path, shot, error)) {
-      difference = pc::CompareFrames(shot, ViewerFrame(client), clock_face);
-      same = difference.pixels == 0;
-    }
+    difference = pc::CompareFrames(shot, ViewerFrame(client), clock_face);
   }
-  ASSERT_TRUE(same) << difference.pixels << " pixels differ; " << error;
+  ASSERT_EQ(difference.pixels, 0) << "pixels differ";
 
   SendKeyEvent(client, 0xFFC7, TRUE);  // F10
   SendKeyEvent(client, 0xFFC7, FALSE);
   // The viewer sees DOS's text screen: black above the text rows.
   bool text = false;
   while (!text && Clock::now() < until) {
-    if (WaitForMessage(client, 20'000) > 0) {
+    if (WaitForMessage(client, 1'000'000) > 0) {
       ASSERT_TRUE(HandleRFBServerMessage(client));
     }
     const pc::Frame now = ViewerFrame(client);
