@@ -380,8 +380,14 @@ TEST_F(VncServerTest, StopsWithViewersStillConnected) {
     ASSERT_TRUE(second.Connect(server->port(), ""));
     ASSERT_TRUE(first.PumpUntil([&] { return server->viewers() == 2; }));
     server.reset();  // the PC switches off under its viewers
-    // The viewers see their connection end.
-    EXPECT_FALSE(first.PumpUntil([] { return false; }));
+    // The viewers see their connection end (not merely a silence).
+    bool ended = false;
+    while (!ended) {
+      const int n = WaitForMessage(first.client, 2'000'000);
+      if (n == 0) break;
+      ended = n < 0 || !HandleRFBServerMessage(first.client);
+    }
+    EXPECT_TRUE(ended);
   }
 }
 
