@@ -459,6 +459,7 @@ TEST_F(VncServerTest, AConnectionThatNeverLogsInIsClosed) {
     ReadToEnd(later, later_closed);
     close(later);
     ASSERT_TRUE(later_closed);
+    ASSERT_TRUE(viewer.PumpUntil([&] { return server->viewers() == 1; })) << "the silent one gone";
     const Frame frame = Rendered();
     platform::MarkVideoChanged();
     EXPECT_TRUE(viewer.PumpUntil([&] { return viewer.Shows(frame); }));
