@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "platform/bios/console.h"
@@ -540,20 +541,64 @@ TEST_F(DosProcess, AProgramLeftRunningInTheBackgroundHoldsNothingUp) {
   EXPECT_THAT(Screen(), ::testing::Not(HasSubstr("late")));
 }
 
+// Says "go" through the pipe GO (made in the drive's root) once `ready` holds, from a thread of
+// its own while the program runs; the pipe, open at both ends here, keeps the line for the program.
+class GoSignal {
+ public:
+  GoSignal(const std::string& root, std::function<bool()> ready) {
+    const std::string path = root + "/GO";
+    if (mkfifo(path.c_str(), 0600) == 0) fd_ = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd_ < 0) return;
+    thread_ = std::thread([this, ready = std::move(ready)] {
+      ready_ = TestWaitFor(ready);
+      said_ = write(fd_, "go\n", 3) == 3;
+    });
+  }
+  ~GoSignal() {
+    if (thread_.joinable()) thread_.join();
+    if (fd_ >= 0) close(fd_);
+  }
+  // Whether `ready` held in time and the line went out; call once the program has ended.
+  bool Said() {
+    if (thread_.joinable()) thread_.join();
+    return ready_ && said_;
+  }
+
+ private:
+  int fd_{-1};
+  bool ready_{false};
+  bool said_{false};
+  std::thread thread_;
+};
+
 TEST_F(DosProcess, CtrlCIsTheTerminalsInterruptNeverAKillFromOutside) {
-  // A program that ignores the interrupt goes on to its own end, however often Ctrl+C comes.
+  // A program that ignores the interrupt goes on to its own end, however often Ctrl+C comes: it
+  // ends on "go", said once the PC has handed every Ctrl+C to the terminal, which echoed one.
   TestPushKey(3, 0x2E);
   TestPushKey(3, 0x2E);
   TestPushKey(3, 0x2E);
-  EXPECT_EQ(Run("Z:\\BIN\\ENV.EXE", "--ignore-signal=INT /usr/bin/sleep 1"), 0);
+  GoSignal go(root_,
+              [] { return KeyboardWaiting() == 0 && Screen().find("^C") != std::string::npos; });
+  EXPECT_EQ(Run("Z:\\BIN\\ENV.EXE", "--ignore-signal=INT /bin/sh -c \"read go <GO\""), 0);
+  EXPECT_TRUE(go.Said()) << Screen();
   EXPECT_EQ(KeyboardWaiting(), 0);
 }
 
 TEST_F(DosProcess, AProgramStoppedByCtrlZGoesOnSinceNothingElseCouldResumeIt) {
+  // The program is stopped on Ctrl+Z as a full-screen program stops itself once it has put the
+  // terminal right (the terminal's own stop is discarded: no shell of its session could resume
+  // it). The PC learns of a stop when it looks at the program, which output makes it do: a helper
+  // stops the program and writes until the program, resumed, notes it in RESUMED (bash's wait
+  // gives way to a trapped signal). The program ends on "go", said once it has been resumed.
   TestPushKey(26, 0x2C);
-  const auto started = std::chrono::steady_clock::now();
-  EXPECT_EQ(Run("Z:\\BIN\\SLEEP.EXE", "1"), 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+  const std::string resumed = root_ + "/RESUMED";
+  GoSignal go(root_, [&] { return std::filesystem::exists(resumed); });
+  EXPECT_EQ(Run("Z:\\BIN\\BASH.EXE",
+                "-c \"trap '(kill -STOP $$; until [ -e RESUMED ]; do echo stopped; done) &' TSTP; "
+                "trap '>RESUMED' CONT; read go <GO & r=$!; while wait $r; [ $? -gt 128 ]; do :; "
+                "done\""),
+            0);
+  EXPECT_TRUE(go.Said()) << Screen();
 }
 
 TEST_F(DosProcess, AProgramThatKnowsThePcReadsTheKeysItself) {
