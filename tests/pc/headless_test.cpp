@@ -331,14 +331,18 @@ TEST_F(Headless, AProgramLookingForKeysEndsTheSleepOfWaitIdle) {
   status.wakes_on_end = true;
   status.wakes = pc::PcLoopWakes();
   const auto started = std::chrono::steady_clock::now();
+  // Each look comes once the turn sleeps.
+  const pid_t turning = gettid();
   for (int look = 0; look < 2; ++look) {
-    std::thread program([] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    bool asleep = false;
+    std::thread program([&] {
+      asleep = platform::TestWaitUntilAsleep(turning);
       platform::KeyStroke key;
       platform::KeyboardRead(key);
     });
     EXPECT_TRUE(presenter_->Turn(platform::Pc(), status));
     program.join();
+    EXPECT_TRUE(asleep) << look;
   }
   EXPECT_FALSE(presenter_->Turn(platform::Pc(), status));
   EXPECT_EQ(presenter_->ExitCode(), pc::kExitPassed) << Report();
