@@ -185,7 +185,12 @@ TEST(MachineRuntimeFolder, MadeForTheUserAloneInTheFirstUsableBase) {
     owner >> pid >> start;
     EXPECT_EQ(pid, static_cast<uint64_t>(getpid()));
     EXPECT_EQ(start, platform::ProcessStartTicks(getpid()));
-    EXPECT_EQ(pc::RemoveAbandonedRuntimeFolders(c.parent.string()), 0);
+    // The shared /tmp may hold folders other runs' PCs abandoned, which the clean-up rightly
+    // takes; in the test's own bases nothing but the new folder is there to look at.
+    const int removed = pc::RemoveAbandonedRuntimeFolders(c.parent.string());
+    if (c.parent != "/tmp") {
+      EXPECT_EQ(removed, 0);
+    }
     EXPECT_TRUE(fs::exists(made));
     fs::remove_all(made);
   }
