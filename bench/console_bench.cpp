@@ -1,7 +1,8 @@
 // The PC's console: a host program writing 50 MB of plain text lines, through the terminal, through
 // the pipe-and-converter console that came before it and through a bare host terminal, on the same
-// file in one run; and a key typed to a program reading its terminal in raw mode until the echo is
-// in the text cells.
+// file in one run; the terminal's sequence guard alone on coloured text, where every few bytes
+// start a control sequence; and a key typed to a program reading its terminal in raw mode until the
+// echo is in the text cells.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -27,6 +28,7 @@
 #include "platform/dos/error.h"
 #include "platform/dos/process.h"
 #include "platform/dos/spawn.h"
+#include "platform/terminal/sequence_guard.h"
 #include "platform/testing/test_pc.h"
 
 namespace {
@@ -162,6 +164,33 @@ void BM_TextThroughABareTerminal(benchmark::State& state) {
       static_cast<int64_t>(state.iterations() * std::filesystem::file_size(file)));
 }
 BENCHMARK(BM_TextThroughABareTerminal)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// 16 MB of coloured listing lines as `ls --color` or a compiler writes them: a colour, a word, the
+// colour ended, so that most bytes past the plain text go through the guard's state machine. Fed
+// in the 4 KB pieces a program's writes come in.
+void BM_GuardOnColouredText(benchmark::State& state) {
+  std::string text;
+  for (int n = 0; text.size() < 16u * 1024 * 1024; ++n) {
+    text +=
+        "\x1b[01;3" + std::to_string(n % 8) + "mfile" + std::to_string(n) + "\x1b[0m  \x1b[?25l";
+    if (n % 8 == 7) text += "\x1b[K\r\n";
+  }
+  constexpr size_t kPiece = 4096;
+  std::string out;
+  for (auto _ : state) {
+    platform::TerminalSequenceGuard guard;
+    for (size_t at = 0; at < text.size(); at += kPiece) {
+      out.clear();
+      guard.Filter(text.data() + at, std::min(kPiece, text.size() - at), out);
+      benchmark::DoNotOptimize(out.data());
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_GuardOnColouredText)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly();
 
 bool CellsHold(char c, int row, int col) {
   return (platform::Pc().video.text_cells[row * platform::kTextColumns + col] & 0xFF) ==
