@@ -148,31 +148,44 @@ void TerminalSequenceGuard::Escape(unsigned char c, std::string& out) {
   escape_.clear();
 }
 
-void TerminalSequenceGuard::Step(unsigned char c, std::string& out) {
-  if (state_ == State::kDcsString && string_escape_) {
-    if (c == '\\') {
-      EndDeviceString("\x1b\\", out);
-      return;
-    }
-    // Any other byte after the ESC ends the string unanswered and starts an escape.
-    held_.clear();
-    string_escape_ = false;
-    escape_ = "\x1b";
-    state_ = State::kEscape;
+void TerminalSequenceGuard::AddDigit(unsigned char digit) {
+  in_number_ = true;
+  number_ = std::min<uint32_t>(number_ * 10 + (digit - '0'), kMaxSequenceNumber);
+}
+
+void TerminalSequenceGuard::DropNumber() {
+  in_number_ = false;
+  number_ = 0;
+}
+
+void TerminalSequenceGuard::HoldMark(unsigned char c) {
+  if (marks_ < kMaxMarks) held_ += static_cast<char>(c);
+  ++marks_;
+}
+
+// The byte after an ESC inside a device control string: a backslash completes the string's
+// terminator; any other byte ends the string unanswered, and the ESC starts an escape that the
+// byte goes on with (false: the byte is still to be stepped).
+bool TerminalSequenceGuard::EndStringAtEscape(unsigned char c, std::string& out) {
+  if (c == '\\') {
+    EndDeviceString("\x1b\\", out);
+    return true;
   }
-  // The library ignores NUL and DEL everywhere.
-  if (c == 0x00 || c == 0x7F) {
-    out += static_cast<char>(c);
-    return;
-  }
+  held_.clear();
+  string_escape_ = false;
+  escape_ = "\x1b";
+  state_ = State::kEscape;
+  return false;
+}
+
+void TerminalSequenceGuard::Control(unsigned char c, std::string& out) {
   if (c == kEsc) {
     if (state_ == State::kDcsString) {
       string_escape_ = true;
       return;
     }
     if (state_ == State::kOscCommand) out += kCan;
-    in_number_ = false;
-    number_ = 0;
+    DropNumber();
     held_.clear();  // a control sequence broken off, never seen by the library
     escape_ = "\x1b";
     state_ = State::kEscape;
@@ -180,26 +193,101 @@ void TerminalSequenceGuard::Step(unsigned char c, std::string& out) {
   }
   if (c == kCan || c == kSub) {
     if (state_ == State::kOscCommand) EndNumber(out);
-    in_number_ = false;
-    number_ = 0;
+    DropNumber();
     held_.clear();
     escape_.clear();
     out += static_cast<char>(c);
     state_ = State::kText;
     return;
   }
-  if (c < 0x20) {
-    // BEL ends a command or a device control string as their terminator does; other controls are
-    // obeyed inside a sequence without ending it.
-    if (c == kBel && state_ == State::kDcsString) {
-      EndDeviceString("\a", out);
+  // BEL ends a command or a device control string as their terminator does; other controls are
+  // obeyed inside a sequence without ending it.
+  if (c == kBel && state_ == State::kDcsString) {
+    EndDeviceString("\a", out);
+    return;
+  }
+  if (c == kBel && state_ == State::kOscCommand) {
+    EndNumber(out);
+    state_ = State::kText;
+  }
+  out += static_cast<char>(c);
+}
+
+void TerminalSequenceGuard::OscCommand(unsigned char c, std::string& out) {
+  if (c >= '0' && c <= '9') {
+    AddDigit(c);
+    return;
+  }
+  EndNumber(out);
+  out += static_cast<char>(c);
+  state_ = State::kText;  // the command's text, up to its terminator
+}
+
+void TerminalSequenceGuard::DcsCommand(unsigned char c) {
+  held_ += static_cast<char>(c);
+  if (held_ == kStatusRequest) {
+    state_ = State::kDcsString;
+  } else if (IsFinal(c) || held_.size() >= kStatusRequest.size()) {
+    // Any other command, which the library ignores (but may misread when its string comes in
+    // more than one write): it is dropped with its string.
+    held_ = kNoRequest;
+    state_ = State::kDcsString;
+  }
+}
+
+void TerminalSequenceGuard::DcsString(unsigned char c) {
+  if (held_.size() <= kStatusRequest.size() + kLongestSetting) held_ += static_cast<char>(c);
+}
+
+void TerminalSequenceGuard::CsiLeader(unsigned char c, std::string& out) {
+  if (c >= 0x3C && c <= 0x3F) {
+    HoldMark(c);
+    return;
+  }
+  state_ = State::kCsiParameters;
+  CsiParameters(c, out);
+}
+
+void TerminalSequenceGuard::CsiParameters(unsigned char c, std::string& out) {
+  if (c >= '0' && c <= '9') {
+    if (!dropping_) AddDigit(c);
+    return;
+  }
+  if (c == ';' || c == ':') {
+    EndNumber(held_);
+    if (separators_ + 1 >= kMaxSequenceParameters) {
+      dropping_ = true;
       return;
     }
-    if (c == kBel && state_ == State::kOscCommand) {
-      EndNumber(out);
-      state_ = State::kText;
-    }
+    ++separators_;
+    held_ += static_cast<char>(c);
+    return;
+  }
+  EndNumber(held_);
+  state_ = State::kCsiIntermediate;
+  CsiIntermediate(c, out);
+}
+
+void TerminalSequenceGuard::CsiIntermediate(unsigned char c, std::string& out) {
+  if (IsIntermediate(c)) {
+    HoldMark(c);
+  } else if (IsFinal(c)) {
+    EndControlSequence(c, out);
+  } else {
+    held_.clear();  // a byte that breaks the sequence off: it goes with it
+    state_ = State::kText;
+  }
+}
+
+void TerminalSequenceGuard::Step(unsigned char c, std::string& out) {
+  if (state_ == State::kDcsString && string_escape_ && EndStringAtEscape(c, out)) return;
+  // The library ignores NUL and DEL everywhere.
+  if (c == 0x00 || c == 0x7F) {
     out += static_cast<char>(c);
+    return;
+  }
+  if (c < 0x20) {
+    Control(c, out);
     return;
   }
   switch (state_) {
@@ -210,67 +298,22 @@ void TerminalSequenceGuard::Step(unsigned char c, std::string& out) {
       Escape(c, out);
       return;
     case State::kOscCommand:
-      if (c >= '0' && c <= '9') {
-        in_number_ = true;
-        number_ = std::min<uint32_t>(number_ * 10 + (c - '0'), kMaxSequenceNumber);
-        return;
-      }
-      EndNumber(out);
-      out += static_cast<char>(c);
-      state_ = State::kText;  // the command's text, up to its terminator
+      OscCommand(c, out);
       return;
     case State::kDcsCommand:
-      held_ += static_cast<char>(c);
-      if (held_ == kStatusRequest) {
-        state_ = State::kDcsString;
-      } else if (IsFinal(c) || held_.size() >= kStatusRequest.size()) {
-        // Any other command, which the library ignores (but may misread when its string comes in
-        // more than one write): it is dropped with its string.
-        held_ = kNoRequest;
-        state_ = State::kDcsString;
-      }
+      DcsCommand(c);
       return;
     case State::kDcsString:
-      if (held_.size() <= kStatusRequest.size() + kLongestSetting) held_ += static_cast<char>(c);
+      DcsString(c);
       return;
     case State::kCsiLeader:
-      if (c >= 0x3C && c <= 0x3F) {
-        if (marks_ < kMaxMarks) held_ += static_cast<char>(c);
-        ++marks_;
-        return;
-      }
-      state_ = State::kCsiParameters;
-      [[fallthrough]];
+      CsiLeader(c, out);
+      return;
     case State::kCsiParameters:
-      if (c >= '0' && c <= '9') {
-        if (dropping_) return;
-        in_number_ = true;
-        number_ = std::min<uint32_t>(number_ * 10 + (c - '0'), kMaxSequenceNumber);
-        return;
-      }
-      if (c == ';' || c == ':') {
-        EndNumber(held_);
-        if (separators_ + 1 >= kMaxSequenceParameters) {
-          dropping_ = true;
-          return;
-        }
-        ++separators_;
-        held_ += static_cast<char>(c);
-        return;
-      }
-      EndNumber(held_);
-      state_ = State::kCsiIntermediate;
-      [[fallthrough]];
+      CsiParameters(c, out);
+      return;
     case State::kCsiIntermediate:
-      if (IsIntermediate(c)) {
-        if (marks_ < kMaxMarks) held_ += static_cast<char>(c);
-        ++marks_;
-      } else if (IsFinal(c)) {
-        EndControlSequence(c, out);
-      } else {
-        held_.clear();  // a byte that breaks the sequence off: it goes with it
-        state_ = State::kText;
-      }
+      CsiIntermediate(c, out);
       return;
   }
 }

@@ -38,8 +38,22 @@ class TerminalSequenceGuard {
     kDcsCommand,       // after ESC P, up to the command's final byte (held back)
     kDcsString,        // a device control string up to its terminator (held back)
   };
+  // One byte, by the state it comes in; each state's step below.
   void Step(unsigned char c, std::string& out);
+  bool EndStringAtEscape(unsigned char c, std::string& out);
+  // A C0 control other than NUL: ESC starts an escape, CAN and SUB end any sequence.
+  void Control(unsigned char c, std::string& out);
   void Escape(unsigned char c, std::string& out);
+  void OscCommand(unsigned char c, std::string& out);
+  void DcsCommand(unsigned char c);
+  void DcsString(unsigned char c);
+  void CsiLeader(unsigned char c, std::string& out);
+  void CsiParameters(unsigned char c, std::string& out);
+  void CsiIntermediate(unsigned char c, std::string& out);
+  void AddDigit(unsigned char digit);
+  void DropNumber();
+  // A private marker or intermediate byte of a control sequence, held while there is room.
+  void HoldMark(unsigned char c);
   void EndNumber(std::string& into);
   void EndControlSequence(unsigned char final_byte, std::string& out);
   void EndDeviceString(const char* terminator, std::string& out);
