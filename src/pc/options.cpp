@@ -5,6 +5,8 @@
 
 #include <cctype>
 #include <cstdio>
+#include <optional>
+#include <string_view>
 
 namespace pc {
 namespace {
@@ -27,22 +29,6 @@ int DaysInMonth(int year, int month) {
   static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
   return month == 2 && leap ? 29 : kDays[month - 1];
-}
-
-// Takes the value of an option given either as "--opt VALUE" or "--opt=VALUE".
-bool TakeValue(const std::vector<std::string>& args, size_t& i, const std::string& name,
-               const std::string& inline_value, bool has_inline, std::string& value,
-               std::string& error) {
-  if (has_inline) {
-    value = inline_value;
-    return true;
-  }
-  if (i + 1 >= args.size()) {
-    error = "option " + name + " needs a value";
-    return false;
-  }
-  value = args[++i];
-  return true;
 }
 
 }  // namespace
@@ -92,111 +78,195 @@ bool ParseClock(const std::string& text, ClockStart& clock) {
   return true;
 }
 
+namespace {
+
+// An option's step: what its value (or, for a flag, its being given) sets in the options; false
+// with a message when the value is not one it takes. `name` is the option as given.
+using OptionStep = bool (*)(const std::string& name, const std::string& value, PcOptions& options,
+                            std::string& error);
+
+bool TakeDrive(const std::string&, const std::string& value, PcOptions& options,
+               std::string& error) {
+  if (value.size() < 3 || value[1] != '=' || !std::isalpha(static_cast<unsigned char>(value[0]))) {
+    error =
+        "--drive wants L=DIR (a drive letter A to Z, '=', a host directory), not \"" + value + "\"";
+    return false;
+  }
+  const int drive = platform::AsciiUpper(value[0]) - 'A';
+  if (drive < 0 || drive >= 26) {
+    error = "--drive: no such drive letter in \"" + value + "\"";
+    return false;
+  }
+  options.drives[drive] = value.substr(2);
+  return true;
+}
+
+bool TakeScript(const std::string&, const std::string& value, PcOptions& options,
+                std::string& error) {
+  if (value.empty()) {
+    error = "--script needs a file name";
+    return false;
+  }
+  options.script_path = value;
+  options.headless = true;
+  return true;
+}
+
+bool TakeClock(const std::string&, const std::string& value, PcOptions& options,
+               std::string& error) {
+  ClockStart clock;
+  if (!ParseClock(value, clock)) {
+    error = "--clock wants \"YYYY-MM-DD HH:MM:SS\" (a real date, years 1980 to 2099), not \"" +
+            value + "\"";
+    return false;
+  }
+  options.clock = clock;
+  return true;
+}
+
+// --lpt1, --lpt2 or --lpt3.
+bool TakePrinter(const std::string& name, const std::string& value, PcOptions& options,
+                 std::string& error) {
+  if (value.empty() || value == "|") {
+    error = name + " needs a file or |command";
+    return false;
+  }
+  options.printers[name[5] - '1'] = value;
+  return true;
+}
+
+bool TakeNode(const std::string&, const std::string& value, PcOptions& options,
+              std::string& error) {
+  if (value.empty() || value.size() > 2 || !AllDigits(value, 0, value.size())) {
+    error = "--node wants a workstation number of one or two digits, not \"" + value + "\"";
+    return false;
+  }
+  options.node = value.size() == 1 ? "0" + value : value;
+  return true;
+}
+
+// --vnc or --vnc-web.
+bool TakeListenAddress(const std::string& name, const std::string& value, PcOptions& options,
+                       std::string& error) {
+  if (!ParseListenAddress(value, name == "--vnc" ? options.vnc : options.vnc_web)) {
+    error =
+        name + " wants [ADDR:]PORT (an IPv4 address and a port 1 to 65535), not \"" + value + "\"";
+    return false;
+  }
+  return true;
+}
+
+bool TakeVncPasswordFile(const std::string&, const std::string& value, PcOptions& options,
+                         std::string& error) {
+  if (value.empty()) {
+    error = "--vnc-password-file needs a file name";
+    return false;
+  }
+  options.vnc_password_file = value;
+  return true;
+}
+
+bool TakeVncMaxViewers(const std::string&, const std::string& value, PcOptions& options,
+                       std::string& error) {
+  const int most = value.empty() || value.size() > 3 || !AllDigits(value, 0, value.size())
+                       ? 0
+                       : std::stoi(value);
+  if (most < 1 || most > kMostVncViewers) {
+    error = "--vnc-max-viewers wants a number from 1 to " + std::to_string(kMostVncViewers) +
+            ", not \"" + value + "\"";
+    return false;
+  }
+  options.vnc_max_viewers = most;
+  return true;
+}
+
+// An option is a flag, which sets one of the options and refuses "--flag=VALUE", or takes a value
+// for its step.
+struct Option {
+  std::string_view name;
+  bool PcOptions::*flag{nullptr};
+  OptionStep step{nullptr};
+};
+
+constexpr Option kOptions[] = {
+    {.name = "--help", .flag = &PcOptions::show_help},
+    {.name = "-h", .flag = &PcOptions::show_help},
+    {.name = "--version", .flag = &PcOptions::show_version},
+    {.name = "--headless", .flag = &PcOptions::headless},
+    {.name = "--no-mouse", .flag = &PcOptions::no_mouse},
+    {.name = "--drive", .step = TakeDrive},
+    {.name = "--script", .step = TakeScript},
+    {.name = "--clock", .step = TakeClock},
+    {.name = "--lpt1", .step = TakePrinter},
+    {.name = "--lpt2", .step = TakePrinter},
+    {.name = "--lpt3", .step = TakePrinter},
+    {.name = "--node", .step = TakeNode},
+    {.name = "--vnc", .step = TakeListenAddress},
+    {.name = "--vnc-web", .step = TakeListenAddress},
+    {.name = "--vnc-password-file", .step = TakeVncPasswordFile},
+    {.name = "--vnc-max-viewers", .step = TakeVncMaxViewers},
+};
+
+const Option* FindOption(const std::string& name) {
+  for (const Option& option : kOptions) {
+    if (option.name == name) return &option;
+  }
+  return nullptr;
+}
+
+// The value of an option given either as "--opt VALUE" or "--opt=VALUE"; false with a message
+// when it is missing.
+bool TakeValue(const std::vector<std::string>& args, size_t& i, const std::string& name,
+               const std::optional<std::string>& inline_value, std::string& value,
+               std::string& error) {
+  if (inline_value) {
+    value = *inline_value;
+    return true;
+  }
+  if (i + 1 >= args.size()) {
+    error = "option " + name + " needs a value";
+    return false;
+  }
+  value = args[++i];
+  return true;
+}
+
+// One option and, for one that takes a value, the value after it or after its "=".
+bool TakeOption(const std::vector<std::string>& args, size_t& i, const Option& option,
+                const std::string& name, const std::optional<std::string>& inline_value,
+                PcOptions& options, std::string& error) {
+  if (option.flag != nullptr) {
+    if (inline_value) {
+      error = "option " + name + " takes no value";
+      return false;
+    }
+    options.*option.flag = true;
+    return true;
+  }
+  std::string value;
+  return TakeValue(args, i, name, inline_value, value, error) &&
+         option.step(name, value, options, error);
+}
+
+}  // namespace
+
 bool ParseOptions(const std::vector<std::string>& args, PcOptions& options, std::string& error) {
   for (size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i];
-    std::string inline_value;
-    bool has_inline = false;
+    std::optional<std::string> inline_value;
     if (name.rfind("--", 0) == 0) {
-      const size_t eq = name.find('=');
-      if (eq != std::string::npos) {
+      if (const size_t eq = name.find('='); eq != std::string::npos) {
         inline_value = name.substr(eq + 1);
         name.resize(eq);
-        has_inline = true;
       }
     }
-    auto no_value = [&]() {
-      if (has_inline) error = "option " + name + " takes no value";
-      return !has_inline;
-    };
-    std::string value;
-    if (name == "--help" || name == "-h") {
-      if (!no_value()) return false;
-      options.show_help = true;
-    } else if (name == "--version") {
-      if (!no_value()) return false;
-      options.show_version = true;
-    } else if (name == "--headless") {
-      if (!no_value()) return false;
-      options.headless = true;
-    } else if (name == "--no-mouse") {
-      if (!no_value()) return false;
-      options.no_mouse = true;
-    } else if (name == "--drive") {
-      if (!TakeValue(args, i, name, inline_value, has_inline, value, error)) return false;
-      if (value.size() < 3 || value[1] != '=' ||
-          !std::isalpha(static_cast<unsigned char>(value[0]))) {
-        error = "--drive wants L=DIR (a drive letter A to Z, '=', a host directory), not \"" +
-                value + "\"";
-        return false;
-      }
-      const int drive = platform::AsciiUpper(value[0]) - 'A';
-      if (drive < 0 || drive >= 26) {
-        error = "--drive: no such drive letter in \"" + value + "\"";
-        return false;
-      }
-      options.drives[drive] = value.substr(2);
-    } else if (name == "--script") {
-      if (!TakeValue(args, i, name, inline_value, has_inline, value, error)) return false;
-      if (value.empty()) {
-        error = "--script needs a file name";
-        return false;
-      }
-      options.script_path = value;
-      options.headless = true;
-    } else if (name == "--clock") {
-      if (!TakeValue(args, i, name, inline_value, has_inline, value, error)) return false;
-      ClockStart clock;
-      if (!ParseClock(value, clock)) {
-        error = "--clock wants \"YYYY-MM-DD HH:MM:SS\" (a real date, years 1980 to 2099), not \"" +
-                value + "\"";
-        return false;
-      }
-      options.clock = clock;
-    } else if (name == "--lpt1" || name == "--lpt2" || name == "--lpt3") {
-      if (!TakeValue(args, i, name, inline_value, has_inline, value, error)) return false;
-      if (value.empty() || value == "|") {
-        error = name + " needs a file or |command";
-        return false;
-      }
-      options.printers[name[5] - '1'] = value;
-    } else if (name == "--node") {
-      if (!TakeValue(args, i, name, inline_value, has_inline, value, error)) return false;
-      if (value.empty() || value.size() > 2 || !AllDigits(value, 0, value.size())) {
-        error = "--node wants a workstation number of one or two digits, not \"" + value + "\"";
-        return false;
-      }
-      options.node = value.size() == 1 ? "0" + value : value;
-    } else if (name == "--vnc" || name == "--vnc-web") {
-      if (!TakeValue(args, i, name, inline_value, has_inline, value, error)) return false;
-      if (!ParseListenAddress(value, name == "--vnc" ? options.vnc : options.vnc_web)) {
-        error = name + " wants [ADDR:]PORT (an IPv4 address and a port 1 to 65535), not \"" +
-                value + "\"";
-        return false;
-      }
-    } else if (name == "--vnc-password-file") {
-      if (!TakeValue(args, i, name, inline_value, has_inline, value, error)) return false;
-      if (value.empty()) {
-        error = "--vnc-password-file needs a file name";
-        return false;
-      }
-      options.vnc_password_file = value;
-    } else if (name == "--vnc-max-viewers") {
-      if (!TakeValue(args, i, name, inline_value, has_inline, value, error)) return false;
-      const int most = value.empty() || value.size() > 3 || !AllDigits(value, 0, value.size())
-                           ? 0
-                           : std::stoi(value);
-      if (most < 1 || most > kMostVncViewers) {
-        error = "--vnc-max-viewers wants a number from 1 to " + std::to_string(kMostVncViewers) +
-                ", not \"" + value + "\"";
-        return false;
-      }
-      options.vnc_max_viewers = most;
-    } else {
+    const Option* option = FindOption(name);
+    if (option == nullptr) {
       error = name.rfind("-", 0) == 0 ? "unknown option " + name
                                       : "unexpected argument \"" + name + "\"";
       return false;
     }
+    if (!TakeOption(args, i, *option, name, inline_value, options, error)) return false;
   }
   return true;
 }
