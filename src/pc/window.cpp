@@ -25,6 +25,12 @@ namespace {
 // looks again this often.
 constexpr int kNoEndWakeMs = 20;
 
+// The sooner of two waits, either of which may be -1 (none).
+int SoonerWait(int wait_ms, int other_ms) {
+  if (other_ms < 0) return wait_ms;
+  return wait_ms < 0 ? other_ms : std::min(wait_ms, other_ms);
+}
+
 }  // namespace
 
 std::string WindowTitle(const char (&node)[3]) {
@@ -457,8 +463,7 @@ void WindowPresenter::PublishPlace(platform::PcMemory& pc) const {
   display.has_window.store(1, std::memory_order_release);
 }
 
-bool WindowPresenter::Turn(platform::PcMemory& pc, const PcStatus& status) {
-  if (!status.program_running || quit_) return false;  // switched off by itself, or closed
+bool WindowPresenter::TakeEvents(platform::PcMemory& pc) {
   // Every event waiting now (SDL_PollEvent would stop at the end of an earlier poll cycle and
   // leave newer events for the next turn).
   Sdl().PumpEvents();
@@ -466,6 +471,10 @@ bool WindowPresenter::Turn(platform::PcMemory& pc, const PcStatus& status) {
   while (Sdl().PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     if (!HandleEvent(pc, event)) return false;
   }
+  return true;
+}
+
+void WindowPresenter::FollowPc(platform::PcMemory& pc, const PcStatus& status) {
   if (audio_) audio_->Update(pc.speaker, status.uptime_ms);
   bell_.Update(pc.speaker.tone_count.load(std::memory_order_acquire), status.uptime_ms,
                audio_ == nullptr || !audio_->Audible());
@@ -478,13 +487,15 @@ bool WindowPresenter::Turn(platform::PcMemory& pc, const PcStatus& status) {
       video_event_ != static_cast<uint32_t>(-1)) {
     video_watcher_ = std::thread([this, &pc] { WatchPc(pc); });
   }
+}
 
-  const FrameOptions phases = BlinkPhasesAt(status.uptime_ms);
+WindowPresenter::Shown WindowPresenter::ShownNow(const platform::PcMemory& pc,
+                                                 const FrameOptions& phases,
+                                                 int64_t uptime_ms) const {
   const platform::VideoState& video = pc.video;
   Shown now;
   now.mode = video.mode.load(std::memory_order_acquire);
-  const bool text = now.mode == static_cast<uint8_t>(platform::VideoMode::kText);
-  if (text) {
+  if (now.mode == static_cast<uint8_t>(platform::VideoMode::kText)) {
     now.blink_on = phases.blink_on;
     now.cursor_on = phases.cursor_on;
     now.cursor_row = video.cursor_row;
@@ -492,79 +503,109 @@ bool WindowPresenter::Turn(platform::PcMemory& pc, const PcStatus& status) {
     now.cursor_visible = video.cursor_visible;
   }
   now.pointer_shown = pc.mouse.driver_present.load() != 0 && pc.mouse.show_counter.load() == 0;
-  now.bell = bell_.Flashing(status.uptime_ms);
+  now.bell = bell_.Flashing(uptime_ms);
   if (now.pointer_shown) {
     now.pointer_x = pc.mouse.x.load();
     now.pointer_y = pc.mouse.y.load();
   }
-  // Where presenting does not wait for the display, a picture comes at most once a refresh: one
-  // asked for sooner is rendered, with whatever else changed meanwhile, when the refresh is over.
-  const auto clock_now = FramePacer::Clock::now();
-  const int64_t pace_ns = paced_ ? pacer_.WaitNs(clock_now) : 0;
+  return now;
+}
+
+void WindowPresenter::Render(const platform::VideoState& video, const Shown& now,
+                             const FrameOptions& phases) {
+  const bool text = now.mode == static_cast<uint8_t>(platform::VideoMode::kText);
   Shown cursor_turned = shown_;
   cursor_turned.cursor_on = now.cursor_on;
-  const bool video_changed = pace_ns == 0 && (!have_frame_ || VideoChanged(video, text));
-  if (pace_ns > 0) {
-    // Looked at again once the refresh is over.
-  } else if (!video_changed && text && !(now == shown_) && now == cursor_turned) {
-    // Only the cursor's blink turned: its cell alone is drawn again.
-    CopyShown(now);
-    RenderTextCell(*copy_, phases, frame_, now.cursor_row, now.cursor_col);
-    const SDL_Rect cell = TextCellRect(now.cursor_row, now.cursor_col);
-    if (now.bell) InvertArea(frame_, cell.x, cell.y, cell.w, cell.h);
-    Sdl().UpdateTexture(texture_, &cell,
-                        &frame_.pixels[static_cast<size_t>(cell.y) * kFrameWidth + cell.x],
-                        kFrameWidth * sizeof(Pixel));
-    shown_ = now;
-    if (!redraw_) changed_cell_ = cell;
+  const bool video_changed = !have_frame_ || VideoChanged(video, text);
+  if (!video_changed && text && !(now == shown_) && now == cursor_turned) {
+    RenderCursorCell(now, phases);
   } else if (video_changed || !(now == shown_)) {
-    CopyVideo(video);
-    CopyShown(now);
-    before_.swap(frame_.pixels);
-    frame_.pixels.resize(static_cast<size_t>(kFrameWidth) * kFrameHeight);
-    RenderFrame(*copy_, phases, frame_);
-    if (now.bell) InvertArea(frame_);
-    if (!have_frame_) before_.clear();
-    UploadChangedRows(before_);
-    shown_ = now;
-    have_frame_ = true;
-    redraw_ = true;
+    RenderWholeFrame(video, now, phases);
   }
-  // The PC draws its own pointer; the host's stays out of its way while it shows.
-  if (now.pointer_shown == host_cursor_shown_) {
-    host_cursor_shown_ = !now.pointer_shown;
+}
+
+void WindowPresenter::RenderCursorCell(const Shown& now, const FrameOptions& phases) {
+  CopyShown(now);
+  RenderTextCell(*copy_, phases, frame_, now.cursor_row, now.cursor_col);
+  const SDL_Rect cell = TextCellRect(now.cursor_row, now.cursor_col);
+  if (now.bell) InvertArea(frame_, cell.x, cell.y, cell.w, cell.h);
+  Sdl().UpdateTexture(texture_, &cell,
+                      &frame_.pixels[static_cast<size_t>(cell.y) * kFrameWidth + cell.x],
+                      kFrameWidth * sizeof(Pixel));
+  shown_ = now;
+  if (!redraw_) changed_cell_ = cell;
+}
+
+void WindowPresenter::RenderWholeFrame(const platform::VideoState& video, const Shown& now,
+                                       const FrameOptions& phases) {
+  CopyVideo(video);
+  CopyShown(now);
+  before_.swap(frame_.pixels);
+  frame_.pixels.resize(static_cast<size_t>(kFrameWidth) * kFrameHeight);
+  RenderFrame(*copy_, phases, frame_);
+  if (now.bell) InvertArea(frame_);
+  if (!have_frame_) before_.clear();
+  UploadChangedRows(before_);
+  shown_ = now;
+  have_frame_ = true;
+  redraw_ = true;
+}
+
+void WindowPresenter::ShowHostCursor(bool pointer_shown) {
+  if (pointer_shown == host_cursor_shown_) {
+    host_cursor_shown_ = !pointer_shown;
     Sdl().ShowCursor(host_cursor_shown_ ? SDL_ENABLE : SDL_DISABLE);
   }
+}
+
+void WindowPresenter::Present(FramePacer::Clock::time_point clock_now) {
   // A minimised window shows nothing; it is drawn again when it is restored (an event sets
   // redraw_ then).
   const bool visible =
       (Sdl().GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
-  if (visible && pace_ns == 0 && (redraw_ || changed_cell_.w > 0)) {
-    if (redraw_ || !PresentCell(changed_cell_)) {
-      Draw();
-      Sdl().RenderPresent(renderer_);  // waits for the display's refresh when vsync is on
-    }
-    redraw_ = false;
-    changed_cell_ = SDL_Rect{0, 0, 0, 0};
-    pacer_.Sent(clock_now);
+  if (!visible || (!redraw_ && changed_cell_.w == 0)) return;
+  if (redraw_ || !PresentCell(changed_cell_)) {
+    Draw();
+    Sdl().RenderPresent(renderer_);  // waits for the display's refresh when vsync is on
   }
+  redraw_ = false;
+  changed_cell_ = SDL_Rect{0, 0, 0, 0};
+  pacer_.Sent(clock_now);
+}
+
+int WindowPresenter::WaitMs(const PcStatus& status, bool text, int64_t pace_ns) const {
+  int wait_ms = -1;
+  if (text) wait_ms = static_cast<int>(NextBlinkPhaseMs(status.uptime_ms) - status.uptime_ms);
+  wait_ms = SoonerWait(wait_ms, audio_ ? audio_->WaitMs(status.uptime_ms) : -1);
+  wait_ms = SoonerWait(wait_ms, bell_.WaitMs(status.uptime_ms));
+  if (!status.wakes_on_end) wait_ms = SoonerWait(wait_ms, kNoEndWakeMs);
+  if (pace_ns > 0) wait_ms = SoonerWait(wait_ms, static_cast<int>((pace_ns + 999'999) / 1'000'000));
+  return wait_ms;
+}
+
+bool WindowPresenter::Turn(platform::PcMemory& pc, const PcStatus& status) {
+  if (!status.program_running || quit_) return false;  // switched off by itself, or closed
+  if (!TakeEvents(pc)) return false;
+  FollowPc(pc, status);
+  const FrameOptions phases = BlinkPhasesAt(status.uptime_ms);
+  const Shown now = ShownNow(pc, phases, status.uptime_ms);
+  // Where presenting does not wait for the display, a picture comes at most once a refresh: one
+  // asked for sooner is rendered, with whatever else changed meanwhile, when the refresh is over
+  // (the PC is looked at again then).
+  const auto clock_now = FramePacer::Clock::now();
+  const int64_t pace_ns = paced_ ? pacer_.WaitNs(clock_now) : 0;
+  if (pace_ns == 0) Render(pc.video, now, phases);
+  // The PC draws its own pointer; the host's stays out of its way while it shows.
+  ShowHostCursor(now.pointer_shown);
+  if (pace_ns == 0) Present(clock_now);
   // Sleep until host input, or the watcher's event (the picture, a tone, the pointer, the PC
   // switching off), or in text mode the next turn of the cursor's blink, or the sound device's
   // next look.
-  int wait_ms = -1;
-  if (text) wait_ms = static_cast<int>(NextBlinkPhaseMs(status.uptime_ms) - status.uptime_ms);
-  if (const int audio_ms = audio_ ? audio_->WaitMs(status.uptime_ms) : -1; audio_ms >= 0) {
-    wait_ms = wait_ms < 0 ? audio_ms : std::min(wait_ms, audio_ms);
+  const bool text = now.mode == static_cast<uint8_t>(platform::VideoMode::kText);
+  SDL_Event event;
+  if (Sdl().WaitEventTimeout(&event, WaitMs(status, text, pace_ns)) == 1) {
+    quit_ = !HandleEvent(pc, event);
   }
-  if (const int bell_ms = bell_.WaitMs(status.uptime_ms); bell_ms >= 0) {
-    wait_ms = wait_ms < 0 ? bell_ms : std::min(wait_ms, bell_ms);
-  }
-  if (!status.wakes_on_end) wait_ms = wait_ms < 0 ? kNoEndWakeMs : std::min(wait_ms, kNoEndWakeMs);
-  if (pace_ns > 0) {
-    const int pace_ms = static_cast<int>((pace_ns + 999'999) / 1'000'000);
-    wait_ms = wait_ms < 0 ? pace_ms : std::min(wait_ms, pace_ms);
-  }
-  if (Sdl().WaitEventTimeout(&event, wait_ms) == 1) quit_ = !HandleEvent(pc, event);
   return !quit_;
 }
 

@@ -100,6 +100,24 @@ class WindowPresenter : public Presenter {
     bool bell{false};  // the visual bell's flash
     bool operator==(const Shown&) const = default;
   };
+  // The steps of a turn. Takes the host's waiting events; false when the PC is to be switched off.
+  bool TakeEvents(platform::PcMemory& pc);
+  // Sound, the visual bell, the window's place in the block, its title and the watcher.
+  void FollowPc(platform::PcMemory& pc, const PcStatus& status);
+  // What the picture would show now.
+  Shown ShownNow(const platform::PcMemory& pc, const FrameOptions& phases, int64_t uptime_ms) const;
+  // Renders what changed since the picture was last rendered: the cursor's cell alone when only
+  // its blink turned, else the whole frame.
+  void Render(const platform::VideoState& video, const Shown& now, const FrameOptions& phases);
+  void RenderCursorCell(const Shown& now, const FrameOptions& phases);
+  void RenderWholeFrame(const platform::VideoState& video, const Shown& now,
+                        const FrameOptions& phases);
+  // Hides the host's pointer while the PC's shows, and shows it again when the PC's goes.
+  void ShowHostCursor(bool pointer_shown);
+  // Presents what is to be presented, when the window is visible.
+  void Present(FramePacer::Clock::time_point clock_now);
+  // How long the turn may sleep (-1: until an event); `pace_ns` is the pacer's wait.
+  int WaitMs(const PcStatus& status, bool text, int64_t pace_ns) const;
   // True when the video memory the mode shows differs from the copy.
   bool VideoChanged(const platform::VideoState& video, bool text) const;
   // The picture is drawn from a copy of the video memory, never from the live one: a program
