@@ -74,6 +74,90 @@ std::unique_ptr<pc::Presenter> ServeRemotely(const pc::PcOptions& options, platf
                                                std::move(bridge));
 }
 
+int Fail(const std::string& error) {
+  std::fprintf(stderr, "lnrpc: %s\n", error.c_str());
+  return 1;
+}
+
+// The script is read whole before the PC boots, so that a mistake in it costs no boot. False,
+// with the message written, when it cannot be read or has a mistake.
+bool ReadScript(const std::string& path, std::vector<pc::ScriptCommand>& script) {
+  if (path.empty()) return true;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "lnrpc: cannot read the script %s\n", path.c_str());
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  if (!pc::ParseScript(text.str(), script, error)) {
+    std::fprintf(stderr, "lnrpc: %s: %s\n", path.c_str(), error.c_str());
+    return false;
+  }
+  return true;
+}
+
+// The headless presenter following the script, or the window; nullptr, with the message written,
+// when there is no display to open the window on.
+std::unique_ptr<pc::Presenter> OpenPresenter(const pc::PcOptions& options,
+                                             std::vector<pc::ScriptCommand> script) {
+  if (options.headless) {
+    return std::make_unique<pc::HeadlessPresenter>(std::move(script), options.script_path,
+                                                   !options.script_path.empty(), stderr);
+  }
+  // Without a display SDL falls back to drawing off screen, which nobody would see.
+  if (Env("DISPLAY").empty() && Env("WAYLAND_DISPLAY").empty() && Env("SDL_VIDEODRIVER").empty()) {
+    std::fprintf(stderr,
+                 "lnrpc: no display (DISPLAY and WAYLAND_DISPLAY are not set)\n"
+                 "lnrpc: without a display, run it with --headless --script FILE\n");
+    return nullptr;
+  }
+  std::string error;
+  std::unique_ptr<pc::Presenter> window = pc::WindowPresenter::Open(error);
+  if (window == nullptr) {
+    std::fprintf(stderr,
+                 "lnrpc: cannot open a window: %s\nlnrpc: without a display, run it with "
+                 "--headless --script FILE\n",
+                 error.c_str());
+  }
+  return window;
+}
+
+// Without --lpt1, LPT1 leads to the host's default printer, or to a file of the user's (its
+// folder made). Returns where it leads then, "" when --lpt1 was given.
+std::string RouteLpt1ByDefault(pc::PcOptions& options) {
+  if (!options.printers[0].empty()) return "";
+  const pc::DefaultPrinter printer = pc::FindDefaultPrinter(Env("HOME"));
+  options.printers[0] = printer.target;
+  if (printer.target[0] != '|') {
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(printer.target).parent_path(),
+                                        ignored);
+  }
+  return printer.description;
+}
+
+// SIGINT, SIGTERM and SIGHUP switch the PC off; a closed pipe is seen as a failed write.
+void CatchStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+}
+
+// Runs the booted PC until it is switched off; its exit code.
+int RunPc(pc::Machine& machine, std::unique_ptr<pc::Presenter> presenter,
+          const pc::PcOptions& options) {
+  pc::PcLogSink log(pc::PcLogPath(Env("HOME"), Env("XDG_STATE_HOME"), options.node), stderr);
+  const int exit_code = pc::RunPcLoop(machine, *presenter, &g_stop, &log);
+  presenter.reset();  // a remote server still looks at the PC's memory until it is stopped
+  return exit_code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,99 +175,32 @@ int main(int argc, char** argv) {
     std::printf("lnrpc %s\n", LNR_VERSION);
     return 0;
   }
-
-  // The script is read whole before the PC boots, so that a mistake in it costs no boot.
   std::vector<pc::ScriptCommand> script;
-  if (!options.script_path.empty()) {
-    std::ifstream in(options.script_path, std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "lnrpc: cannot read the script %s\n", options.script_path.c_str());
-      return pc::kExitScriptError;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!pc::ParseScript(text.str(), script, error)) {
-      std::fprintf(stderr, "lnrpc: %s: %s\n", options.script_path.c_str(), error.c_str());
-      return pc::kExitScriptError;
-    }
-  }
+  if (!ReadScript(options.script_path, script)) return pc::kExitScriptError;
   std::array<std::string, 26> roots;
   if (!pc::ResolveDrives(options, Env("HOME"), Env("XDG_DATA_HOME"), roots, error) ||
       !pc::CheckHeadlessOptions(options, error)) {
     return Usage(error);
   }
-  std::unique_ptr<pc::Presenter> presenter;
-  if (options.headless) {
-    presenter = std::make_unique<pc::HeadlessPresenter>(std::move(script), options.script_path,
-                                                        !options.script_path.empty(), stderr);
-  } else {
-    // Without a display SDL falls back to drawing off screen, which nobody would see.
-    if (Env("DISPLAY").empty() && Env("WAYLAND_DISPLAY").empty() &&
-        Env("SDL_VIDEODRIVER").empty()) {
-      std::fprintf(stderr,
-                   "lnrpc: no display (DISPLAY and WAYLAND_DISPLAY are not set)\n"
-                   "lnrpc: without a display, run it with --headless --script FILE\n");
-      return 1;
-    }
-    presenter = pc::WindowPresenter::Open(error);
-    if (presenter == nullptr) {
-      std::fprintf(stderr,
-                   "lnrpc: cannot open a window: %s\nlnrpc: without a display, run it with "
-                   "--headless --script FILE\n",
-                   error.c_str());
-      return 1;
-    }
-  }
-
-  // Without --lpt1, LPT1 leads to the host's default printer, or to a file of the user's.
-  std::string lpt1_default;
-  if (options.printers[0].empty()) {
-    const pc::DefaultPrinter printer = pc::FindDefaultPrinter(Env("HOME"));
-    options.printers[0] = printer.target;
-    lpt1_default = printer.description;
-    if (printer.target[0] != '|') {
-      std::error_code ignored;
-      std::filesystem::create_directories(std::filesystem::path(printer.target).parent_path(),
-                                          ignored);
-    }
-  }
+  std::unique_ptr<pc::Presenter> presenter = OpenPresenter(options, std::move(script));
+  if (presenter == nullptr) return 1;
+  const std::string lpt1_default = RouteLpt1ByDefault(options);
 
   const pc::ProvisionSources sources = pc::SourcesBeside(pc::ProgramDirectory());
-  if (!pc::ProvisionDriveC(roots[2], sources, error)) {
-    std::fprintf(stderr, "lnrpc: %s\n", error.c_str());
-    return 1;
-  }
-
   pc::Machine machine;
-  if (!machine.Create(options, roots, error)) {
-    std::fprintf(stderr, "lnrpc: %s\n", error.c_str());
-    return 1;
+  if (!pc::ProvisionDriveC(roots[2], sources, error) || !machine.Create(options, roots, error)) {
+    return Fail(error);
   }
   pc::RecordOwnPrograms(roots[2], sources, machine.memory());
   // Where printing goes is told where a PC started from the desktop keeps what it says.
   if (!lpt1_default.empty()) platform::PcLog("LPT1 leads to " + lpt1_default);
   if (options.vnc.port != 0 || options.vnc_web.port != 0) {
     presenter = ServeRemotely(options, machine.memory(), std::move(presenter), error);
-    if (presenter == nullptr) {
-      std::fprintf(stderr, "lnrpc: %s\n", error.c_str());
-      return 1;
-    }
+    if (presenter == nullptr) return Fail(error);
   }
-  struct sigaction action {};
-  action.sa_handler = OnStopSignal;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGHUP, &action, nullptr);
-  signal(SIGPIPE, SIG_IGN);
-
-  const std::string pc_path = pc::PcPathFromHost(Env("PATH"), roots);
-  if (!machine.Boot(sources.command_program, pc_path, error)) {
-    std::fprintf(stderr, "lnrpc: %s\n", error.c_str());
-    return 1;
+  CatchStopSignals();
+  if (!machine.Boot(sources.command_program, pc::PcPathFromHost(Env("PATH"), roots), error)) {
+    return Fail(error);
   }
-  pc::PcLogSink log(pc::PcLogPath(Env("HOME"), Env("XDG_STATE_HOME"), options.node), stderr);
-  const int exit_code = pc::RunPcLoop(machine, *presenter, &g_stop, &log);
-  presenter.reset();  // a remote server still looks at the PC's memory until it is stopped
-  return exit_code;
+  return RunPc(machine, std::move(presenter), options);
 }
