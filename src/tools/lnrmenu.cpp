@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -110,15 +111,31 @@ void TellRunningPcs(const std::string& drive_c) {
       list.c_str());
 }
 
-}  // namespace
+// What the command line asks for.
+struct Request {
+  std::string command;  // import, export or apply
+  std::string file;     // export's or apply's FILE ("" = none)
+  bool dry_run{false};
+  bool with_passwords{false};
+  std::vector<std::string> mappings;  // the --drive L=DIR given
+};
 
-int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  bool dry_run = false;
-  bool with_passwords = false;
-  std::string command;
-  std::string file;
-  std::vector<std::string> mappings;
+// Whether the options given go with the command.
+std::optional<int> CheckRequest(const Request& request) {
+  if (request.command.empty()) return Usage("say what to do: lnrmenu import, export or apply");
+  if (request.command == "apply" && request.file.empty()) return Usage("say which file to apply");
+  if (request.with_passwords && request.command != "export") {
+    return Usage("--with-passwords is for export");
+  }
+  if (request.dry_run && request.command == "export") {
+    return Usage("--dry-run is for import and apply");
+  }
+  return std::nullopt;
+}
+
+// Reads the command line into `request`; an exit code when lnrmenu is done with it (help,
+// version, wrong usage).
+std::optional<int> ReadCommandLine(const std::vector<std::string>& args, Request& request) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
@@ -129,97 +146,136 @@ int main(int argc, char** argv) {
       std::printf("lnrmenu %s\n", LNR_VERSION);
       return 0;
     }
-    if (command.empty() && (arg == "import" || arg == "export" || arg == "apply")) {
-      command = arg;
+    if (request.command.empty() && (arg == "import" || arg == "export" || arg == "apply")) {
+      request.command = arg;
     } else if (arg == "--dry-run") {
-      dry_run = true;
+      request.dry_run = true;
     } else if (arg == "--with-passwords") {
-      with_passwords = true;
+      request.with_passwords = true;
     } else if (arg == "--drive") {
       if (i + 1 >= args.size()) return Usage("option --drive needs a value");
-      mappings.push_back(args[++i]);
+      request.mappings.push_back(args[++i]);
     } else if (arg.rfind("--drive=", 0) == 0) {
-      mappings.push_back(arg.substr(8));
-    } else if ((command == "export" || command == "apply") && file.empty() &&
-               (arg == "-" || arg.rfind("-", 0) != 0)) {
-      file = arg;
+      request.mappings.push_back(arg.substr(8));
+    } else if ((request.command == "export" || request.command == "apply") &&
+               request.file.empty() && (arg == "-" || arg.rfind("-", 0) != 0)) {
+      request.file = arg;
     } else {
       return Usage(arg.rfind("-", 0) == 0 ? "unknown option " + arg
                                           : "unexpected argument \"" + arg + "\"");
     }
   }
-  if (command.empty()) return Usage("say what to do: lnrmenu import, export or apply");
-  if (command == "apply" && file.empty()) return Usage("say which file to apply");
-  if (with_passwords && command != "export") return Usage("--with-passwords is for export");
-  if (dry_run && command == "export") return Usage("--dry-run is for import and apply");
+  return CheckRequest(request);
+}
 
-  lnrmenu::DriveRoots roots;
-  std::string error;
-  if (!lnrmenu::ResolveDriveRoots(mappings, Env("HOME"), Env("XDG_DATA_HOME"), roots, error))
-    return Usage(error);
-  const fs::path folder = fs::path(roots[2]) / lnrmenu::kInstallationDir;
-  std::error_code ec;
-  const bool installed = fs::is_directory(folder, ec);
-  if (!installed && !dry_run)
-    return Fail("C:\\LAUNCHR is missing in " + roots[2] + "; start lnrpc once to set up the drive");
+std::string MissingInstallation(const std::string& drive_c) {
+  return "C:\\LAUNCHR is missing in " + drive_c + "; start lnrpc once to set up the drive";
+}
 
-  // The menu file is read and written through LAUNCHR's own data layer, on a PC block of this
-  // program's own (never that of a PC it may be running on), with the drives as the PC maps them.
+// The menu file is read and written through LAUNCHR's own data layer, on a PC block of this
+// program's own (never that of a PC it may be running on), with the drives as the PC maps them.
+// The block is in use as long as it is kept.
+std::unique_ptr<platform::PcMemory> UseOwnPcBlock(const lnrmenu::DriveRoots& roots) {
   auto block = std::make_unique<platform::PcMemory>();
   platform::InitialisePcMemory(*block);
   platform::UsePcMemory(block.get());
+  std::error_code ec;
   for (int d = 0; d < 26; ++d) {
     if (!roots[d].empty() && fs::is_directory(roots[d], ec)) platform::MapDrive(d, roots[d]);
   }
+  return block;
+}
 
-  if (command != "import") {
-    if (!installed) {
-      return Fail("C:\\LAUNCHR is missing in " + roots[2] +
-                  "; start lnrpc once to set up the drive");
-    }
-    if (platform::ChangeDirectory("C:\\LAUNCHR") != platform::kDosOk)
-      return Fail("cannot change to C:\\LAUNCHR");
-    if (command == "export") return lnrmenu::ExportMenus(file, with_passwords);
-    const int applied = lnrmenu::ApplyMenus(file, dry_run);
-    if (applied == 0 && !dry_run) TellRunningPcs(roots[2]);
-    return applied;
+int ExportOrApply(const Request& request, const lnrmenu::DriveRoots& roots, bool installed) {
+  if (!installed) return Fail(MissingInstallation(roots[2]));
+  if (platform::ChangeDirectory("C:\\LAUNCHR") != platform::kDosOk) {
+    return Fail("cannot change to C:\\LAUNCHR");
   }
+  if (request.command == "export")
+    return lnrmenu::ExportMenus(request.file, request.with_passwords);
+  const int applied = lnrmenu::ApplyMenus(request.file, request.dry_run);
+  if (applied == 0 && !request.dry_run) TellRunningPcs(roots[2]);
+  return applied;
+}
 
+// --dry-run: the menus an import would make, beside the owner's main menu entries, and the
+// applications it would skip.
+int PrintImportPlan(const lnrmenu::MenuPlan& plan, bool have_menu,
+                    const std::vector<lnrmenu::SkippedApp>& skipped) {
+  const std::vector<launchr::MenuEntry> owner =
+      have_menu ? lnrmenu::OwnerMainMenuEntries() : std::vector<launchr::MenuEntry>{};
+  std::fputs(lnrmenu::DescribeMenuPlan(plan, owner).c_str(), stdout);
+  for (const lnrmenu::SkippedApp& s : skipped) {
+    std::printf("skipped %s: %s\n", s.id.c_str(), s.why.c_str());
+  }
+  launchr::CloseMenuFile();
+  return 0;
+}
+
+// Writes the batch files and the menus of the plan into the open menu file, says what was
+// written, and tells the running PCs.
+int WriteImport(const fs::path& folder, const std::vector<lnrmenu::ImportedEntry>& entries,
+                const lnrmenu::MenuPlan& plan, const lnrmenu::PreviousImport& previous,
+                size_t skipped, const std::string& drive_c) {
+  std::string error;
+  if (!WriteBatchFiles(folder, entries, error)) return Fail(error);
+  lnrmenu::WriteSummary summary;
+  const bool written = lnrmenu::WriteMenuPlan(plan, previous, summary, error);
+  launchr::CloseMenuFile();
+  if (!written) return Fail(error);
+  for (const std::string& title : summary.dropped_categories) {
+    std::fprintf(stderr, "lnrmenu: no room in the main menu for %s\n", title.c_str());
+  }
+  std::printf(
+      "lnrmenu: %d programs in %d menus written to C:\\LAUNCHR\\launchr.CF1 (%zu desktop "
+      "entries skipped)\n",
+      summary.programs, summary.menus, skipped);
+  TellRunningPcs(drive_c);
+  return 0;
+}
+
+// The host's applications laid out as menus beside those of the owner and of an earlier import;
+// printed with --dry-run, else written.
+int Import(const Request& request, const lnrmenu::DriveRoots& roots, const fs::path& folder,
+           bool installed) {
   lnrmenu::DosView view(roots);
   std::vector<lnrmenu::SkippedApp> skipped;
   const std::vector<lnrmenu::ImportedEntry> entries =
       lnrmenu::ImportableEntries(lnrmenu::ReadDesktopApps(), view, skipped);
 
   lnrmenu::PreviousImport previous;
+  std::error_code ec;
   const bool have_menu = installed &&
                          platform::ChangeDirectory("C:\\LAUNCHR") == platform::kDosOk &&
-                         (fs::exists(folder / "LAUNCHR.CF1", ec) || !dry_run);
+                         (fs::exists(folder / "LAUNCHR.CF1", ec) || !request.dry_run);
   if (have_menu) {
     if (!launchr::OpenMenuFile()) return Fail("cannot open C:\\LAUNCHR\\launchr.CF1");
     previous = lnrmenu::ReadPreviousImport();
   }
   const lnrmenu::MenuPlan plan = lnrmenu::LayOutMenus(entries, previous.owner_entries);
+  if (request.dry_run) return PrintImportPlan(plan, have_menu, skipped);
+  return WriteImport(folder, entries, plan, previous, skipped.size(), roots[2]);
+}
 
-  if (dry_run) {
-    const std::vector<launchr::MenuEntry> owner =
-        have_menu ? lnrmenu::OwnerMainMenuEntries() : std::vector<launchr::MenuEntry>{};
-    std::fputs(lnrmenu::DescribeMenuPlan(plan, owner).c_str(), stdout);
-    for (const lnrmenu::SkippedApp& s : skipped)
-      std::printf("skipped %s: %s\n", s.id.c_str(), s.why.c_str());
-    launchr::CloseMenuFile();
-    return 0;
+}  // namespace
+
+int main(int argc, char** argv) {
+  Request request;
+  if (const std::optional<int> done =
+          ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc), request)) {
+    return *done;
   }
-  if (!WriteBatchFiles(folder, entries, error)) return Fail(error);
-  lnrmenu::WriteSummary summary;
-  const bool written = lnrmenu::WriteMenuPlan(plan, previous, summary, error);
-  launchr::CloseMenuFile();
-  if (!written) return Fail(error);
-  for (const std::string& title : summary.dropped_categories)
-    std::fprintf(stderr, "lnrmenu: no room in the main menu for %s\n", title.c_str());
-  std::printf(
-      "lnrmenu: %d programs in %d menus written to C:\\LAUNCHR\\launchr.CF1 (%zu desktop "
-      "entries skipped)\n",
-      summary.programs, summary.menus, skipped.size());
-  TellRunningPcs(roots[2]);
-  return 0;
+  lnrmenu::DriveRoots roots;
+  std::string error;
+  if (!lnrmenu::ResolveDriveRoots(request.mappings, Env("HOME"), Env("XDG_DATA_HOME"), roots,
+                                  error)) {
+    return Usage(error);
+  }
+  const fs::path folder = fs::path(roots[2]) / lnrmenu::kInstallationDir;
+  std::error_code ec;
+  const bool installed = fs::is_directory(folder, ec);
+  if (!installed && !request.dry_run) return Fail(MissingInstallation(roots[2]));
+  const std::unique_ptr<platform::PcMemory> block = UseOwnPcBlock(roots);
+  if (request.command != "import") return ExportOrApply(request, roots, installed);
+  return Import(request, roots, folder, installed);
 }
