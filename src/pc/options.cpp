@@ -101,12 +101,16 @@ bool TakeDrive(const std::string&, const std::string& value, PcOptions& options,
   return true;
 }
 
-bool TakeScript(const std::string&, const std::string& value, PcOptions& options,
+// False with a message when the file name an option wants is empty.
+bool NeedFileName(const std::string& name, const std::string& value, std::string& error) {
+  if (!value.empty()) return true;
+  error = name + " needs a file name";
+  return false;
+}
+
+bool TakeScript(const std::string& name, const std::string& value, PcOptions& options,
                 std::string& error) {
-  if (value.empty()) {
-    error = "--script needs a file name";
-    return false;
-  }
+  if (!NeedFileName(name, value, error)) return false;
   options.script_path = value;
   options.headless = true;
   return true;
@@ -156,12 +160,9 @@ bool TakeListenAddress(const std::string& name, const std::string& value, PcOpti
   return true;
 }
 
-bool TakeVncPasswordFile(const std::string&, const std::string& value, PcOptions& options,
+bool TakeVncPasswordFile(const std::string& name, const std::string& value, PcOptions& options,
                          std::string& error) {
-  if (value.empty()) {
-    error = "--vnc-password-file needs a file name";
-    return false;
-  }
+  if (!NeedFileName(name, value, error)) return false;
   options.vnc_password_file = value;
   return true;
 }
