@@ -336,6 +336,26 @@ TEST_F(WindowTest, ShowsTheSamePixelsAsTheFrameInTextModeWithBlinkAndCursor) {
   ExpectShows(Expected(status_.uptime_ms));
 }
 
+// Where only the cursor's blink turns, the window draws the cursor's cell alone again; the
+// picture must be the whole frame of that moment all the same, the cursor off and on again.
+TEST_F(WindowTest, TheCursorsBlinkAloneRedrawsItsCellAsTheWholeFrameWouldBe) {
+  memory_->video.mode = static_cast<uint8_t>(platform::VideoMode::kText);
+  memory_->video.cursor_row = 24;
+  memory_->video.cursor_col = 79;
+  memory_->video.cursor_visible = 1;
+  Resize(1280, 960);
+  // 0 ms: cursor and blinking characters on; 130 ms: the cursor off, the characters still on;
+  // 250 ms: the cursor on again, the characters off (the whole frame again).
+  for (int64_t uptime : {0, 130, 250}) {
+    ASSERT_EQ(BlinkPhasesAt(uptime).blink_on, uptime < 200);
+    status_.uptime_ms = uptime;
+    // A second turn renders what a turn paced to the display's refresh left for later.
+    ASSERT_TRUE(window_->Turn(*memory_, status_));
+    ASSERT_TRUE(window_->Turn(*memory_, status_));
+    ExpectShows(Expected(uptime));
+  }
+}
+
 // What a headless PC's `screenshot` writes for the block as it stands, read back from the PNG.
 bool HeadlessScreenshot(PcMemory& memory, Frame& frame, std::string& error) {
   std::string dir_template =
