@@ -194,6 +194,15 @@ class WindowTest : public ::testing::Test {
     FAIL() << "the window did not take the size " << width << "x" << height;
   }
 
+  // Text mode with the cursor shown at `row`, `col`, in a window of twice the picture's size.
+  void ShowTextWithCursorAt(uint8_t row, uint8_t col) {
+    memory_->video.mode = static_cast<uint8_t>(platform::VideoMode::kText);
+    memory_->video.cursor_row = row;
+    memory_->video.cursor_col = col;
+    memory_->video.cursor_visible = 1;
+    Resize(1280, 960);
+  }
+
   // The window's whole drawable area must be the frame, scaled and centred, with black around.
   void ExpectShows(const Frame& frame) {
     std::vector<Pixel> pixels;
@@ -316,11 +325,7 @@ TEST_F(WindowTest, DrawingWhileAFrameIsRenderedEndsWithThePictureAsItIs) {
 }
 
 TEST_F(WindowTest, ShowsTheSamePixelsAsTheFrameInTextModeWithBlinkAndCursor) {
-  memory_->video.mode = static_cast<uint8_t>(platform::VideoMode::kText);
-  memory_->video.cursor_row = 10;
-  memory_->video.cursor_col = 20;
-  memory_->video.cursor_visible = 1;
-  Resize(1280, 960);
+  ShowTextWithCursorAt(10, 20);
   // The phases follow the PC's uptime: cursor and blinking characters on, then both off.
   for (int64_t uptime : {0, 343}) {
     status_.uptime_ms = uptime;
@@ -339,11 +344,7 @@ TEST_F(WindowTest, ShowsTheSamePixelsAsTheFrameInTextModeWithBlinkAndCursor) {
 // Where only the cursor's blink turns, the window draws the cursor's cell alone again; the
 // picture must be the whole frame of that moment all the same, the cursor off and on again.
 TEST_F(WindowTest, TheCursorsBlinkAloneRedrawsItsCellAsTheWholeFrameWouldBe) {
-  memory_->video.mode = static_cast<uint8_t>(platform::VideoMode::kText);
-  memory_->video.cursor_row = 24;
-  memory_->video.cursor_col = 79;
-  memory_->video.cursor_visible = 1;
-  Resize(1280, 960);
+  ShowTextWithCursorAt(24, 79);
   // 0 ms: cursor and blinking characters on; 130 ms: the cursor off, the characters still on;
   // 250 ms: the cursor on again, the characters off (the whole frame again).
   for (int64_t uptime : {0, 130, 250}) {
