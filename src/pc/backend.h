@@ -7,6 +7,10 @@
 
 namespace pc {
 
+// Where the interpreter's end wakes nothing (a kernel without process descriptors), presenters
+// look again this often.
+inline constexpr int kNoEndWakeMs = 20;
+
 // What the loop tells the presenter on every turn.
 struct PcStatus {
   bool program_running{true};  // false once the command interpreter has ended (power off)

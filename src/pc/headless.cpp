@@ -23,9 +23,6 @@
 namespace pc {
 namespace {
 
-// Where the interpreter's end wakes nothing (a kernel without process descriptors), waits look
-// again this often.
-constexpr int kNoEndWakeMs = 20;
 // A full key ring is looked at again this often for room.
 constexpr int kKeyRoomMs = 1;
 // A program is idle once it has looked at the empty key ring this often after everything typed or

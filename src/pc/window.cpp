@@ -21,10 +21,6 @@
 namespace pc {
 namespace {
 
-// Where the interpreter's end wakes nothing (a kernel without process descriptors), the window
-// looks again this often.
-constexpr int kNoEndWakeMs = 20;
-
 // The sooner of two waits, either of which may be -1 (none).
 int SoonerWait(int wait_ms, int other_ms) {
   if (other_ms < 0) return wait_ms;
