@@ -19,11 +19,13 @@ unset LANGUAGE LC_ALL LC_MESSAGES
 apps=$work/share/applications
 mkdir -p "$apps" "$work/bin" "$HOME"
 marks=$work/marks.txt
+# The stand-in for the host's programs stays on the PC's screen until Enter is pressed there, so a
+# script sees what it wrote before the menu comes back.
 cat >"$work/bin/hellogui" <<EOF
 #!/bin/sh
 echo "hello \$*" >>"$marks"
 echo "HELLO FROM THE HOST"
-sleep 1
+read -r answer
 EOF
 cp "$work/bin/hellogui" "$work/bin/termtool"
 # A program whose host name has an extension DOS does not run (as ImageMagick's display-im6.q16).
@@ -174,12 +176,15 @@ wait-text "HALLO FENSTER" 10000
 wait-text "LONG COMMAND" 10000
 type {Enter}
 wait-text "HELLO FROM THE HOST" 10000
+type {Enter}
 wait-text "PREVIOUS MENU" 20000
 type {Down}{Enter}
 wait-text "HELLO FROM THE HOST" 10000
+type {Enter}
 wait-text "PREVIOUS MENU" 20000
 type {Down}{Enter}
 wait-text "HELLO FROM THE HOST" 10000
+type {Enter}
 wait-text "PREVIOUS MENU" 20000
 type {F10}
 wait-text "C:\LAUNCHR>" 10000
