@@ -3,6 +3,7 @@
 # hand on the block it left refuses to run there, and the next PC to boot removes that block.
 # Usage: dead_pc.sh LNRPC
 set -u
+source "$(dirname "$0")/waits.sh"
 lnrpc=$1
 bin=$(cd "$(dirname "$lnrpc")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/lnr-dead-pc.XXXXXX")
@@ -22,30 +23,17 @@ fail() {
   echo "FAIL: $*"
   status=1
 }
-# Ended: no such process, or a zombie nobody has reaped yet.
-ended() {
-  local state
-  state=$(ps -o stat= -p "$1" 2>/dev/null)
-  [ -z "$state" ] || [[ "$state" == Z* ]]
-}
-wait_until() {  # wait_until SECONDS COMMAND...: polls (a safety limit only)
-  local limit=$(($1 * 20))
-  shift
-  while ! "$@"; do
-    limit=$((limit - 1))
-    [ $limit -le 0 ] && return 1
-    sleep 0.05
-  done
-}
 
+mkfifo "$work/screen"
 cat >"$work/up.lnr" <<SCRIPT
 wait-text "EXIT TO DOS" 20000
-screenshot $work/up.png
+dump-text $work/screen
 wait 60000
 SCRIPT
 "$lnrpc" --headless --drive "C=$work/c" --script "$work/up.lnr" >"$work/out.txt" 2>&1 &
 pc=$!
-wait_until 30 test -f "$work/up.png" || fail "the main menu did not come up: $(cat "$work/out.txt")"
+await_text "$work/screen" "$pc" 30 "$work/up.txt" ||
+  fail "the main menu did not come up: $(cat "$work/out.txt")"
 command_pid=$(pgrep -P "$pc" | head -n 1)
 launchr_pid=$(pgrep -P "${command_pid:-0}" | head -n 1)
 [ -n "$command_pid" ] && [ -n "$launchr_pid" ] || fail "no interpreter and LAUNCHR under the PC"
@@ -57,8 +45,8 @@ kill -9 "$pc"
 wait "$pc"
 exec 2>&3 3>&-
 pc=
-wait_until 10 ended "$command_pid" || fail "the interpreter still runs after its PC was killed"
-wait_until 10 ended "$launchr_pid" || fail "LAUNCHR still runs after its PC was killed"
+await_end 10 "$command_pid" || fail "the interpreter still runs after its PC was killed"
+await_end 10 "$launchr_pid" || fail "LAUNCHR still runs after its PC was killed"
 # Another PC booting meanwhile (the test suite runs many at once) may already have removed the dead
 # block, as it should; the checks on it below then see a missing block, which is refused the same way.
 

@@ -6,6 +6,7 @@
 # dosbox, or without a display for it, one line says why.
 # Usage: dos_program.sh LNRPC MENU_FIXTURE_DIR (KEEP=1 keeps the work folder to look at)
 set -u
+source "$(dirname "$0")/waits.sh"
 lnrpc=$1 menus=$2
 work=$(mktemp -d "${TMPDIR:-/tmp}/lnr-dos.XXXXXX")
 pc=
@@ -17,6 +18,7 @@ cleanup() {
 trap cleanup EXIT
 export HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$HOME/.dosbox" "$work/c" "$work/d" "$work/run" "$work/nobin"
+mkfifo "$work/screen"
 status=0
 fail() {
   echo "FAIL: $*"
@@ -29,7 +31,9 @@ dosboxes() {
     tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null | grep -q -- "-conf $work/run/" && echo "$p"
   done
 }
-wait_until() { # wait_until SECONDS COMMAND...: polls (a safety limit only)
+# wait_until SECONDS COMMAND...: polls until COMMAND holds, for what no event tells this shell:
+# that the PC's interpreter (no child of this shell) has started DOSBox.
+wait_until() {
   local limit=$(($1 * 20))
   shift
   while ! "$@"; do
@@ -150,7 +154,7 @@ runtime_empty || fail "the PC left its runtime folder behind: $(ls -A "$work/run
 # A PC without a window runs DOSBox only when SDL_VIDEODRIVER is set for it; switched off from
 # the host while DOSBox runs a program that never ends, it ends DOSBox too.
 hold='wait-text "SPIN.COM is a DOS program: it runs in DOSBox."
-screenshot '"$work"'/spinning.png
+dump-text '"$work"'/screen
 wait 60000'
 boot switched_off "$prompt
 type D:\\HELLO{Enter}
@@ -158,26 +162,31 @@ wait-text \"HELLO.COM is a DOS program this PC cannot run itself (no display for
 type set SDL_VIDEODRIVER=dummy{Enter}
 type D:\\SPIN{Enter}
 $hold" -u SDL_VIDEODRIVER
-wait_until 30 test -f "$work/spinning.png" || fail "SPIN.COM did not start: $(cat "$work/switched_off.txt")"
+await_text "$work/screen" "$pc" 30 "$work/spinning.txt" ||
+  fail "SPIN.COM did not start: $(cat "$work/switched_off.txt")"
 wait_until 10 test -n "$(dosboxes)" || fail "no DOSBox runs SPIN.COM"
+mapfile -t boxes < <(dosboxes)
 kill -TERM "$pc"
 finish switched_off
-wait_until 10 no_dosbox_left || fail "DOSBox still runs after its PC was switched off"
+await_end 10 "${boxes[@]}" && no_dosbox_left ||
+  fail "DOSBox still runs after its PC was switched off"
 runtime_empty || fail "the PC left its runtime folder behind: $(ls -A "$work/run")"
 
 # Killed outright: the interpreter dies with the PC, and DOSBox with the interpreter.
-rm -f "$work/spinning.png"
 boot killed "$prompt
 type D:\\SPIN{Enter}
 $hold" SDL_VIDEODRIVER=dummy
-wait_until 30 test -f "$work/spinning.png" || fail "SPIN.COM did not start: $(cat "$work/killed.txt")"
+await_text "$work/screen" "$pc" 30 "$work/spinning.txt" ||
+  fail "SPIN.COM did not start: $(cat "$work/killed.txt")"
 wait_until 10 test -n "$(dosboxes)" || fail "no DOSBox runs SPIN.COM"
+mapfile -t boxes < <(dosboxes)
 exec 3>&2 2>/dev/null # the shell's own "Killed" notice says nothing here
 kill -9 "$pc"
 wait "$pc"
 exec 2>&3 3>&-
 pc=
-wait_until 10 no_dosbox_left || fail "DOSBox still runs after its PC was killed"
+await_end 10 "${boxes[@]}" && no_dosbox_left ||
+  fail "DOSBox still runs after its PC was killed"
 # The next PC to boot removes the runtime folder the killed one left.
 boot next "$prompt
 type exit{Enter}

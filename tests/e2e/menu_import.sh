@@ -5,6 +5,7 @@
 # shows the categories, and two imported entries launch their program, one through its batch file.
 # Usage: menu_import.sh LNRPC LNRMENU
 set -u
+source "$(dirname "$0")/waits.sh"
 lnrpc=$(realpath "$1") lnrmenu=$(realpath "$2")
 work=$(mktemp -d "${TMPDIR:-/tmp}/lnr-import.XXXXXX")
 fail() {
@@ -80,9 +81,10 @@ grep -q "NOT INSTALLED\|HIDDEN THING\|ELSEWHERE\|GONE" "$work/dry.txt" && fail "
 [ "$(md5sum <"$menu")" = "$empty" ] || fail "--dry-run changed the menu file"
 
 # The import runs while a PC shows its main menu: the PC is told and shows the new menus at once.
+mkfifo "$work/at-menu"
 cat >"$work/watch.lnr" <<EOF
 wait-text "EXIT TO DOS" 20000
-dump-text $work/at-menu.txt
+dump-text $work/at-menu
 wait-text "ACCESSORIES" 20000
 type {F10}
 wait-text "C:\LAUNCHR>" 10000
@@ -91,12 +93,8 @@ wait-exit 5000
 EOF
 (cd "$work" && "$lnrpc" --headless --script "$work/watch.lnr") >"$work/watch.txt" 2>&1 &
 watcher=$!
-for _ in $(seq 200); do
-  [ -e "$work/at-menu.txt" ] && break
-  kill -0 "$watcher" 2>/dev/null || break
-  sleep 0.1
-done
-[ -e "$work/at-menu.txt" ] || { cat "$work/watch.txt"; fail "the PC did not show its menu"; }
+await_text "$work/at-menu" "$watcher" 20 "$work/at-menu.txt" ||
+  { kill "$watcher" 2>/dev/null; cat "$work/watch.txt"; fail "the PC did not show its menu"; }
 LANGUAGE=de "$lnrmenu" import >"$work/import.txt" 2>&1 || { cat "$work/import.txt"; fail "the import failed"; }
 grep -qF "told the running PCs on this drive (workstation 01)" "$work/import.txt" ||
   { cat "$work/import.txt"; fail "lnrmenu did not tell the running PC"; }
