@@ -2,13 +2,7 @@
 #include "platform/testing/test_pc.h"
 #include "platform/core/ascii.h"
 
-#include <linux/futex.h>
-#include <sys/syscall.h>
-#include <time.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cstring>
 
@@ -77,33 +71,6 @@ void TestSetMouse(int x, int y, uint16_t buttons) {
 
 void TestFailLateWrites(int dos_error) {
   SetLateWriteFault(dos_error);
-}
-
-bool TestWaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-  constexpr auto kLookAgain = std::chrono::milliseconds(20);
-  VideoState& video = Pc().video;
-  // While the count is raised, every picture change wakes the futex below.
-  video.watchers.fetch_add(1, std::memory_order_seq_cst);
-  const auto until = std::chrono::steady_clock::now() + limit;
-  bool met = false;
-  for (;;) {
-    // The generation is read before `done` is asked, so a change in between ends the sleep at once.
-    const uint32_t seen = video.generation.load(std::memory_order_seq_cst);
-    if (done()) {
-      met = true;
-      break;
-    }
-    const auto now = std::chrono::steady_clock::now();
-    if (now >= until) break;
-    const auto nap = std::chrono::duration_cast<std::chrono::nanoseconds>(
-        std::min<std::chrono::steady_clock::duration>(until - now, kLookAgain));
-    timespec timeout{static_cast<time_t>(nap.count() / 1'000'000'000),
-                     static_cast<long>(nap.count() % 1'000'000'000)};
-    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&video.generation), FUTEX_WAIT, seen, &timeout,
-            nullptr, 0);
-  }
-  video.watchers.fetch_sub(1, std::memory_order_seq_cst);
-  return met;
 }
 
 }  // namespace platform

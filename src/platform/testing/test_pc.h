@@ -1,9 +1,7 @@
 // Test interface: drives a private PC block from a unit test, without lnrpc.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
-#include <functional>
 #include <string_view>
 
 namespace platform {
@@ -23,11 +21,5 @@ void TestSetMouse(int x, int y, uint16_t buttons);
 // drive does that stores writes late and could not store them; kDosOk (0) ends it. Reset with
 // the PC.
 void TestFailLateWrites(int dos_error);
-
-// Waits until `done` holds, looking again each time the PC's picture changes (a program drew,
-// took a key and answered, ended and left its screen), and at least every 20 ms for what the
-// picture does not show (a file written, a process gone). False when `limit` passes first.
-bool TestWaitFor(const std::function<bool()>& done,
-                 std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 }  // namespace platform

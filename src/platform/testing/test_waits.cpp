@@ -1,9 +1,11 @@
-// Test waits on process descriptors, inotify and the PC's count watchers.
+// Test waits on the picture's generation, process descriptors, inotify and the PC's count watchers.
 #include "platform/testing/test_waits.h"
 
+#include <linux/futex.h>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 
 #include "platform/bios/keyboard.h"
 #include "platform/bios/mouse.h"
+#include "platform/core/pc.h"
 
 namespace platform {
 namespace {
@@ -37,6 +40,33 @@ bool Readable(pollfd* fds, nfds_t count, Clock::time_point until) {
 }
 
 }  // namespace
+
+bool TestWaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  constexpr auto kLookAgain = std::chrono::milliseconds(20);
+  VideoState& video = Pc().video;
+  // While the count is raised, every picture change wakes the futex below.
+  video.watchers.fetch_add(1, std::memory_order_seq_cst);
+  const auto until = std::chrono::steady_clock::now() + limit;
+  bool met = false;
+  for (;;) {
+    // The generation is read before `done` is asked, so a change in between ends the sleep at once.
+    const uint32_t seen = video.generation.load(std::memory_order_seq_cst);
+    if (done()) {
+      met = true;
+      break;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= until) break;
+    const auto nap = std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::min<std::chrono::steady_clock::duration>(until - now, kLookAgain));
+    timespec timeout{static_cast<time_t>(nap.count() / 1'000'000'000),
+                     static_cast<long>(nap.count() % 1'000'000'000)};
+    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&video.generation), FUTEX_WAIT, seen, &timeout,
+            nullptr, 0);
+  }
+  video.watchers.fetch_sub(1, std::memory_order_seq_cst);
+  return met;
+}
 
 bool TestWaitForExit(pid_t pid, std::chrono::milliseconds limit) {
   const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));

@@ -1,6 +1,6 @@
-// Test waits for what the PC's picture does not show, each woken by the event that tells it: a
-// process's end, a change in a folder, a key stored in the ring or a change of the mouse. Each is
-// false when `limit` passes first.
+// Test waits, each woken by the event that tells of what it waits for: a change of the PC's
+// picture, a process's end, a change in a folder, a key stored in the ring or a change of the
+// mouse. Each is false when `limit` passes first.
 #pragma once
 
 #include <sys/types.h>
@@ -11,6 +11,12 @@
 #include <vector>
 
 namespace platform {
+
+// Until `done` holds, looking again each time the PC's picture changes (a program drew,
+// took a key and answered, ended and left its screen), and at least every 20 ms for what the
+// picture does not show (a file written, a process gone). False when `limit` passes first.
+bool TestWaitFor(const std::function<bool()>& done,
+                 std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 // Until process `pid` has ended (a child of the caller is left for it to reap); true too when no
 // such process is left.

@@ -18,6 +18,7 @@
 #include "platform/bios/mouse.h"
 #include "platform/core/pc.h"
 #include "platform/testing/test_pc.h"
+#include "platform/testing/test_waits.h"
 
 namespace launchr {
 namespace {

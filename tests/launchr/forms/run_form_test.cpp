@@ -19,6 +19,7 @@
 #include "launchr/forms/show_screen.h"
 #include "launchr/forms/window_stack.h"
 #include "launchr/graphics/drawing.h"
+#include "platform/testing/test_waits.h"
 
 namespace launchr {
 namespace {

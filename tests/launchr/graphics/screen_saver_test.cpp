@@ -20,6 +20,7 @@
 #include "platform/bios/keyboard.h"
 #include "platform/core/pc.h"
 #include "platform/testing/test_pc.h"
+#include "platform/testing/test_waits.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "launchr/graphics/drawing.h"
 #include "launchr/screens/calculator_number.h"
 #include "launchr/screens/calculator_tape.h"
+#include "platform/testing/test_waits.h"
 
 namespace launchr {
 namespace {

@@ -18,6 +18,7 @@
 #include "launchr/shell/startup.h"
 #include "platform/dos/error.h"
 #include "platform/testing/test_pc.h"
+#include "platform/testing/test_waits.h"
 
 namespace launchr {
 namespace {

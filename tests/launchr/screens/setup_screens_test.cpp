@@ -18,6 +18,7 @@
 #include "launchr/screens/document_printing.h"
 #include "launchr/screens/setup_screen.h"
 #include "platform/core/pc.h"
+#include "platform/testing/test_waits.h"
 
 namespace launchr {
 namespace {

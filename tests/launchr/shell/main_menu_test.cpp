@@ -27,6 +27,7 @@
 #include "platform/core/pc.h"
 #include "platform/dos/file.h"
 #include "platform/testing/test_pc.h"
+#include "platform/testing/test_waits.h"
 
 namespace launchr_test {
 namespace {

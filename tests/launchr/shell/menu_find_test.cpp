@@ -30,6 +30,7 @@
 #include "platform/bios/vga.h"
 #include "platform/core/pc.h"
 #include "platform/testing/test_pc.h"
+#include "platform/testing/test_waits.h"
 
 namespace launchr_test {
 namespace {

@@ -38,6 +38,7 @@
 #include "platform/dos/path.h"
 #include "platform/dos/process.h"
 #include "platform/testing/test_pc.h"
+#include "platform/testing/test_waits.h"
 #include "small_disk.h"
 
 namespace launchr_test {

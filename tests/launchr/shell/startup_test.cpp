@@ -18,6 +18,7 @@
 #include "platform/dos/host_environment.h"
 #include "platform/dos/path.h"
 #include "platform/dos/process.h"
+#include "platform/testing/test_waits.h"
 
 namespace launchr_test {
 namespace {

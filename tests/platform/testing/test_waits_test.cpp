@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 
 #include "platform/bios/keyboard.h"
 #include "platform/bios/mouse.h"
+#include "platform/bios/vga.h"
 #include "platform/core/pc.h"
 #include "platform/testing/test_pc.h"
 
@@ -94,6 +96,35 @@ TEST(TestWaits, ThreadsAndUntilAsleepSeeAThreadBlockedInAWait) {
   reader.join();
   close(hold[0]);
   EXPECT_FALSE(platform::TestWaitUntilAsleep(gettid(), milliseconds(5))) << "this one runs";
+}
+
+TEST(TestWaits, WaitForEndsWhenAPictureChangeMakesItTrue) {
+  platform::TestResetPc();
+  std::atomic<bool> drawn{false};
+  std::thread drawer([&] {
+    drawn.store(true);
+    platform::MarkVideoChanged();
+  });
+  EXPECT_TRUE(platform::TestWaitFor([&] { return drawn.load(); }, std::chrono::seconds(30)));
+  drawer.join();
+}
+
+TEST(TestWaits, WaitForSeesWhatThePictureDoesNotShow) {
+  std::atomic<bool> written{false};
+  std::thread writer([&] { written.store(true); });
+  EXPECT_TRUE(platform::TestWaitFor([&] { return written.load(); }, std::chrono::seconds(30)));
+  writer.join();
+}
+
+TEST(TestWaits, WaitForIsFalseWhenTheLimitPassesFirst) {
+  int asked = 0;
+  EXPECT_FALSE(platform::TestWaitFor(
+      [&] {
+        ++asked;
+        return false;
+      },
+      std::chrono::milliseconds(50)));
+  EXPECT_GE(asked, 2) << "asked again before giving up";
 }
 
 }  // namespace
