@@ -117,6 +117,8 @@ void DrawColourSample(const MenuColours& c) {
   PrintText(" SAMPLE MENU OPTION ");
 }
 
+namespace {
+
 // The sample follows every key that leaves a mark; Left and Right move across the grid.
 bool ColourKey(int& field, const std::string& key) {
   if (Marked(FieldValue[static_cast<size_t>(field)])) {
@@ -132,6 +134,8 @@ bool ColourKey(int& field, const std::string& key) {
   }
   return false;
 }
+
+}  // namespace
 
 void ColourSetup() {
   OpenFormScreen(kColourScreenFile);
