@@ -14,8 +14,8 @@
 namespace platform {
 namespace {
 
-// Only where the kernel gives no process descriptor (or no key or mouse watcher could be set up):
-// how often the wait looks at the child, the keys and the mouse.
+// Only where the kernel gives no process descriptor (or no stop, key or mouse watcher could be set
+// up): how often the wait looks at the child, the keys and the mouse.
 constexpr int kNoPidfdPollMs = 5;
 
 }  // namespace
@@ -26,7 +26,9 @@ ChildWait::ChildWait(pid_t pid, TerminalConsole& console, uint32_t attaches,
       child_fd_(static_cast<int>(syscall(SYS_pidfd_open, pid, 0))),
       console_(console),
       attaches_(attaches),
-      started_(started) {}
+      started_(started) {
+  if (child_fd_ >= 0) stops_ = std::make_unique<ChildStopWatcher>(child_fd_);
+}
 
 ChildWait::~ChildWait() {
   if (child_fd_ >= 0) close(child_fd_);
@@ -37,19 +39,31 @@ int ChildWait::Wait() {
   for (;;) {
     SleepAndServe();
     const ChildState state = Look(status);
-    if (state == ChildState::kEnded) return status;
+    if (stop_signalled_) {
+      stops_->Clear();  // the look above has taken the stop
+      stop_signalled_ = false;
+    }
+    if (state == ChildState::kEnded) {
+      if (stops_) stops_->NoteEnded();
+      return status;
+    }
     if (state == ChildState::kRunning) FeedTerminal();
   }
 }
 
 void ChildWait::SleepAndServe() {
-  pollfd ready[5] = {};
+  pollfd ready[6] = {};
   int count = 0;
+  int stop_slot = -1;
   int output_slot = -1;
   int room_slot = -1;
   int keys_slot = -1;
   int mouse_slot = -1;
   if (child_fd_ >= 0) ready[count++] = pollfd{child_fd_, POLLIN, 0};
+  if (stops_ && stops_->fd() >= 0) {
+    stop_slot = count;
+    ready[count++] = pollfd{stops_->fd(), POLLIN, 0};
+  }
   if (terminal_open_) {
     output_slot = count;
     ready[count++] = pollfd{console_.OutputFd(), POLLIN, 0};
@@ -68,6 +82,7 @@ void ChildWait::SleepAndServe() {
   }
   const int wait_ms = SleepBoundMs(keys_slot >= 0, mouse_slot >= 0);
   if (poll(ready, static_cast<nfds_t>(count), wait_ms) <= 0) return;
+  if (stop_slot >= 0 && ready[stop_slot].revents != 0) stop_signalled_ = true;
   if ((output_slot >= 0 && ready[output_slot].revents != 0) ||
       (room_slot >= 0 && ready[room_slot].revents != 0)) {
     terminal_open_ = console_.Read();
@@ -80,7 +95,8 @@ int ChildWait::SleepBoundMs(bool keys_watched, bool mouse_watched) const {
   const auto since_start = std::chrono::steady_clock::now() - started_;
   const bool feeding = !attached_ && since_start >= kAttachGrace;
   const bool unwatched = feeding && (!keys_watched || (mouse_ && !mouse_watched));
-  int wait_ms = child_fd_ >= 0 && !unwatched ? -1 : kNoPidfdPollMs;
+  const bool child_watched = child_fd_ >= 0 && stops_ && stops_->fd() >= 0;
+  int wait_ms = child_watched && !unwatched ? -1 : kNoPidfdPollMs;
   if (!attached_ && since_start < kAttachGrace) {
     const auto left =
         std::chrono::ceil<std::chrono::milliseconds>(kAttachGrace - since_start).count();

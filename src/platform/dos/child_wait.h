@@ -1,9 +1,9 @@
 // The wait for a child program that runs on the PC's console terminal: one poll set wakes it at
-// the child's end (its process descriptor), at the terminal (output arrived, or room for keys held
-// back) and, while typed keys go to the terminal, at a key stored in the ring and, while the
-// program asks for mouse reports, at a change of the mouse. A program that knows the PC attaches
-// as it starts and then reads the ring and the mouse itself; keys are left in the ring for the
-// attach grace so that such a program finds them there.
+// the child's end (its process descriptor), at its stop (which it is resumed from), at the terminal
+// (output arrived, or room for keys held back) and, while typed keys go to the terminal, at a key
+// stored in the ring and, while the program asks for mouse reports, at a change of the mouse. A
+// program that knows the PC attaches as it starts and then reads the ring and the mouse itself;
+// keys are left in the ring for the attach grace so that such a program finds them there.
 #pragma once
 
 #include <sys/types.h>
@@ -14,6 +14,7 @@
 
 #include "platform/bios/keyboard.h"
 #include "platform/bios/mouse.h"
+#include "platform/dos/child_stop_watcher.h"
 #include "platform/terminal/console.h"
 
 namespace platform {
@@ -39,8 +40,8 @@ class ChildWait {
   // Sleeps until something of the poll set is ready (or a bound passes) and serves it.
   void SleepAndServe();
   enum class ChildState { kRunning, kResumed, kEnded };
-  // Whether the child has ended (`status` then holds its wait status). One stopped from its
-  // terminal (Ctrl+Z) is resumed: no shell above it could ever do it.
+  // Whether the child has ended (`status` then holds its wait status). One stopped (Ctrl+Z, or a
+  // stop it raised itself) is resumed: no shell above it could ever do it.
   ChildState Look(int& status);
   // Until the child attaches: after the grace its keys and mouse go to the terminal, watched.
   void FeedTerminal();
@@ -49,6 +50,8 @@ class ChildWait {
 
   pid_t pid_{-1};
   int child_fd_{-1};  // the child's process descriptor, -1 where the kernel gives none
+  std::unique_ptr<ChildStopWatcher> stops_;  // only with a process descriptor
+  bool stop_signalled_{false};  // the watcher told of a stop, to be taken once looked at
   TerminalConsole& console_;
   uint32_t attaches_{0};
   std::chrono::steady_clock::time_point started_;

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -599,6 +600,39 @@ TEST_F(DosProcess, AProgramStoppedByCtrlZGoesOnSinceNothingElseCouldResumeIt) {
                 "done\""),
             0);
   EXPECT_TRUE(go.Said()) << Screen();
+}
+
+// A program that stops itself with SIGSTOP (which, unlike the terminal's stop, is never discarded)
+// while the PC's wait sleeps, with nothing else to wake it: the stop itself wakes the wait, which
+// resumes the program. It stops on "go", said once the wait, past the attach grace, has handed a
+// typed key to the terminal (which echoed it) and fallen asleep. Should the program stay stopped,
+// the test resumes it itself after a bound, so that the PC is not left stuck, and fails.
+TEST_F(DosProcess, AProgramThatStopsItselfIsResumedAtOnce) {
+  TestPushText("x");
+  const pid_t waiting = gettid();  // this thread runs the PC's wait
+  int program_fd = -1;             // the program's process descriptor, to rescue it by
+  GoSignal go(root_, [&] {
+    if (program_fd < 0) {
+      const pid_t pid = std::atoi(Slurp(root_ + "/PID").c_str());
+      if (pid > 0) program_fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    }
+    return program_fd >= 0 && Row(0) == "x" && TestWaitUntilAsleep(waiting);
+  });
+  bool rescued = false;
+  std::thread rescuer([&] {
+    go.Said();
+    if (TestWaitFor([] { return Screen().find("resumed") != std::string::npos; })) return;
+    rescued =
+        program_fd >= 0 && syscall(SYS_pidfd_send_signal, program_fd, SIGCONT, nullptr, 0) == 0;
+  });
+  EXPECT_EQ(Run("Z:\\BIN\\SH.EXE",
+                "-c \"echo $$ >PID; read go <GO; kill -STOP $$; echo resumed; exit 7\""),
+            7);
+  rescuer.join();
+  EXPECT_TRUE(go.Said()) << Screen();
+  EXPECT_FALSE(rescued) << "the stopped program was left stopped";
+  EXPECT_THAT(Screen(), HasSubstr("resumed"));
+  if (program_fd >= 0) close(program_fd);
 }
 
 TEST_F(DosProcess, AProgramThatKnowsThePcReadsTheKeysItself) {
