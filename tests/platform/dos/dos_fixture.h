@@ -2,11 +2,13 @@
 // files and read the DOS view back.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -50,6 +52,22 @@ class DosFixture : public ::testing::Test {
     std::ofstream(path, std::ios::binary) << bytes;
     chmod(path.c_str(), mode);
     return path;
+  }
+
+  // Gives a host file a change (and access) time on the local clock; false if the host refused.
+  static bool SetLocalTime(const std::string& path, int year, int month, int day, int hour,
+                           int minute, int second) {
+    struct tm local {};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    const time_t moment = mktime(&local);
+    const timespec times[2] = {{moment, 0}, {moment, 0}};
+    return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
   }
 
   std::string Dir(const std::string& relative) {

@@ -528,16 +528,7 @@ TEST_F(DosFile, AttributesOfFilesAndDirectories) {
 
 TEST_F(DosFile, TimeOfTheLastChangeThroughAHandle) {
   const std::string path = Put("STAMPED.DAT", "data");
-  struct tm local {};
-  local.tm_year = 1996 - 1900;
-  local.tm_mon = 1;
-  local.tm_mday = 29;
-  local.tm_hour = 13;
-  local.tm_min = 45;
-  local.tm_sec = 31;
-  local.tm_isdst = -1;
-  const timespec times[2] = {{mktime(&local), 0}, {mktime(&local), 0}};
-  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  ASSERT_TRUE(SetLocalTime(path, 1996, 2, 29, 13, 45, 31));
   int handle = -1;
   ASSERT_EQ(DosOpen("C:\\STAMPED.DAT", OpenMode::kRead, handle), kDosOk);
   uint16_t date = 0;
@@ -546,9 +537,7 @@ TEST_F(DosFile, TimeOfTheLastChangeThroughAHandle) {
   EXPECT_EQ(date, (16 << 9) | (2 << 5) | 29);
   EXPECT_EQ(time, (13 << 11) | (45 << 5) | 15);  // seconds in twos
   // Changed from elsewhere while the handle is open: the handle tells the new time.
-  local.tm_min = 46;
-  const timespec later[2] = {{mktime(&local), 0}, {mktime(&local), 0}};
-  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
+  ASSERT_TRUE(SetLocalTime(path, 1996, 2, 29, 13, 46, 31));
   ASSERT_EQ(DosGetFileTime(handle, date, time), kDosOk);
   EXPECT_EQ(time, (13 << 11) | (46 << 5) | 15);
   EXPECT_EQ(DosClose(handle), kDosOk);

@@ -137,16 +137,7 @@ TEST_F(DosFind, MatchNameNeedsTwelveCharacters) {
 
 TEST_F(DosFind, SizeDateAndTimeOfAMatch) {
   const std::string path = Put("STAMPED.DAT", std::string(1234, 's'));
-  struct tm local {};
-  local.tm_year = 1996 - 1900;
-  local.tm_mon = 1;
-  local.tm_mday = 29;
-  local.tm_hour = 13;
-  local.tm_min = 45;
-  local.tm_sec = 31;
-  local.tm_isdst = -1;
-  const timespec times[2] = {{mktime(&local), 0}, {mktime(&local), 0}};
-  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  ASSERT_TRUE(SetLocalTime(path, 1996, 2, 29, 13, 45, 31));
   ASSERT_EQ(FindFirst("C:\\STAMPED.DAT", 0), kDosOk);
   EXPECT_EQ(MatchSize(), 1234u);
   EXPECT_EQ(MatchDate(), (16 << 9) | (2 << 5) | 29);
