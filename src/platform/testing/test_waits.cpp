@@ -113,6 +113,11 @@ bool TestWaitForInput(const std::function<bool()>& done, std::chrono::millisecon
   return met;
 }
 
+bool TestReadable(int fd, std::chrono::milliseconds limit) {
+  pollfd ready{fd, POLLIN, 0};
+  return Readable(&ready, 1, Clock::now() + limit);
+}
+
 std::vector<pid_t> TestThreads() {
   std::vector<pid_t> threads;
   std::error_code error;

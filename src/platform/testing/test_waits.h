@@ -32,6 +32,9 @@ bool TestWaitInFolder(const std::string& folder, const std::function<bool()>& do
 bool TestWaitForInput(const std::function<bool()>& done,
                       std::chrono::milliseconds limit = std::chrono::seconds(10));
 
+// Whether descriptor `fd` is readable now or, with a limit, becomes readable within it.
+bool TestReadable(int fd, std::chrono::milliseconds limit = std::chrono::milliseconds(0));
+
 // The threads of this process, to tell which one a call has started.
 std::vector<pid_t> TestThreads();
 

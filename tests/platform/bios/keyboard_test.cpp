@@ -1,6 +1,5 @@
 // The BIOS key ring, the shift-state byte and Num Lock.
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -174,16 +173,6 @@ TEST_F(KeyboardTest, KeysTypedWhileAReaderPollsAllArriveInOrder) {
   EXPECT_EQ(KeyboardWaiting(), 0);
 }
 
-bool Readable(int fd) {
-  pollfd ready{fd, POLLIN, 0};
-  return poll(&ready, 1, 0) == 1;
-}
-
-bool ReadableWithin(int fd, int ms) {
-  pollfd ready{fd, POLLIN, 0};
-  return poll(&ready, 1, ms) == 1;
-}
-
 // Ctrl+Break throws away what waits and leaves the word 0000h, waking a program waiting for a key.
 TEST_F(KeyboardTest, CtrlBreakLeavesOnlyWordZeroWhateverWasWaiting) {
   // An empty ring, a full one, one wrapped round its end, and garbled indices.
@@ -199,7 +188,8 @@ TEST_F(KeyboardTest, CtrlBreakLeavesOnlyWordZeroWhateverWasWaiting) {
     Pc().keyboard.tail = r.tail;
     KeyboardBreakIn(Pc().keyboard);
     EXPECT_EQ(KeyboardWaiting(), 1) << r.what;
-    EXPECT_TRUE(ReadableWithin(watcher.fd(), 5000)) << r.what << ": a waiting program wakes";
+    EXPECT_TRUE(TestReadable(watcher.fd(), std::chrono::seconds(5)))
+        << r.what << ": a waiting program wakes";
     KeyStroke key = Key(1, 2);
     ASSERT_TRUE(KeyboardRead(key)) << r.what;
     EXPECT_EQ(key.character, 0) << r.what;
@@ -220,11 +210,11 @@ TEST_F(KeyboardTest, KeyStoreWatcherSignalsEachStoredKey) {
   }
   ASSERT_GT(watching, 0);
   EXPECT_TRUE(KeyboardStore(Key('a', 30)));  // at once, maybe before the thread runs
-  EXPECT_TRUE(ReadableWithin(watcher.fd(), 5000));
+  EXPECT_TRUE(TestReadable(watcher.fd(), std::chrono::seconds(5)));
   watcher.Clear();
   // Once the watcher's thread sleeps again it has nothing more to tell.
   ASSERT_TRUE(TestWaitUntilAsleep(watching));
-  EXPECT_FALSE(Readable(watcher.fd()));
+  EXPECT_FALSE(TestReadable(watcher.fd()));
   // The key comes while the watcher's thread sleeps on the count and this one in poll.
   const pid_t test_thread = gettid();
   bool both_asleep = false;
@@ -232,11 +222,11 @@ TEST_F(KeyboardTest, KeyStoreWatcherSignalsEachStoredKey) {
     both_asleep = TestWaitUntilAsleep(watching) && TestWaitUntilAsleep(test_thread);
     KeyboardStore(Key('b', 48));
   });
-  EXPECT_TRUE(ReadableWithin(watcher.fd(), 5000));
+  EXPECT_TRUE(TestReadable(watcher.fd(), std::chrono::seconds(5)));
   typist.join();
   EXPECT_TRUE(both_asleep);
   watcher.Clear();
-  EXPECT_FALSE(Readable(watcher.fd()));
+  EXPECT_FALSE(TestReadable(watcher.fd()));
   // The keys themselves stay in the ring for whoever reads it.
   EXPECT_EQ(KeyboardWaiting(), 2);
 }
@@ -250,7 +240,7 @@ TEST_F(KeyboardTest, KeyStoreWatchersComeAndGo) {
     KeyboardDiscard();
   }
   KeyStoreWatcher before;
-  EXPECT_FALSE(Readable(before.fd()));
+  EXPECT_FALSE(TestReadable(before.fd()));
 }
 
 // Looking at the ring between two pieces of work takes and leaves keys as the ordinary reads do.

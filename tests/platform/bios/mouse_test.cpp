@@ -1,6 +1,5 @@
 // The interrupt 33h mouse driver: each function as a table of register cases.
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -369,11 +368,6 @@ TEST_F(MouseTest, EachRealChangeMovesTheChangeCountOn) {
   EXPECT_NE(Pc().mouse.changes.load(), before) << "a reset that centres the pointer";
 }
 
-bool ReadableWithin(int fd, int ms) {
-  pollfd ready{fd, POLLIN, 0};
-  return poll(&ready, 1, ms) == 1;
-}
-
 // The watcher's descriptor becomes readable on a change made before its thread got going or while
 // it slept, and only then; it is counted among the mouse's watchers while it lives.
 TEST_F(MouseTest, AChangeWatcherSignalsMovesAndButtons) {
@@ -388,14 +382,14 @@ TEST_F(MouseTest, AChangeWatcherSignalsMovesAndButtons) {
     ASSERT_GT(watching, 0);
     EXPECT_EQ(Pc().mouse.watchers.load(), 1u);
     MouseMoveTo(Pc().mouse, 7, 9);  // at once, maybe before the thread runs
-    EXPECT_TRUE(ReadableWithin(watcher.fd(), 5000));
+    EXPECT_TRUE(TestReadable(watcher.fd(), std::chrono::seconds(5)));
     watcher.Clear();
     const uint32_t moved = Pc().mouse.changes.load();
     MouseMoveTo(Pc().mouse, 7, 9);  // no move
     EXPECT_EQ(Pc().mouse.changes.load(), moved);
     // A change would have woken the watcher's thread, which signals before it sleeps again.
     ASSERT_TRUE(TestWaitUntilAsleep(watching));
-    EXPECT_FALSE(ReadableWithin(watcher.fd(), 0));
+    EXPECT_FALSE(TestReadable(watcher.fd()));
     // The buttons change while the watcher's thread sleeps on the count and this one in poll.
     const pid_t test_thread = gettid();
     bool both_asleep = false;
@@ -403,11 +397,11 @@ TEST_F(MouseTest, AChangeWatcherSignalsMovesAndButtons) {
       both_asleep = TestWaitUntilAsleep(watching) && TestWaitUntilAsleep(test_thread);
       MouseSetButtons(Pc().mouse, 2);
     });
-    EXPECT_TRUE(ReadableWithin(watcher.fd(), 5000));
+    EXPECT_TRUE(TestReadable(watcher.fd(), std::chrono::seconds(5)));
     hand.join();
     EXPECT_TRUE(both_asleep);
     watcher.Clear();
-    EXPECT_FALSE(ReadableWithin(watcher.fd(), 0));
+    EXPECT_FALSE(TestReadable(watcher.fd()));
   }
   EXPECT_EQ(Pc().mouse.watchers.load(), 0u);
 }

@@ -3,7 +3,6 @@
 #include "platform/dos/child_stop_watcher.h"
 
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -13,14 +12,10 @@
 #include <future>
 #include <thread>
 
+#include "platform/testing/test_waits.h"
+
 namespace platform {
 namespace {
-
-// Whether `fd` becomes readable within `limit_ms`.
-bool Readable(int fd, int limit_ms) {
-  pollfd ready{fd, POLLIN, 0};
-  return poll(&ready, 1, limit_ms) == 1;
-}
 
 TEST(ChildStopWatcher, SignalsEachStopOnceTakenAndNeverTheEnd) {
   const pid_t pid = fork();
@@ -36,18 +31,18 @@ TEST(ChildStopWatcher, SignalsEachStopOnceTakenAndNeverTheEnd) {
     ChildStopWatcher stops(child_fd);
     ASSERT_GE(stops.fd(), 0);
     for (int stop = 0; stop < 2; ++stop) {
-      ASSERT_TRUE(Readable(stops.fd(), 10'000)) << "stop " << stop;
+      ASSERT_TRUE(TestReadable(stops.fd(), std::chrono::seconds(10))) << "stop " << stop;
       int status = 0;
       ASSERT_EQ(waitpid(pid, &status, WUNTRACED), pid);
       ASSERT_TRUE(WIFSTOPPED(status)) << "stop " << stop;
       stops.Clear();
-      EXPECT_FALSE(Readable(stops.fd(), 0)) << "stop " << stop;
+      EXPECT_FALSE(TestReadable(stops.fd())) << "stop " << stop;
       kill(pid, SIGCONT);
     }
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3);
-    EXPECT_FALSE(Readable(stops.fd(), 0)) << "the end is not a stop";
+    EXPECT_FALSE(TestReadable(stops.fd())) << "the end is not a stop";
     stops.NoteEnded();
   }
   close(child_fd);
